@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the build, the client and the test suite need
+# and is not installed yet. Works as root and through sudo; does nothing when all
+# packages are present.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake pkg-config
+    qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev
+    # run time: the Secret Service backend of the credential store
+    libsecret-1-0
+    # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
+    postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
+    xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin
+    # fonts, so that widgets render text under Xvfb and offscreen
+    fonts-dejavu-core
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$pkg")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+    sudo=(sudo)
+fi
+
+echo "install-deps: installing ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"

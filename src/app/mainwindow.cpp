@@ -1,0 +1,273 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "datasource/abstractdatasource.h"
+#include "datasource/abstractlivedata.h"
+#include "settings/settings.h"
+
+namespace {
+const QString iconNormal = QStringLiteral(":/icons/systray_icon");
+const QString iconWarning = QStringLiteral(":/icons/systray_icon_warning");
+const QString iconSubZero = QStringLiteral(":/icons/systray_subzero");
+
+constexpr int balloonDisplayMs = 10000;
+constexpr int ticksPerWarning = 60;
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    qDebug() << "MainWindow::MainWindow...";
+
+    ui->setupUi(this);
+    resize(width(), minimumSize().height());
+
+    ldSeconds = 0;
+    ldMinutes = 0;
+
+    sysTrayIcon = std::make_unique<QSystemTrayIcon>(this);
+    sysTrayIcon->setIcon(QIcon(iconWarning));
+    sysTrayIcon->setToolTip(tr("No data"));
+    sysTrayIcon->show();
+    connect(sysTrayIcon.get(), &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
+
+    sysTrayMenu = std::make_unique<QMenu>(this);
+    restoreAction = std::make_unique<QAction>(tr("&Restore"), sysTrayMenu.get());
+    quitAction = std::make_unique<QAction>(tr("&Quit"), sysTrayMenu.get());
+    sysTrayMenu->addAction(restoreAction.get());
+    sysTrayMenu->addSeparator();
+    sysTrayMenu->addAction(quitAction.get());
+    sysTrayIcon->setContextMenu(sysTrayMenu.get());
+
+    connect(restoreAction.get(), &QAction::triggered, this, &MainWindow::showNormal);
+    connect(quitAction.get(), &QAction::triggered, this, &MainWindow::quit);
+    connect(ui->actionSettings, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
+
+    ldTimer = std::make_unique<QTimer>();
+    ldTimer->setInterval(1000);
+    connect(ldTimer.get(), &QTimer::timeout, this, &MainWindow::ld_timeout);
+
+    qDebug() << "Read settings and connect...";
+    readSettings();
+    connectDataSource();
+}
+
+MainWindow::~MainWindow()
+{
+    sysTrayIcon->hide();
+    ui.reset();
+    // The owned members follow in reverse order of declaration, the data source first.
+}
+
+void MainWindow::readSettings()
+{
+    const Settings &settings = Settings::getInstance();
+    minimiseToTrayEnabled = settings.minimiseToSysTray();
+    closeToTrayEnabled = settings.closeToSysTray();
+}
+
+void MainWindow::connectDataSource()
+{
+    if (Settings::getInstance().dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE)
+        connectJsonDataSource();
+    else
+        connectDatabaseDataSource();
+}
+
+void MainWindow::connectJsonDataSource()
+{
+    // The web interface source is not available in this build.
+}
+
+void MainWindow::connectDatabaseDataSource()
+{
+    // The database source is not available in this build.
+}
+
+void MainWindow::showSettings()
+{
+    // The settings dialog is not available in this build.
+}
+
+void MainWindow::showAbout()
+{
+    // The About dialog is not available in this build.
+}
+
+void MainWindow::liveDataRefreshed()
+{
+    const std::unique_ptr<AbstractLiveData> data(dataSource->getLiveData());
+    const bool indoor = data->indoorDataAvailable();
+
+    if (indoor)
+        ui->lblRelativeHumidity->setText(tr("%1% (%2% inside)")
+                                             .arg(data->getRelativeHumidity())
+                                             .arg(data->getIndoorRelativeHumidity()));
+    else
+        ui->lblRelativeHumidity->setText(tr("%1%").arg(data->getRelativeHumidity()));
+
+    if (indoor)
+        ui->lblTemperature->setText(tr("%1°C (%2°C inside)")
+                                        .arg(oneDecimal(data->getTemperature()),
+                                             oneDecimal(data->getIndoorTemperature())));
+    else
+        ui->lblTemperature->setText(tr("%1°C").arg(oneDecimal(data->getTemperature())));
+
+    ui->lblDewPoint->setText(oneDecimal(data->getDewPoint()) + QStringLiteral("°C"));
+    ui->lblWindChill->setText(oneDecimal(data->getWindChill()) + QStringLiteral("°C"));
+    ui->lblApparentTemperature->setText(oneDecimal(data->getApparentTemperature())
+                                        + QStringLiteral("°C"));
+    ui->lblAbsolutePressure->setText(oneDecimal(data->getAbsolutePressure())
+                                     + QStringLiteral(" hPa"));
+    ui->lblAverageWindSpeed->setText(oneDecimal(data->getAverageWindSpeed())
+                                     + QStringLiteral(" m/s"));
+    ui->lblGustWindSpeed->setText(oneDecimal(data->getGustWindSpeed()) + QStringLiteral(" m/s"));
+    ui->lblWindDirection->setText(data->getWindDirection());
+    // A null time stamp formats as an empty text.
+    ui->lblTimestamp->setText(data->getTimestamp().toString(QStringLiteral("h:mm AP")));
+
+    // Not-a-number is not above zero either, so it shows the sub-zero picture.
+    sysTrayIcon->setIcon(QIcon(data->getTemperature() > 0 ? iconNormal : iconSubZero));
+
+    const QString temperature = oneDecimal(data->getTemperature());
+    const QString humidity = oneDecimal(data->getRelativeHumidity());
+    if (indoor)
+        sysTrayIcon->setToolTip(tr("Temperature: %1°C (%2°C inside)\nHumidity: %3% (%4% inside)")
+                                    .arg(temperature, oneDecimal(data->getIndoorTemperature()),
+                                         humidity, oneDecimal(data->getIndoorRelativeHumidity())));
+    else
+        sysTrayIcon->setToolTip(tr("Temperature: %1°C\nHumidity: %3%").arg(temperature, humidity));
+
+    ldSeconds = 0;
+    ldMinutes = 0;
+}
+
+void MainWindow::ld_timeout()
+{
+    if (++ldSeconds != ticksPerWarning)
+        return;
+    ++ldMinutes;
+    showTrayWarning(tr("Live data has not been refreshed in over %1 minutes. "
+                       "Check data update service.")
+                        .arg(ldMinutes),
+                    tr("Live data is late"), tr("Live data is late"), true);
+    ldSeconds = 0;
+}
+
+void MainWindow::showTrayWarning(const QString &message, const QString &title,
+                                 const QString &toolTip, bool warningIcon)
+{
+    if (!toolTip.isEmpty())
+        sysTrayIcon->setToolTip(toolTip);
+    if (warningIcon)
+        sysTrayIcon->setIcon(QIcon(iconWarning));
+    if (message.isEmpty())
+        return;
+    sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, balloonDisplayMs);
+    // Without a tray nobody sees the balloon; the status bar still reaches the user.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        statusBar()->showMessage(title + QStringLiteral(": ") + message, balloonDisplayMs);
+}
+
+void MainWindow::connection_failed(QString)
+{
+    showTrayWarning(tr("Failed to connect to the database"), tr("Error"),
+                    tr("Database connect failed"), true);
+    ldTimer->stop();
+}
+
+void MainWindow::unknown_db_error(QString message)
+{
+    showTrayWarning(message, tr("Database Error"), QString(), false);
+}
+
+void MainWindow::networkError(QString message)
+{
+    showTrayWarning(message, tr("Error"), tr("Network Error"), true);
+}
+
+void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::MiddleClick:
+        showNormal();
+        activateWindow();
+        break;
+    case QSystemTrayIcon::Context:
+    case QSystemTrayIcon::Unknown:
+        // The tray icon opens its context menu by itself.
+        break;
+    }
+}
+
+void MainWindow::quit()
+{
+    QCoreApplication::quit();
+}
+
+bool MainWindow::trayCanHoldWindow() const
+{
+    // Qt reports the icon visible even where no tray shows it (a desktop without
+    // a tray); hiding the window there would leave no way back to it.
+    return sysTrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!trayCanHoldWindow())
+        return;
+    if (!closeToTrayEnabled) {
+        QCoreApplication::quit();
+        return;
+    }
+    Settings &settings = Settings::getInstance();
+    if (!settings.singleShotCloseToSysTray()) {
+        QMessageBox::information(
+            this, tr("tarnwick"),
+            tr("tarnwick will keep running in the system tray. To restore it, click on the icon. "
+               "To exit, right-click on the system tray icon and choose <b>Exit</b>. This "
+               "behaviour can be changed from the settings dialog."),
+            QMessageBox::Ok);
+        settings.setSingleShotCloseToSysTray();
+    }
+    hide();
+    event->ignore();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (!(windowState() & Qt::WindowMinimized) || !minimiseToTrayEnabled
+            || !QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        Settings &settings = Settings::getInstance();
+        if (!settings.singleShotMinimiseToSysTray()) {
+            QMessageBox::information(this, tr("tarnwick"),
+                                     tr("tarnwick will minimise to the system tray. To restore "
+                                        "it, click on the icon. This behaviour can be changed in "
+                                        "the settings dialog."),
+                                     QMessageBox::Ok);
+            settings.setSingleShotMinimiseToSysTray();
+        }
+        // Hiding from inside the state change would fight it; hide once it is done.
+        QTimer::singleShot(0, this, &MainWindow::hide);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class AbstractDataSource;
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The client's window: the current conditions, the tray icon that mirrors them,
+// the late-data warning, and the one data source the settings choose.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    void showSettings();
+    void liveDataRefreshed();
+    void ld_timeout();
+    void connection_failed(QString);
+    void unknown_db_error(QString message);
+    void networkError(QString message);
+    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void quit();
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void readSettings();
+    void connectDataSource();
+    void connectJsonDataSource();
+    void connectDatabaseDataSource();
+    // The one way problems reach the user; an empty argument leaves that part as it was.
+    void showTrayWarning(const QString &message, const QString &title, const QString &toolTip,
+                         bool warningIcon);
+    // Whether closing and minimising may hide the window: only where a tray shows the icon.
+    bool trayCanHoldWindow() const;
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
+    std::unique_ptr<QMenu> sysTrayMenu;
+    std::unique_ptr<QAction> restoreAction;
+    std::unique_ptr<QAction> quitAction;
+    std::unique_ptr<QTimer> ldTimer;
+    bool minimiseToTrayEnabled = true;
+    bool closeToTrayEnabled = true;
+    int ldSeconds = 0;
+    unsigned int ldMinutes = 0;
+    std::unique_ptr<AbstractDataSource> dataSource;
+
+    friend class MainWindowTester;
+};

@@ -1,0 +1,3 @@
+#include "abstractlivedata.h"
+
+AbstractLiveData::AbstractLiveData() : QObject(nullptr) {}

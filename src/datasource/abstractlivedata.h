@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+// One set of current readings, in the units shown to the user: temperatures and
+// dew point in degrees Celsius, humidities in whole percent, pressure in hPa and
+// wind speeds in m/s. Records are handed out by a data source and deleted by the
+// receiver once shown.
+class AbstractLiveData : public QObject
+{
+    Q_OBJECT
+
+public:
+    AbstractLiveData();
+
+    virtual float getIndoorTemperature() const = 0;
+    virtual int getIndoorRelativeHumidity() const = 0;
+    virtual float getTemperature() const = 0;
+    virtual int getRelativeHumidity() const = 0;
+    virtual float getDewPoint() const = 0;
+    virtual float getWindChill() const = 0;
+    virtual float getApparentTemperature() const = 0;
+    virtual float getAbsolutePressure() const = 0;
+    virtual float getAverageWindSpeed() const = 0;
+    virtual float getGustWindSpeed() const = 0;
+    // Ready-to-show text; the record does not interpret it.
+    virtual QString getWindDirection() const = 0;
+    // When the readings were taken, in local time.
+    virtual QDateTime getTimestamp() const = 0;
+    // False when the indoor getters carry no real readings.
+    virtual bool indoorDataAvailable() const = 0;
+};

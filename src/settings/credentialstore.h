@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace QKeychain {
+class Job;
+}
+
+// Secrets kept in the platform's credential store (Secret Service, Keychain,
+// Credential Manager) through QtKeychain, never in a plain-text fallback.
+// Each call waits for the store, but never longer than a few seconds, so that
+// a locked or absent keyring, or one waiting on an unlock prompt, cannot
+// freeze the client.
+class CredentialStore
+{
+public:
+    explicit CredentialStore(const QString &service);
+
+    // The secret under key, or nothing when there is no entry or the store
+    // could not be reached in time.
+    std::optional<QString> read(const QString &key) const;
+    // Replaces the secret under key; an empty secret removes the entry. True
+    // only when the store confirmed it; errorString() then tells why not.
+    bool write(const QString &key, const QString &secret);
+    QString errorString() const;
+
+private:
+    // Starts the job and waits for it within the bound; true when it finished
+    // without error (or, where missingIsOk, with only "entry not found").
+    // onSuccess runs while the finished job can still be read.
+    bool run(QKeychain::Job *job, bool missingIsOk,
+             const std::function<void()> &onSuccess = {}) const;
+
+    QString service;
+    mutable QString lastError;
+};

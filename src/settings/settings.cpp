@@ -1,0 +1,221 @@
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QSettings>
+#include <QVariant>
+
+namespace {
+const QString keyMinimiseToSysTray = QStringLiteral("General/minimise_to_systray");
+const QString keyCloseToSysTray = QStringLiteral("General/close_to_systray");
+const QString keyDataSourceType = QStringLiteral("DataSource/type");
+const QString keyUrl = QStringLiteral("DataSource/url");
+const QString keyDatabaseName = QStringLiteral("DataSource/Database/name");
+const QString keyDatabaseHostname = QStringLiteral("DataSource/Database/hostname");
+const QString keyDatabasePort = QStringLiteral("DataSource/Database/port");
+const QString keyDatabaseUsername = QStringLiteral("DataSource/Database/username");
+const QString keyDatabasePassword = QStringLiteral("DataSource/Database/password");
+const QString keyStationName = QStringLiteral("DataSource/Database/station");
+const QString keySingleShotMinimise = QStringLiteral("SingleShot/minimise_to_systray_info");
+const QString keySingleShotClose = QStringLiteral("SingleShot/close_to_systray_info");
+const QString keySingleShotFirstRun = QStringLiteral("SingleShot/first_run");
+
+// Keys written by older versions: read when the new key holds nothing, removed
+// when the new key is written.
+const QString legacyDatabaseName = QStringLiteral("Database/name");
+const QString legacyDatabaseHostname = QStringLiteral("Database/hostname");
+const QString legacyDatabasePort = QStringLiteral("Database/port");
+const QString legacyDatabaseUsername = QStringLiteral("Database/username");
+const QString legacyDatabasePassword = QStringLiteral("Database/password");
+
+constexpr int defaultDatabasePort = 5432;
+
+const QString nativeOrganisation = QStringLiteral("velmora");
+const QString nativeApplication = QStringLiteral("tarnwick");
+const QString credentialService = QStringLiteral("tarnwick-desktop");
+} // namespace
+
+Settings &Settings::getInstance()
+{
+    static Settings instance;
+    return instance;
+}
+
+Settings::Settings() : credentials(credentialService)
+{
+    const QString iniFile = QCoreApplication::applicationName() + QStringLiteral(".ini");
+    if (QFile::exists(iniFile))
+        settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat, this);
+    else
+        settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                               nativeOrganisation, nativeApplication, this);
+}
+
+Settings::~Settings() = default;
+
+QVariant Settings::valueWithLegacy(const QString &key, const QString &legacyKey,
+                                   const QVariant &defaultValue) const
+{
+    const QVariant value = settings->value(key);
+    if (value.isValid() && !value.isNull())
+        return value;
+    return settings->value(legacyKey, defaultValue);
+}
+
+void Settings::setValueDroppingLegacy(const QString &key, const QString &legacyKey,
+                                      const QVariant &value)
+{
+    settings->setValue(key, value);
+    settings->remove(legacyKey);
+}
+
+bool Settings::minimiseToSysTray() const
+{
+    return settings->value(keyMinimiseToSysTray, true).toBool();
+}
+
+void Settings::setMinimiseToSysTray(bool enabled)
+{
+    settings->setValue(keyMinimiseToSysTray, enabled);
+}
+
+bool Settings::closeToSysTray() const
+{
+    return settings->value(keyCloseToSysTray, true).toBool();
+}
+
+void Settings::setCloseToSysTray(bool enabled)
+{
+    settings->setValue(keyCloseToSysTray, enabled);
+}
+
+Settings::DataSourceType Settings::dataSourceType() const
+{
+    return settings->value(keyDataSourceType, 0).toInt() == 1 ? DS_TYPE_WEB_INTERFACE
+                                                              : DS_TYPE_DATABASE;
+}
+
+void Settings::setDataSourceType(DataSourceType type)
+{
+    settings->setValue(keyDataSourceType, type == DS_TYPE_WEB_INTERFACE ? 1 : 0);
+}
+
+QString Settings::url() const
+{
+    return settings->value(keyUrl, QString()).toString();
+}
+
+void Settings::setUrl(const QString &url)
+{
+    settings->setValue(keyUrl, url);
+}
+
+QString Settings::databaseName() const
+{
+    return valueWithLegacy(keyDatabaseName, legacyDatabaseName, QString()).toString();
+}
+
+void Settings::setDatabaseName(const QString &name)
+{
+    setValueDroppingLegacy(keyDatabaseName, legacyDatabaseName, name);
+}
+
+QString Settings::databaseHostName() const
+{
+    return valueWithLegacy(keyDatabaseHostname, legacyDatabaseHostname, QString()).toString();
+}
+
+void Settings::setDatabaseHostname(const QString &hostName)
+{
+    setValueDroppingLegacy(keyDatabaseHostname, legacyDatabaseHostname, hostName);
+}
+
+int Settings::databasePort() const
+{
+    return valueWithLegacy(keyDatabasePort, legacyDatabasePort, defaultDatabasePort).toInt();
+}
+
+void Settings::setDatabasePort(int port)
+{
+    setValueDroppingLegacy(keyDatabasePort, legacyDatabasePort, port);
+}
+
+QString Settings::databaseUsername() const
+{
+    return valueWithLegacy(keyDatabaseUsername, legacyDatabaseUsername, QString()).toString();
+}
+
+void Settings::setDatabaseUsername(const QString &username)
+{
+    setValueDroppingLegacy(keyDatabaseUsername, legacyDatabaseUsername, username);
+}
+
+QString Settings::passwordEntryName() const
+{
+    return settings->fileName();
+}
+
+QString Settings::databasePassword() const
+{
+    if (unstoredPassword)
+        return *unstoredPassword;
+    if (const std::optional<QString> stored = credentials.read(passwordEntryName()))
+        return *stored;
+    return valueWithLegacy(keyDatabasePassword, legacyDatabasePassword, QString()).toString();
+}
+
+void Settings::setDatabasePassword(const QString &password)
+{
+    if (!credentials.write(passwordEntryName(), password)) {
+        // Never fall back to the settings file: keep the password for this run
+        // and leave any older entry where it is, so nothing is lost.
+        unstoredPassword = password;
+        qDebug() << "Database password could not be stored securely, keeping it for this run only:"
+                 << credentials.errorString();
+        return;
+    }
+    unstoredPassword.reset();
+    settings->remove(keyDatabasePassword);
+    settings->remove(legacyDatabasePassword);
+}
+
+QString Settings::stationName() const
+{
+    return settings->value(keyStationName, QString()).toString();
+}
+
+void Settings::setStationName(const QString &stationName)
+{
+    settings->setValue(keyStationName, stationName);
+}
+
+bool Settings::singleShotMinimiseToSysTray() const
+{
+    return settings->value(keySingleShotMinimise, false).toBool();
+}
+
+void Settings::setSingleShotMinimiseToSysTray()
+{
+    settings->setValue(keySingleShotMinimise, true);
+}
+
+bool Settings::singleShotCloseToSysTray() const
+{
+    return settings->value(keySingleShotClose, false).toBool();
+}
+
+void Settings::setSingleShotCloseToSysTray()
+{
+    settings->setValue(keySingleShotClose, true);
+}
+
+bool Settings::singleShotFirstRun() const
+{
+    return settings->value(keySingleShotFirstRun, false).toBool();
+}
+
+void Settings::setSingleShotFirstRun()
+{
+    settings->setValue(keySingleShotFirstRun, true);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "settings/credentialstore.h"
+
+class QSettings;
+class QVariant;
+
+// The client's settings, reached through getInstance(). The store is the INI
+// file tarnwick-desktop.ini in the working directory when that file exists at
+// the first use, and the user's native settings otherwise. The database
+// password is kept in the platform's credential store, never in the settings.
+class Settings : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum DataSourceType {
+        DS_TYPE_DATABASE = 0,
+        DS_TYPE_WEB_INTERFACE = 1,
+    };
+
+    // The one settings object; the application must have its name by the first call.
+    static Settings &getInstance();
+
+    bool minimiseToSysTray() const;
+    void setMinimiseToSysTray(bool enabled);
+    bool closeToSysTray() const;
+    void setCloseToSysTray(bool enabled);
+
+    DataSourceType dataSourceType() const;
+    void setDataSourceType(DataSourceType type);
+    QString url() const;
+    void setUrl(const QString &url);
+
+    QString databaseName() const;
+    void setDatabaseName(const QString &name);
+    QString databaseHostName() const;
+    void setDatabaseHostname(const QString &hostName);
+    int databasePort() const;
+    void setDatabasePort(int port);
+    QString databaseUsername() const;
+    void setDatabaseUsername(const QString &username);
+    QString databasePassword() const;
+    void setDatabasePassword(const QString &password);
+    QString stationName() const;
+    void setStationName(const QString &stationName);
+
+    // One-time flags: false until set, never reset.
+    bool singleShotMinimiseToSysTray() const;
+    void setSingleShotMinimiseToSysTray();
+    bool singleShotCloseToSysTray() const;
+    void setSingleShotCloseToSysTray();
+    bool singleShotFirstRun() const;
+    void setSingleShotFirstRun();
+
+private:
+    Settings();
+    ~Settings() override;
+
+    // The value under key, or under legacyKey (with defaultValue) when key holds none.
+    QVariant valueWithLegacy(const QString &key, const QString &legacyKey,
+                             const QVariant &defaultValue) const;
+    void setValueDroppingLegacy(const QString &key, const QString &legacyKey,
+                                const QVariant &value);
+    // The credential store entry of the password belongs to this settings store.
+    QString passwordEntryName() const;
+
+    std::unique_ptr<QSettings> settings;
+    CredentialStore credentials;
+    // A password the credential store refused, kept for this run only.
+    std::optional<QString> unstoredPassword;
+};

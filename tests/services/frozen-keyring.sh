@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# frozen-keyring.sh start STATE_DIR | stop STATE_DIR
+# A D-Bus session whose Secret Service owns its name but never answers: a
+# keyring daemon stopped with SIGSTOP, as a keyring stuck on an unlock prompt
+# looks to the client. Writes the session's address to STATE_DIR/env.
+set -euo pipefail
+action=$1
+state=$2
+
+stop_pid() {
+    local file=$1
+    [ -f "$file" ] || return 0
+    local pid
+    pid=$(cat "$file")
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$file"
+}
+
+case $action in
+start)
+    "$0" stop "$state" || true
+    rm -rf "$state"
+    mkdir -p "$state/home" "$state/runtime"
+    chmod 700 "$state/runtime"
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+        3>"$state/address" 4>"$state/dbus.pid" </dev/null >/dev/null 2>&1
+    address=$(head -n 1 "$state/address")
+    [ -n "$address" ] || { echo "frozen-keyring: dbus-daemon did not start" >&2; exit 1; }
+
+    printf %s frozen | env DBUS_SESSION_BUS_ADDRESS="$address" HOME="$state/home" \
+        XDG_RUNTIME_DIR="$state/runtime" \
+        gnome-keyring-daemon --foreground --unlock --components=secrets \
+        >"$state/keyring.log" 2>&1 &
+    echo $! >"$state/keyring.pid"
+    for _ in $(seq 100); do
+        DBUS_SESSION_BUS_ADDRESS=$address dbus-send --session --print-reply \
+            --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null \
+            | grep -q 'boolean true' && break
+        sleep 0.1
+    done
+    kill -STOP "$(cat "$state/keyring.pid")"
+    printf 'DBUS_SESSION_BUS_ADDRESS=%s\n' "$address" >"$state/env"
+    ;;
+stop)
+    stop_pid "$state/keyring.pid"
+    stop_pid "$state/dbus.pid"
+    rm -f "$state/env"
+    ;;
+*)
+    echo "usage: $0 start|stop STATE_DIR" >&2
+    exit 2
+    ;;
+esac

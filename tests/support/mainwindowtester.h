@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "datasource/abstractdatasource.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+// Reaches into a MainWindow for what a user sees but a widget tree does not
+// show: the tray icon, its menu, the late-data timer, and the data source.
+class MainWindowTester
+{
+public:
+    explicit MainWindowTester(MainWindow &window) : window(window) {}
+
+    // Wires a source as the window's data source builders do and starts the late-data timer.
+    void adopt(AbstractDataSource *source)
+    {
+        QObject::connect(source, &AbstractDataSource::liveDataRefreshed, &window,
+                         &MainWindow::liveDataRefreshed);
+        window.dataSource.reset(source);
+        window.ldTimer->start();
+    }
+
+    QSystemTrayIcon *trayIcon() const { return window.sysTrayIcon.get(); }
+    QMenu *trayMenu() const { return window.sysTrayMenu.get(); }
+    QAction *restoreAction() const { return window.restoreAction.get(); }
+    QAction *quitAction() const { return window.quitAction.get(); }
+    QTimer *lateDataTimer() const { return window.ldTimer.get(); }
+    AbstractDataSource *dataSource() const { return window.dataSource.get(); }
+
+private:
+    MainWindow &window;
+};

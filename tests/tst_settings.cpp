@@ -1,0 +1,265 @@
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "settings/settings.h"
+#include "testsupport.h"
+
+// Runs against the store that the environment picks: TARNWICK_TEST_STORE=ini puts
+// an empty tarnwick-desktop.ini into the working directory before the first use,
+// =native leaves it out so that the user's native store is used.
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void keyTable_data();
+    void keyTable();
+    void legacyKeys_data();
+    void legacyKeys();
+    void dataSourceType_data();
+    void dataSourceType();
+    void storeLocation();
+
+private:
+    QByteArray storeFileContents();
+
+    bool iniMode = false;
+    QString iniPath;
+    QString nativePath;
+    // A second view of the same store: QSettings objects of one process share
+    // their data, so this sees what Settings writes, before it reaches the disk.
+    std::unique_ptr<QSettings> store;
+};
+
+using Getter = std::function<QVariant(Settings &)>;
+using Setter = std::function<void(Settings &)>;
+Q_DECLARE_METATYPE(Getter)
+Q_DECLARE_METATYPE(Setter)
+
+void SettingsTest::initTestCase()
+{
+    initClientApplication();
+    const QByteArray mode = qgetenv("TARNWICK_TEST_STORE");
+    QVERIFY2(mode == "ini" || mode == "native", "TARNWICK_TEST_STORE must be ini or native");
+    iniMode = mode == "ini";
+
+    iniPath = QDir::current().absoluteFilePath(QStringLiteral("tarnwick-desktop.ini"));
+    nativePath = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("velmora"),
+                           QStringLiteral("tarnwick"))
+                     .fileName();
+    QVERIFY2(nativePath.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")),
+             "the native store must lie in the test's own configuration home");
+    QFile::remove(nativePath);
+    if (iniMode)
+        useFreshIniStore();
+    else
+        QFile::remove(iniPath);
+
+    Settings::getInstance();
+    store = iniMode ? std::make_unique<QSettings>(iniPath, QSettings::IniFormat)
+                    : std::make_unique<QSettings>(QStringLiteral("velmora"),
+                                                  QStringLiteral("tarnwick"));
+}
+
+void SettingsTest::init()
+{
+    store->clear();
+}
+
+QByteArray SettingsTest::storeFileContents()
+{
+    store->sync();
+    QFile file(store->fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SettingsTest::keyTable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Getter>("get");
+    QTest::addColumn<Setter>("set");
+    QTest::addColumn<QVariant>("defaultValue");
+    QTest::addColumn<QVariant>("setValue");
+
+    // clang-format off
+    QTest::newRow("minimise to tray") << "General/minimise_to_systray"
+        << Getter([](Settings &s) { return QVariant(s.minimiseToSysTray()); })
+        << Setter([](Settings &s) { s.setMinimiseToSysTray(false); })
+        << QVariant(true) << QVariant(false);
+    QTest::newRow("close to tray") << "General/close_to_systray"
+        << Getter([](Settings &s) { return QVariant(s.closeToSysTray()); })
+        << Setter([](Settings &s) { s.setCloseToSysTray(false); })
+        << QVariant(true) << QVariant(false);
+    QTest::newRow("data source type") << "DataSource/type"
+        << Getter([](Settings &s) { return QVariant(int(s.dataSourceType())); })
+        << Setter([](Settings &s) { s.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE); })
+        << QVariant(0) << QVariant(1);
+    QTest::newRow("url") << "DataSource/url"
+        << Getter([](Settings &s) { return QVariant(s.url()); })
+        << Setter([](Settings &s) { s.setUrl(QStringLiteral("http://station.example/data/foo/")); })
+        << QVariant(QString()) << QVariant(QStringLiteral("http://station.example/data/foo/"));
+    QTest::newRow("database name") << "DataSource/Database/name"
+        << Getter([](Settings &s) { return QVariant(s.databaseName()); })
+        << Setter([](Settings &s) { s.setDatabaseName(QStringLiteral("weather")); })
+        << QVariant(QString()) << QVariant(QStringLiteral("weather"));
+    QTest::newRow("host name") << "DataSource/Database/hostname"
+        << Getter([](Settings &s) { return QVariant(s.databaseHostName()); })
+        << Setter([](Settings &s) { s.setDatabaseHostname(QStringLiteral("db.example")); })
+        << QVariant(QString()) << QVariant(QStringLiteral("db.example"));
+    QTest::newRow("port") << "DataSource/Database/port"
+        << Getter([](Settings &s) { return QVariant(s.databasePort()); })
+        << Setter([](Settings &s) { s.setDatabasePort(5433); })
+        << QVariant(5432) << QVariant(5433);
+    QTest::newRow("user name") << "DataSource/Database/username"
+        << Getter([](Settings &s) { return QVariant(s.databaseUsername()); })
+        << Setter([](Settings &s) { s.setDatabaseUsername(QStringLiteral("observer")); })
+        << QVariant(QString()) << QVariant(QStringLiteral("observer"));
+    QTest::newRow("station") << "DataSource/Database/station"
+        << Getter([](Settings &s) { return QVariant(s.stationName()); })
+        << Setter([](Settings &s) { s.setStationName(QStringLiteral("ABCD1234")); })
+        << QVariant(QString()) << QVariant(QStringLiteral("ABCD1234"));
+    QTest::newRow("minimise notice shown") << "SingleShot/minimise_to_systray_info"
+        << Getter([](Settings &s) { return QVariant(s.singleShotMinimiseToSysTray()); })
+        << Setter([](Settings &s) { s.setSingleShotMinimiseToSysTray(); })
+        << QVariant(false) << QVariant(true);
+    QTest::newRow("close notice shown") << "SingleShot/close_to_systray_info"
+        << Getter([](Settings &s) { return QVariant(s.singleShotCloseToSysTray()); })
+        << Setter([](Settings &s) { s.setSingleShotCloseToSysTray(); })
+        << QVariant(false) << QVariant(true);
+    QTest::newRow("first run done") << "SingleShot/first_run"
+        << Getter([](Settings &s) { return QVariant(s.singleShotFirstRun()); })
+        << Setter([](Settings &s) { s.setSingleShotFirstRun(); s.setSingleShotFirstRun(); })
+        << QVariant(false) << QVariant(true);
+    // clang-format on
+}
+
+// Every key: its default in a fresh store, its exact name and value once set,
+// and the value read back in the same run.
+void SettingsTest::keyTable()
+{
+    QFETCH(QString, key);
+    QFETCH(Getter, get);
+    QFETCH(Setter, set);
+    QFETCH(QVariant, defaultValue);
+    QFETCH(QVariant, setValue);
+
+    Settings &settings = Settings::getInstance();
+    QCOMPARE(get(settings), defaultValue);
+    set(settings);
+    QCOMPARE(get(settings), setValue);
+    QCOMPARE(store->allKeys(), QStringList{key});
+    QCOMPARE(store->value(key).toString(), setValue.toString());
+}
+
+void SettingsTest::legacyKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("legacyKey");
+    QTest::addColumn<QVariant>("newValue");
+    QTest::addColumn<QVariant>("legacyValue");
+    QTest::addColumn<Getter>("get");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<Setter>("set");
+
+    const Getter port = [](Settings &s) { return QVariant(s.databasePort()); };
+    const Getter host = [](Settings &s) { return QVariant(s.databaseHostName()); };
+    const Getter name = [](Settings &s) { return QVariant(s.databaseName()); };
+    const Getter user = [](Settings &s) { return QVariant(s.databaseUsername()); };
+    const Setter setPort = [](Settings &s) { s.setDatabasePort(5432); };
+    const Setter setHost = [](Settings &s) { s.setDatabaseHostname(QStringLiteral("new.example")); };
+    const Setter setName = [](Settings &s) { s.setDatabaseName(QStringLiteral("weather")); };
+    const Setter setUser = [](Settings &s) { s.setDatabaseUsername(QStringLiteral("observer")); };
+    const QString portKey = QStringLiteral("DataSource/Database/port");
+    const QString hostKey = QStringLiteral("DataSource/Database/hostname");
+    const QString nameKey = QStringLiteral("DataSource/Database/name");
+    const QString userKey = QStringLiteral("DataSource/Database/username");
+
+    // clang-format off
+    QTest::newRow("only legacy port") << portKey << "Database/port"
+        << QVariant() << QVariant(5433) << port << QVariant(5433) << setPort;
+    QTest::newRow("neither port") << portKey << "Database/port"
+        << QVariant() << QVariant() << port << QVariant(5432) << setPort;
+    QTest::newRow("port not a number") << portKey << "Database/port"
+        << QVariant(QStringLiteral("abc")) << QVariant(5433) << port << QVariant(0) << setPort;
+    QTest::newRow("both host names") << hostKey << "Database/hostname"
+        << QVariant(QStringLiteral("new.example")) << QVariant(QStringLiteral("old.example"))
+        << host << QVariant(QStringLiteral("new.example")) << setHost;
+    QTest::newRow("empty new host name wins") << hostKey << "Database/hostname"
+        << QVariant(QString()) << QVariant(QStringLiteral("old.example"))
+        << host << QVariant(QString()) << setHost;
+    QTest::newRow("only legacy name") << nameKey << "Database/name"
+        << QVariant() << QVariant(QStringLiteral("oldweather"))
+        << name << QVariant(QStringLiteral("oldweather")) << setName;
+    QTest::newRow("only legacy user") << userKey << "Database/username"
+        << QVariant() << QVariant(QStringLiteral("olduser"))
+        << user << QVariant(QStringLiteral("olduser")) << setUser;
+    // clang-format on
+}
+
+// A database key falls back to its older name while the new key holds nothing;
+// writing the new key removes the old one.
+void SettingsTest::legacyKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, legacyKey);
+    QFETCH(QVariant, newValue);
+    QFETCH(QVariant, legacyValue);
+    QFETCH(Getter, get);
+    QFETCH(QVariant, expected);
+    QFETCH(Setter, set);
+
+    if (newValue.isValid())
+        store->setValue(key, newValue);
+    if (legacyValue.isValid())
+        store->setValue(legacyKey, legacyValue);
+
+    Settings &settings = Settings::getInstance();
+    QCOMPARE(get(settings).toString(), expected.toString());
+
+    set(settings);
+    QVERIFY(store->contains(key));
+    QVERIFY(!store->contains(legacyKey));
+    QCOMPARE(store->value(key).toString(), get(settings).toString());
+}
+
+void SettingsTest::dataSourceType_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("absent") << QVariant() << int(Settings::DS_TYPE_DATABASE);
+    QTest::newRow("0") << QVariant(0) << int(Settings::DS_TYPE_DATABASE);
+    QTest::newRow("1") << QVariant(1) << int(Settings::DS_TYPE_WEB_INTERFACE);
+    QTest::newRow("1 as text") << QVariant(QStringLiteral("1")) << int(Settings::DS_TYPE_WEB_INTERFACE);
+    QTest::newRow("2") << QVariant(2) << int(Settings::DS_TYPE_DATABASE);
+    QTest::newRow("-1") << QVariant(-1) << int(Settings::DS_TYPE_DATABASE);
+    QTest::newRow("a word") << QVariant(QStringLiteral("web")) << int(Settings::DS_TYPE_DATABASE);
+}
+
+void SettingsTest::dataSourceType()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, expected);
+
+    if (stored.isValid())
+        store->setValue(QStringLiteral("DataSource/type"), stored);
+    QCOMPARE(int(Settings::getInstance().dataSourceType()), expected);
+}
+
+// Values go to the store chosen at the first use, and only there; the client
+// never creates the INI file itself.
+void SettingsTest::storeLocation()
+{
+    Settings::getInstance().setStationName(QStringLiteral("LOC1"));
+    QCOMPARE(store->fileName(), iniMode ? iniPath : nativePath);
+    QVERIFY(storeFileContents().contains("station=LOC1"));
+    QCOMPARE(QFile::exists(iniMode ? nativePath : iniPath), false);
+}
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "tst_settings.moc"
