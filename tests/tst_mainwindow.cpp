@@ -1,0 +1,529 @@
+#include <QtTest>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <cmath>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "mainwindowtester.h"
+#include "settings/settings.h"
+#include "testdatasource.h"
+#include "testsupport.h"
+
+using Readings = TestDataSource::Readings;
+Q_DECLARE_METATYPE(Readings)
+
+namespace {
+const QString normalIcon = QStringLiteral(":/icons/systray_icon");
+const QString warningIcon = QStringLiteral(":/icons/systray_icon_warning");
+const QString subZeroIcon = QStringLiteral(":/icons/systray_subzero");
+
+QImage normalised(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool iconShows(const QIcon &icon, const QString &resource)
+{
+    return normalised(icon.pixmap(QSize(16, 16)).toImage()) == normalised(QImage(resource));
+}
+
+// The form's labels with their grid places and initial texts.
+struct FormLabel
+{
+    const char *name;
+    int row;
+    int column;
+    const char *text;
+};
+
+// clang-format off
+const FormLabel readingLabels[] = {
+    {"lblRHLabel", 0, 0, "Relative Humidity:"},    {"lblRelativeHumidity", 0, 1, "0%"},
+    {"lblTemperatureLabel", 1, 0, "Temperature:"}, {"lblTemperature", 1, 1, "0°C"},
+    {"label_5", 2, 0, "Apparent Temperature:"},    {"lblApparentTemperature", 2, 1, "0°C"},
+    {"label_7", 3, 0, "Wind Chill:"},              {"lblWindChill", 3, 1, "0°C"},
+    {"label_9", 4, 0, "Dew Point:"},               {"lblDewPoint", 4, 1, "0°C"},
+    {"label_11", 5, 0, "Absolute Pressure:"},      {"lblAbsolutePressure", 5, 1, "0 hPa"},
+    {"label_13", 6, 0, "Average Wind Speed:"},     {"lblAverageWindSpeed", 6, 1, "0.0 m/s"},
+    {"label_15", 7, 0, "Gust Wind Speed:"},        {"lblGustWindSpeed", 7, 1, "0.0 m/s"},
+    {"label_17", 8, 0, "Wind Direction:"},         {"lblWindDirection", 8, 1, "N"},
+};
+// clang-format on
+
+// A window with a test data source of its own, its late-data timer held still
+// so that the test drives every tick.
+struct Fixture
+{
+    Fixture()
+        : window(std::make_unique<MainWindow>()), tester(*window), source(new TestDataSource)
+    {
+        tester.adopt(source);
+        tester.lateDataTimer()->stop();
+    }
+
+    QString label(const char *name) const
+    {
+        auto *label = window->findChild<QLabel *>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+    }
+    QString toolTip() const { return tester.trayIcon()->toolTip(); }
+    // Where there is no tray (as here, offscreen) balloons reach the status bar too.
+    QString balloon() const { return window->statusBar()->currentMessage(); }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            window->ld_timeout();
+    }
+
+    std::unique_ptr<MainWindow> window;
+    MainWindowTester tester;
+    TestDataSource *source;
+};
+
+Readings mildDay()
+{
+    Readings r;
+    r.temperature = 12.34f;
+    r.relativeHumidity = 80;
+    return r;
+}
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void formLabels_data();
+    void formLabels();
+    void formFrame();
+    void slotsInOrder();
+    void trayAtStart();
+
+    void display_data();
+    void display();
+    void trayPicture_data();
+    void trayPicture();
+    void refreshLeavesTimerAndCaptions();
+
+    void lateData();
+    void errorSlots_data();
+    void errorSlots();
+
+    void trayClicks_data();
+    void trayClicks();
+    void restoreAction();
+    void quitActionEndsEventLoop();
+    void languageChangeRestoresFormTexts();
+};
+
+void MainWindowTest::initTestCase()
+{
+    initClientApplication();
+    useFreshIniStore();
+}
+
+void MainWindowTest::formLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    for (const FormLabel &l : readingLabels)
+        QTest::newRow(l.name) << QString::fromLatin1(l.name) << l.row << l.column
+                              << QString::fromUtf8(l.text);
+}
+
+void MainWindowTest::formLabels()
+{
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+
+    MainWindow window;
+    auto *label = window.findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    auto *grid = window.findChild<QGridLayout *>(QStringLiteral("gridLayout"));
+    QVERIFY(grid);
+    const int index = grid->indexOf(label);
+    QVERIFY(index >= 0);
+    int r, c, rowSpan, columnSpan;
+    grid->getItemPosition(index, &r, &c, &rowSpan, &columnSpan);
+    QCOMPARE(r, row);
+    QCOMPARE(c, column);
+}
+
+void MainWindowTest::formFrame()
+{
+    MainWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
+    QVERIFY(iconShows(window.windowIcon(), normalIcon));
+    QCOMPARE(window.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    QCOMPARE(window.sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+
+    auto *heading = window.findChild<QLabel *>(QStringLiteral("label"));
+    QCOMPARE(heading->text(), QStringLiteral("<b>Current Conditions:</b>"));
+    QCOMPARE(heading->textFormat(), Qt::RichText);
+    auto *timestamp = window.findChild<QLabel *>(QStringLiteral("lblTimestamp"));
+    QCOMPARE(timestamp->text(), QStringLiteral("No Data"));
+    QCOMPARE(timestamp->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    auto *outer = window.findChild<QGridLayout *>(QStringLiteral("gridLayout_2"));
+    QCOMPARE(outer->spacing(), 6);
+    QCOMPARE(outer->contentsMargins(), QMargins(11, 11, 11, 11));
+    QVERIFY(window.findChild<QFrame *>(QStringLiteral("line")));
+
+    auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+    QVERIFY(toolBar);
+    QCOMPARE(window.toolBarArea(toolBar), Qt::TopToolBarArea);
+    QCOMPARE(toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QCOMPARE(toolBar->iconSize(), QSize(16, 16));
+    const QList<QAction *> actions = toolBar->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->objectName(), QStringLiteral("actionSettings"));
+    QCOMPARE(actions[0]->text(), QStringLiteral("Settings"));
+    QVERIFY(iconShows(actions[0]->icon(), QStringLiteral(":/icons/settings")));
+    QCOMPARE(actions[1]->objectName(), QStringLiteral("actionAbout"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("About"));
+    QVERIFY(iconShows(actions[1]->icon(), QStringLiteral(":/icons/resources/information.png")));
+    QVERIFY(window.findChild<QMenuBar *>(QStringLiteral("menuBar"))->actions().isEmpty());
+    QVERIFY(window.findChild<QStatusBar *>(QStringLiteral("statusBar")));
+
+    // It opens as short as its layout allows, not at the form's 324 pixels.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.width(), 361);
+    QCOMPARE(window.height(), window.minimumSizeHint().height());
+    QVERIFY(window.height() < 324);
+}
+
+// Connections by name, and signals of other parts, depend on these slots.
+void MainWindowTest::slotsInOrder()
+{
+    const QMetaObject &meta = MainWindow::staticMetaObject;
+    QStringList slotList;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public)
+            slotList << QString::fromLatin1(method.methodSignature());
+    }
+    QCOMPARE(slotList, (QStringList{
+                           "showSettings()",
+                           "liveDataRefreshed()",
+                           "ld_timeout()",
+                           "connection_failed(QString)",
+                           "unknown_db_error(QString)",
+                           "networkError(QString)",
+                           "trayIconActivated(QSystemTrayIcon::ActivationReason)",
+                           "quit()",
+                           "showAbout()",
+                       }));
+}
+
+void MainWindowTest::trayAtStart()
+{
+    MainWindow window;
+    MainWindowTester tester(window);
+    QVERIFY(tester.trayIcon()->isVisible());
+    QVERIFY(iconShows(tester.trayIcon()->icon(), warningIcon));
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
+    QCOMPARE(tester.trayIcon()->contextMenu(), tester.trayMenu());
+
+    const QList<QAction *> entries = tester.trayMenu()->actions();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0], tester.restoreAction());
+    QCOMPARE(entries[0]->text(), QStringLiteral("&Restore"));
+    QVERIFY(entries[1]->isSeparator());
+    QCOMPARE(entries[2], tester.quitAction());
+    QCOMPARE(entries[2]->text(), QStringLiteral("&Quit"));
+
+    QCOMPARE(tester.lateDataTimer()->interval(), 1000);
+    QVERIFY(!tester.lateDataTimer()->isSingleShot());
+    QVERIFY(!tester.lateDataTimer()->isActive());
+}
+
+void MainWindowTest::display_data()
+{
+    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<QString>("humidity");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("timestamp");
+    QTest::addColumn<QString>("toolTip");
+
+    Readings web = mildDay();
+    web.timestamp = QDateTime(QDate(1900, 1, 1), QTime(15, 7, 9));
+    QTest::newRow("web record") << web << "80%" << "12.3°C" << "3:07 PM"
+                                << "Temperature: 12.3°C\nHumidity: 80.0%";
+
+    Readings db;
+    db.temperature = -3.26f;
+    db.indoorTemperature = 20.96f;
+    db.relativeHumidity = 91;
+    db.indoorRelativeHumidity = 40;
+    db.indoor = true;
+    db.timestamp = QDateTime(QDate(2026, 12, 15), QTime(9, 5));
+    QTest::newRow("database record")
+        << db << "91% (40% inside)" << "-3.3°C (21.0°C inside)" << "9:05 AM"
+        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)";
+
+    Readings midnight = mildDay();
+    midnight.timestamp = QDateTime(QDate(2026, 12, 15), QTime(0, 0));
+    QTest::newRow("midnight") << midnight << "80%" << "12.3°C" << "12:00 AM"
+                              << "Temperature: 12.3°C\nHumidity: 80.0%";
+
+    // The indoor values of a record without indoor data are never shown.
+    Readings noTime = mildDay();
+    noTime.indoorTemperature = 99;
+    noTime.indoorRelativeHumidity = 99;
+    QTest::newRow("null timestamp") << noTime << "80%" << "12.3°C" << ""
+                                    << "Temperature: 12.3°C\nHumidity: 80.0%";
+}
+
+void MainWindowTest::display()
+{
+    QFETCH(Readings, readings);
+    QFETCH(QString, humidity);
+    QFETCH(QString, temperature);
+    QFETCH(QString, timestamp);
+    QFETCH(QString, toolTip);
+
+    Fixture f;
+    readings.dewPoint = 8.94f;
+    readings.windChill = -0.04f;
+    readings.apparentTemperature = 11.0f;
+    readings.absolutePressure = 1013.27f;
+    readings.averageWindSpeed = 3.4f;
+    readings.gustWindSpeed = 9.96f;
+    readings.windDirection = QStringLiteral("SSW");
+    f.source->publish(readings);
+
+    QCOMPARE(f.label("lblRelativeHumidity"), humidity);
+    QCOMPARE(f.label("lblTemperature"), temperature);
+    QCOMPARE(f.label("lblDewPoint"), QStringLiteral("8.9°C"));
+    QCOMPARE(f.label("lblWindChill"), QStringLiteral("-0.0°C"));
+    QCOMPARE(f.label("lblApparentTemperature"), QStringLiteral("11.0°C"));
+    QCOMPARE(f.label("lblAbsolutePressure"), QStringLiteral("1013.3 hPa"));
+    QCOMPARE(f.label("lblAverageWindSpeed"), QStringLiteral("3.4 m/s"));
+    QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("10.0 m/s"));
+    QCOMPARE(f.label("lblWindDirection"), QStringLiteral("SSW"));
+    QCOMPARE(f.label("lblTimestamp"), timestamp);
+    QCOMPARE(f.toolTip(), toolTip);
+    QCOMPARE(f.source->recordsHandedOut, 1);
+}
+
+void MainWindowTest::trayPicture_data()
+{
+    QTest::addColumn<float>("temperature");
+    QTest::addColumn<QString>("icon");
+
+    QTest::newRow("0.0") << 0.0f << subZeroIcon;
+    QTest::newRow("0.1") << 0.1f << normalIcon;
+    QTest::newRow("-0.1") << -0.1f << subZeroIcon;
+    QTest::newRow("NaN") << std::nanf("") << subZeroIcon;
+}
+
+void MainWindowTest::trayPicture()
+{
+    QFETCH(float, temperature);
+    QFETCH(QString, icon);
+
+    Fixture f;
+    Readings r;
+    r.temperature = temperature;
+    f.source->publish(r);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), icon));
+}
+
+// A refresh changes the values only: the captions, the title and the phase of
+// the late-data timer stay as they are.
+void MainWindowTest::refreshLeavesTimerAndCaptions()
+{
+    Fixture f;
+    f.tester.lateDataTimer()->start();
+    f.window->setWindowTitle(QStringLiteral("tarnwick - TEST"));
+    f.source->publish(mildDay());
+    QVERIFY(f.tester.lateDataTimer()->isActive());
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("tarnwick - TEST"));
+    QCOMPARE(f.label("lblTemperatureLabel"), QStringLiteral("Temperature:"));
+}
+
+void MainWindowTest::lateData()
+{
+    Fixture f;
+    f.source->publish(mildDay());
+    const QString readingsTip = f.toolTip();
+    const QString late = QStringLiteral("Live data is late: Live data has not been refreshed in "
+                                        "over %1 minutes. Check data update service.");
+
+    f.ticks(59);
+    QCOMPARE(f.toolTip(), readingsTip);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), normalIcon));
+    QCOMPARE(f.balloon(), QString());
+
+    f.ticks(1);
+    QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), warningIcon));
+    QCOMPARE(f.balloon(), late.arg(1));
+    QCOMPARE(f.label("lblTemperature"), QStringLiteral("12.3°C"));
+
+    f.ticks(60);
+    QCOMPARE(f.balloon(), late.arg(2));
+
+    // A record puts the readings back at once and restarts the count.
+    f.ticks(30);
+    f.source->publish(mildDay());
+    QCOMPARE(f.toolTip(), readingsTip);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), normalIcon));
+    f.window->statusBar()->clearMessage();
+    f.ticks(59);
+    QCOMPARE(f.balloon(), QString());
+    f.ticks(1);
+    QCOMPARE(f.balloon(), late.arg(1));
+}
+
+void MainWindowTest::errorSlots_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("balloon");
+    QTest::addColumn<bool>("timerRuns");
+
+    const QString readings = QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%");
+    // clang-format off
+    QTest::newRow("connection failed")
+        << QByteArray("connection_failed") << "could not connect to server"
+        << "Database connect failed" << warningIcon
+        << "Error: Failed to connect to the database" << false;
+    QTest::newRow("connection failed, no text")
+        << QByteArray("connection_failed") << ""
+        << "Database connect failed" << warningIcon
+        << "Error: Failed to connect to the database" << false;
+    QTest::newRow("database error")
+        << QByteArray("unknown_db_error") << "relation \"live_data\" does not exist"
+        << readings << normalIcon
+        << "Database Error: relation \"live_data\" does not exist" << true;
+    QTest::newRow("database error, no text")
+        << QByteArray("unknown_db_error") << ""
+        << readings << normalIcon << "" << true;
+    QTest::newRow("network error")
+        << QByteArray("networkError") << "Connection refused"
+        << "Network Error" << warningIcon << "Error: Connection refused" << true;
+    QTest::newRow("network error, no text")
+        << QByteArray("networkError") << ""
+        << "Network Error" << warningIcon << "" << true;
+    // clang-format on
+}
+
+void MainWindowTest::errorSlots()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, message);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, icon);
+    QFETCH(QString, balloon);
+    QFETCH(bool, timerRuns);
+
+    Fixture f;
+    f.source->publish(mildDay());
+    f.tester.lateDataTimer()->start();
+    QVERIFY(QMetaObject::invokeMethod(f.window.get(), slot.constData(), Q_ARG(QString, message)));
+
+    QCOMPARE(f.toolTip(), toolTip);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), icon));
+    QCOMPARE(f.balloon(), balloon);
+    QCOMPARE(f.tester.lateDataTimer()->isActive(), timerRuns);
+    // No error slot touches the source.
+    QCOMPARE(f.tester.dataSource(), f.source);
+}
+
+void MainWindowTest::trayClicks_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("restores");
+
+    QTest::newRow("single click") << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << true;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << true;
+    QTest::newRow("context menu") << QSystemTrayIcon::Context << false;
+    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << false;
+}
+
+void MainWindowTest::trayClicks()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, restores);
+
+    MainWindow window;
+    MainWindowTester tester(window);
+    window.showMinimized();
+    window.hide();
+
+    emit tester.trayIcon()->activated(reason);
+    QCOMPARE(window.isVisible(), restores);
+    if (restores)
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+}
+
+void MainWindowTest::restoreAction()
+{
+    MainWindow window;
+    MainWindowTester tester(window);
+    window.showMinimized();
+    window.hide();
+
+    tester.restoreAction()->trigger();
+    QVERIFY(window.isVisible());
+    QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+}
+
+// "&Quit" ends the event loop, also while the window is hidden.
+void MainWindowTest::quitActionEndsEventLoop()
+{
+    MainWindow window;
+    MainWindowTester tester(window);
+    window.hide();
+
+    QTimer quitSoon;
+    quitSoon.setSingleShot(true);
+    connect(&quitSoon, &QTimer::timeout, tester.quitAction(), &QAction::trigger);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    quitSoon.start(0);
+    giveUp.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+void MainWindowTest::languageChangeRestoresFormTexts()
+{
+    Fixture f;
+    Readings r = mildDay();
+    r.timestamp = QDateTime(QDate(2026, 12, 15), QTime(15, 7));
+    r.windDirection = QStringLiteral("SSW");
+    f.source->publish(r);
+    f.window->setWindowTitle(QStringLiteral("tarnwick - TEST"));
+
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(f.window.get(), &change);
+
+    for (const FormLabel &l : readingLabels)
+        QCOMPARE(f.label(l.name), QString::fromUtf8(l.text));
+    QCOMPARE(f.label("lblTimestamp"), QStringLiteral("No Data"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("tarnwick"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

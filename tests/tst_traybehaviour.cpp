@@ -1,0 +1,248 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+#include <functional>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "mainwindowtester.h"
+#include "messageboxcatcher.h"
+#include "settings/settings.h"
+#include "testsupport.h"
+
+namespace {
+const QString closeNotice = QStringLiteral(
+    "tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, "
+    "right-click on the system tray icon and choose <b>Exit</b>. This behaviour can be changed "
+    "from the settings dialog.");
+const QString minimiseNotice = QStringLiteral(
+    "tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour "
+    "can be changed in the settings dialog.");
+
+constexpr int stillRunning = 42;
+
+// Notices the application's quit request, whether sent at once by quit() or
+// posted when the last window has closed.
+class QuitWatcher : public QObject
+{
+public:
+    QuitWatcher() { qApp->installEventFilter(this); }
+    ~QuitWatcher() override { qApp->removeEventFilter(this); }
+    bool quitRequested = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit)
+            quitRequested = true;
+        return false;
+    }
+};
+
+// Runs the event loop, performs action inside it, and reports how the loop
+// ended: 0 when the action made the application quit, stillRunning when the
+// loop went on for a while (20 turns, at most 200 ms) without a quit request.
+int execAround(const std::function<void()> &action)
+{
+    QuitWatcher watcher;
+    QTimer start;
+    start.setSingleShot(true);
+    QTimer poll;
+    int turns = 0;
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        action();
+        poll.start(10);
+    });
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!watcher.quitRequested && ++turns == 20)
+            QCoreApplication::exit(stillRunning);
+    });
+    start.start(0);
+    return QApplication::exec();
+}
+
+// Qt's own balloon, drawn where the tray has no notification service.
+QStringList balloonTexts()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QBalloonTip") != 0 || !widget->isVisible())
+            continue;
+        QStringList texts;
+        for (const QLabel *label : widget->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        return texts;
+    }
+    return {};
+}
+} // namespace
+
+// Closing and minimising on a real X server, with a system tray
+// (TARNWICK_TEST_TRAY=1, trayer) and without one (=0): the window hides only
+// where a tray can bring it back.
+class TrayBehaviourTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void closeAndMinimise_data();
+    void closeAndMinimise();
+    void closeNoticeShownOncePerStore();
+    void warningsReachTheUser();
+
+private:
+    bool withTray = false;
+    std::unique_ptr<QSettings> store;
+};
+
+void TrayBehaviourTest::initTestCase()
+{
+    initClientApplication();
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    withTray = qgetenv("TARNWICK_TEST_TRAY") == "1";
+    if (withTray)
+        QTRY_VERIFY2_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(),
+                                  "no system tray on the test's X server", 10000);
+    else
+        QVERIFY2(!QSystemTrayIcon::isSystemTrayAvailable(), "a system tray where none should be");
+    store = std::make_unique<QSettings>(useFreshIniStore(), QSettings::IniFormat);
+}
+
+void TrayBehaviourTest::init()
+{
+    store->clear();
+}
+
+void TrayBehaviourTest::closeAndMinimise_data()
+{
+    QTest::addColumn<bool>("minimise");
+    QTest::addColumn<bool>("toTray");
+    QTest::addColumn<bool>("iconVisible");
+    QTest::addColumn<bool>("noticeShownBefore");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("quits");
+
+    const bool tray = qgetenv("TARNWICK_TEST_TRAY") == "1";
+    // clang-format off
+    //                                       minimise toTray  icon   before  notice          hidden quits
+    if (tray) {
+        QTest::newRow("close, icon hidden")     << false << true  << false << false << QString()      << false << true;
+        QTest::newRow("close, to tray off")     << false << false << true  << false << QString()      << false << true;
+        QTest::newRow("close, first time")      << false << true  << true  << false << closeNotice    << true  << false;
+        QTest::newRow("close, notice seen")     << false << true  << true  << true  << QString()      << true  << false;
+        QTest::newRow("minimise, to tray off")  << true  << false << true  << false << QString()      << false << false;
+        QTest::newRow("minimise, first time")   << true  << true  << true  << false << minimiseNotice << true  << false;
+        QTest::newRow("minimise, notice seen")  << true  << true  << true  << true  << QString()      << true  << false;
+    } else {
+        // The icon claims to be visible, but nothing shows it: never hide the only window.
+        QTest::newRow("close, to tray on")      << false << true  << true  << false << QString()      << false << true;
+        QTest::newRow("close, to tray off")     << false << false << true  << false << QString()      << false << true;
+        QTest::newRow("minimise, to tray on")   << true  << true  << true  << false << QString()      << false << false;
+        QTest::newRow("minimise, to tray off")  << true  << false << true  << false << QString()      << false << false;
+    }
+    // clang-format on
+}
+
+void TrayBehaviourTest::closeAndMinimise()
+{
+    QFETCH(bool, minimise);
+    QFETCH(bool, toTray);
+    QFETCH(bool, iconVisible);
+    QFETCH(bool, noticeShownBefore);
+    QFETCH(QString, notice);
+    QFETCH(bool, hidden);
+    QFETCH(bool, quits);
+
+    Settings &settings = Settings::getInstance();
+    settings.setCloseToSysTray(toTray);
+    settings.setMinimiseToSysTray(toTray);
+    if (noticeShownBefore) {
+        settings.setSingleShotCloseToSysTray();
+        settings.setSingleShotMinimiseToSysTray();
+    }
+
+    MainWindow window;
+    MainWindowTester tester(window);
+    tester.trayIcon()->setVisible(iconVisible);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    MessageBoxCatcher boxes;
+    const int ended = execAround([&] {
+        if (minimise)
+            window.showMinimized();
+        else
+            window.close();
+    });
+
+    QCOMPARE(ended, quits ? 0 : stillRunning);
+    QCOMPARE(boxes.boxes.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty()) {
+        QCOMPARE(boxes.boxes[0].title, QStringLiteral("tarnwick"));
+        QCOMPARE(boxes.boxes[0].text, notice);
+        QVERIFY(minimise ? settings.singleShotMinimiseToSysTray()
+                         : settings.singleShotCloseToSysTray());
+    }
+    if (hidden)
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 5000);
+    else if (!quits)
+        QVERIFY(window.isVisible());
+    if (minimise && !hidden)
+        QVERIFY(window.windowState() & Qt::WindowMinimized);
+}
+
+// The close notice appears at the first close only, also across restarts.
+void TrayBehaviourTest::closeNoticeShownOncePerStore()
+{
+    if (!withTray) {
+        // Without a tray nothing is hidden, so there is nothing to explain.
+        MainWindow window;
+        MessageBoxCatcher boxes;
+        window.show();
+        QCOMPARE(execAround([&] { window.close(); }), 0);
+        QVERIFY(boxes.boxes.isEmpty());
+        return;
+    }
+    MessageBoxCatcher boxes;
+    for (int run = 0; run < 2; ++run) {
+        MainWindow window;
+        for (int close = 0; close < 2; ++close) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(execAround([&] { window.close(); }), stillRunning);
+            QVERIFY(window.isHidden());
+        }
+    }
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+// With a tray, warnings are Qt's balloons by the icon; without one, the window's
+// status bar carries them as well, for the balloon's ten seconds.
+void TrayBehaviourTest::warningsReachTheUser()
+{
+    MainWindow window;
+    MainWindowTester tester(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (withTray)
+        QTRY_VERIFY_WITH_TIMEOUT(!tester.trayIcon()->geometry().isEmpty(), 10000);
+
+    window.networkError(QStringLiteral("Connection refused"));
+    if (withTray) {
+        QTRY_COMPARE_WITH_TIMEOUT(balloonTexts(),
+                                  (QStringList{"Error", "Connection refused"}), 5000);
+        QCOMPARE(window.statusBar()->currentMessage(), QString());
+    } else {
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Error: Connection refused"));
+    }
+}
+
+QTEST_MAIN(TrayBehaviourTest)
+#include "tst_traybehaviour.moc"
