@@ -20,6 +20,7 @@ export XDG_RUNTIME_DIR=$world/runtime
 # reach the user's display (or autolaunch a D-Bus session through it).
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
 export TARNWICK_KEYRING_PASSWORD=tarnwick-test-keyring
+export TARNWICK_TEST_SESSION=1
 
 exec dbus-run-session -- bash -c '
     set -euo pipefail

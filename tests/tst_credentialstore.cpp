@@ -112,6 +112,9 @@ private:
 void KeyringPasswordTest::initTestCase()
 {
     f.setUp();
+    // Never write into a user's own keyring.
+    QVERIFY2(qgetenv("TARNWICK_TEST_SESSION") == "1",
+             "needs the private keyring session of scripts/test.sh");
     QVERIFY2(setKeyringEntry(QStringLiteral("probe"), QStringLiteral("probe")),
              "no unlocked keyring on the session bus; run the suite through scripts/test.sh");
     removeKeyringEntry(QStringLiteral("probe"));
@@ -141,9 +144,12 @@ void KeyringPasswordTest::legacyKeysFoundThenMoved_data()
     QTest::addColumn<QString>("oldKeyValue");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("only the oldest key") << QString() << "oldest" << "oldest";
+    QTest::newRow("only the oldest key") << QString() << "oldest"
+                                         << "oldest";
     QTest::newRow("only the settings key") << "older" << QString() << "older";
-    QTest::newRow("both keys") << "older" << "oldest" << "older";
+    QTest::newRow("both keys") << "older"
+                               << "oldest"
+                               << "older";
 }
 
 // A password an older version kept in the settings is still found, and the next

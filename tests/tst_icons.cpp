@@ -22,10 +22,14 @@ void IconsTest::pictures_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("hidpiPath");
 
-    QTest::newRow("normal") << ":/icons/systray_icon" << ":/icons/systray_icon@2x";
-    QTest::newRow("warning") << ":/icons/systray_icon_warning" << ":/icons/systray_icon_warning@2x";
-    QTest::newRow("sub-zero") << ":/icons/systray_subzero" << ":/icons/systray_subzero@2x";
-    QTest::newRow("settings") << ":/icons/settings" << ":/icons/settings@2x";
+    QTest::newRow("normal") << ":/icons/systray_icon"
+                            << ":/icons/systray_icon@2x";
+    QTest::newRow("warning") << ":/icons/systray_icon_warning"
+                             << ":/icons/systray_icon_warning@2x";
+    QTest::newRow("sub-zero") << ":/icons/systray_subzero"
+                              << ":/icons/systray_subzero@2x";
+    QTest::newRow("settings") << ":/icons/settings"
+                              << ":/icons/settings@2x";
     QTest::newRow("information") << ":/icons/resources/information.png"
                                  << ":/icons/resources/information@2x.png";
 }

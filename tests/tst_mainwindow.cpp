@@ -62,7 +62,9 @@ const FormLabel readingLabels[] = {
 struct Fixture
 {
     Fixture()
-        : window(std::make_unique<MainWindow>()), tester(*window), source(new TestDataSource)
+        : window(std::make_unique<MainWindow>())
+        , tester(*window)
+        , source(new TestDataSource)
     {
         tester.adopt(source);
         tester.lateDataTimer()->stop();
@@ -263,7 +265,9 @@ void MainWindowTest::display_data()
 
     Readings web = mildDay();
     web.timestamp = QDateTime(QDate(1900, 1, 1), QTime(15, 7, 9));
-    QTest::newRow("web record") << web << "80%" << "12.3°C" << "3:07 PM"
+    QTest::newRow("web record") << web << "80%"
+                                << "12.3°C"
+                                << "3:07 PM"
                                 << "Temperature: 12.3°C\nHumidity: 80.0%";
 
     Readings db;
@@ -274,19 +278,25 @@ void MainWindowTest::display_data()
     db.indoor = true;
     db.timestamp = QDateTime(QDate(2026, 12, 15), QTime(9, 5));
     QTest::newRow("database record")
-        << db << "91% (40% inside)" << "-3.3°C (21.0°C inside)" << "9:05 AM"
+        << db << "91% (40% inside)"
+        << "-3.3°C (21.0°C inside)"
+        << "9:05 AM"
         << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)";
 
     Readings midnight = mildDay();
     midnight.timestamp = QDateTime(QDate(2026, 12, 15), QTime(0, 0));
-    QTest::newRow("midnight") << midnight << "80%" << "12.3°C" << "12:00 AM"
+    QTest::newRow("midnight") << midnight << "80%"
+                              << "12.3°C"
+                              << "12:00 AM"
                               << "Temperature: 12.3°C\nHumidity: 80.0%";
 
     // The indoor values of a record without indoor data are never shown.
     Readings noTime = mildDay();
     noTime.indoorTemperature = 99;
     noTime.indoorRelativeHumidity = 99;
-    QTest::newRow("null timestamp") << noTime << "80%" << "12.3°C" << ""
+    QTest::newRow("null timestamp") << noTime << "80%"
+                                    << "12.3°C"
+                                    << ""
                                     << "Temperature: 12.3°C\nHumidity: 80.0%";
 }
 

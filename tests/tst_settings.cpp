@@ -166,14 +166,30 @@ void SettingsTest::legacyKeys_data()
     QTest::addColumn<QVariant>("expected");
     QTest::addColumn<Setter>("set");
 
-    const Getter port = [](Settings &s) { return QVariant(s.databasePort()); };
-    const Getter host = [](Settings &s) { return QVariant(s.databaseHostName()); };
-    const Getter name = [](Settings &s) { return QVariant(s.databaseName()); };
-    const Getter user = [](Settings &s) { return QVariant(s.databaseUsername()); };
-    const Setter setPort = [](Settings &s) { s.setDatabasePort(5432); };
-    const Setter setHost = [](Settings &s) { s.setDatabaseHostname(QStringLiteral("new.example")); };
-    const Setter setName = [](Settings &s) { s.setDatabaseName(QStringLiteral("weather")); };
-    const Setter setUser = [](Settings &s) { s.setDatabaseUsername(QStringLiteral("observer")); };
+    const Getter port = [](Settings &s) {
+        return QVariant(s.databasePort());
+    };
+    const Getter host = [](Settings &s) {
+        return QVariant(s.databaseHostName());
+    };
+    const Getter name = [](Settings &s) {
+        return QVariant(s.databaseName());
+    };
+    const Getter user = [](Settings &s) {
+        return QVariant(s.databaseUsername());
+    };
+    const Setter setPort = [](Settings &s) {
+        s.setDatabasePort(5432);
+    };
+    const Setter setHost = [](Settings &s) {
+        s.setDatabaseHostname(QStringLiteral("new.example"));
+    };
+    const Setter setName = [](Settings &s) {
+        s.setDatabaseName(QStringLiteral("weather"));
+    };
+    const Setter setUser = [](Settings &s) {
+        s.setDatabaseUsername(QStringLiteral("observer"));
+    };
     const QString portKey = QStringLiteral("DataSource/Database/port");
     const QString hostKey = QStringLiteral("DataSource/Database/hostname");
     const QString nameKey = QStringLiteral("DataSource/Database/name");
@@ -235,7 +251,8 @@ void SettingsTest::dataSourceType_data()
     QTest::newRow("absent") << QVariant() << int(Settings::DS_TYPE_DATABASE);
     QTest::newRow("0") << QVariant(0) << int(Settings::DS_TYPE_DATABASE);
     QTest::newRow("1") << QVariant(1) << int(Settings::DS_TYPE_WEB_INTERFACE);
-    QTest::newRow("1 as text") << QVariant(QStringLiteral("1")) << int(Settings::DS_TYPE_WEB_INTERFACE);
+    QTest::newRow("1 as text") << QVariant(QStringLiteral("1"))
+                               << int(Settings::DS_TYPE_WEB_INTERFACE);
     QTest::newRow("2") << QVariant(2) << int(Settings::DS_TYPE_DATABASE);
     QTest::newRow("-1") << QVariant(-1) << int(Settings::DS_TYPE_DATABASE);
     QTest::newRow("a word") << QVariant(QStringLiteral("web")) << int(Settings::DS_TYPE_DATABASE);

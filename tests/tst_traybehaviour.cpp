@@ -236,8 +236,8 @@ void TrayBehaviourTest::warningsReachTheUser()
 
     window.networkError(QStringLiteral("Connection refused"));
     if (withTray) {
-        QTRY_COMPARE_WITH_TIMEOUT(balloonTexts(),
-                                  (QStringList{"Error", "Connection refused"}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(balloonTexts(), (QStringList{"Error", "Connection refused"}),
+                                  5000);
         QCOMPARE(window.statusBar()->currentMessage(), QString());
     } else {
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Error: Connection refused"));

@@ -26,15 +26,14 @@ QString oneDecimal(double value)
 }
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
 {
     qDebug() << "MainWindow::MainWindow...";
 
     ui->setupUi(this);
     resize(width(), minimumSize().height());
-
-    ldSeconds = 0;
-    ldMinutes = 0;
 
     sysTrayIcon = std::make_unique<QSystemTrayIcon>(this);
     sysTrayIcon->setIcon(QIcon(iconWarning));
@@ -116,14 +115,15 @@ void MainWindow::liveDataRefreshed()
                                              .arg(data->getRelativeHumidity())
                                              .arg(data->getIndoorRelativeHumidity()));
     else
-        ui->lblRelativeHumidity->setText(tr("%1%").arg(data->getRelativeHumidity()));
+        ui->lblRelativeHumidity->setText(QString::number(data->getRelativeHumidity())
+                                         + QStringLiteral("%"));
 
     if (indoor)
-        ui->lblTemperature->setText(tr("%1°C (%2°C inside)")
-                                        .arg(oneDecimal(data->getTemperature()),
-                                             oneDecimal(data->getIndoorTemperature())));
+        ui->lblTemperature->setText(
+            tr("%1°C (%2°C inside)")
+                .arg(oneDecimal(data->getTemperature()), oneDecimal(data->getIndoorTemperature())));
     else
-        ui->lblTemperature->setText(tr("%1°C").arg(oneDecimal(data->getTemperature())));
+        ui->lblTemperature->setText(oneDecimal(data->getTemperature()) + QStringLiteral("°C"));
 
     ui->lblDewPoint->setText(oneDecimal(data->getDewPoint()) + QStringLiteral("°C"));
     ui->lblWindChill->setText(oneDecimal(data->getWindChill()) + QStringLiteral("°C"));

@@ -1,6 +1,8 @@
 #include "abstractdatasource.h"
 
-AbstractDataSource::AbstractDataSource(QObject *parent) : QObject(parent) {}
+AbstractDataSource::AbstractDataSource(QObject *parent)
+    : QObject(parent)
+{}
 
 bool AbstractDataSource::isConnected()
 {

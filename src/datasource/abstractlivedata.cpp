@@ -1,3 +1,5 @@
 #include "abstractlivedata.h"
 
-AbstractLiveData::AbstractLiveData() : QObject(nullptr) {}
+AbstractLiveData::AbstractLiveData()
+    : QObject(nullptr)
+{}

@@ -9,9 +9,11 @@ namespace {
 // Long enough for a keyring that answers (tens of milliseconds), short enough
 // that a hung one is noticed rather than freezing the window.
 constexpr int keychainTimeoutMs = 3000;
-}
+} // namespace
 
-CredentialStore::CredentialStore(const QString &service) : service(service) {}
+CredentialStore::CredentialStore(const QString &service)
+    : service(service)
+{}
 
 std::optional<QString> CredentialStore::read(const QString &key) const
 {

@@ -42,7 +42,8 @@ Settings &Settings::getInstance()
     return instance;
 }
 
-Settings::Settings() : credentials(credentialService)
+Settings::Settings()
+    : credentials(credentialService)
 {
     const QString iniFile = QCoreApplication::applicationName() + QStringLiteral(".ini");
     if (QFile::exists(iniFile))

@@ -13,7 +13,9 @@
 class MainWindowTester
 {
 public:
-    explicit MainWindowTester(MainWindow &window) : window(window) {}
+    explicit MainWindowTester(MainWindow &window)
+        : window(window)
+    {}
 
     // Wires a source as the window's data source builders do and starts the late-data timer.
     void adopt(AbstractDataSource *source)

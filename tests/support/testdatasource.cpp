@@ -2,7 +2,9 @@
 
 #include "datasource/livedata.h"
 
-TestDataSource::TestDataSource(QObject *parent) : AbstractDataSource(parent) {}
+TestDataSource::TestDataSource(QObject *parent)
+    : AbstractDataSource(parent)
+{}
 
 AbstractLiveData *TestDataSource::getLiveData()
 {
