@@ -7,17 +7,8 @@ set -euo pipefail
 action=$1
 state=$2
 
-stop_pid() {
-    local file=$1
-    [ -f "$file" ] || return 0
-    local pid
-    pid=$(cat "$file")
-    kill -CONT "$pid" 2>/dev/null || true
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$pid" 2>/dev/null || true
-    rm -f "$file"
-}
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
 
 case $action in
 start)
@@ -35,13 +26,17 @@ start)
         gnome-keyring-daemon --foreground --unlock --components=secrets \
         >"$state/keyring.log" 2>&1 &
     echo $! >"$state/keyring.pid"
-    for _ in $(seq 100); do
+    secrets_owned() {
         DBUS_SESSION_BUS_ADDRESS=$address dbus-send --session --print-reply \
             --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null \
-            | grep -q 'boolean true' && break
+            | grep -q 'boolean true'
+    }
+    for _ in $(seq 100); do
+        secrets_owned && break
         sleep 0.1
     done
+    secrets_owned || { echo "frozen-keyring: keyring did not start" >&2; cat "$state/keyring.log" >&2; exit 1; }
     kill -STOP "$(cat "$state/keyring.pid")"
     printf 'DBUS_SESSION_BUS_ADDRESS=%s\n' "$address" >"$state/env"
     ;;

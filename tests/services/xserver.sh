@@ -7,16 +7,8 @@ action=$1
 state=$2
 shift 2
 
-stop_pid() {
-    local file=$1
-    [ -f "$file" ] || return 0
-    local pid
-    pid=$(cat "$file")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$pid" 2>/dev/null || true
-    rm -f "$file"
-}
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
 
 case $action in
 start)
