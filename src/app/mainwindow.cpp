@@ -10,6 +10,7 @@
 
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
+#include "datasource/jsondatasource.h"
 #include "settings/settings.h"
 
 namespace {
@@ -87,7 +88,12 @@ void MainWindow::connectDataSource()
 
 void MainWindow::connectJsonDataSource()
 {
-    // The web interface source is not available in this build.
+    auto *source = new JsonDataSource(Settings::getInstance().url(), this);
+    connect(source, &JsonDataSource::networkError, this, &MainWindow::networkError);
+    connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
+    // The previous source goes only now, after the new one exists.
+    dataSource.reset(source);
+    ldTimer->start();
 }
 
 void MainWindow::connectDatabaseDataSource()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "datasource/abstractdatasource.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// Live data from the web interface: fetches live.json at once and then every
+// 48 seconds, keeps the last document received, and announces it when its age
+// is at most 300 seconds. Records are built from the document on request.
+class JsonDataSource : public AbstractDataSource
+{
+    Q_OBJECT
+
+public:
+    // url: the web interface's data section for the station, as in the settings.
+    JsonDataSource(QString url, QObject *parent);
+    ~JsonDataSource() override;
+
+    AbstractLiveData *getLiveData() override;
+
+signals:
+    void networkError(QString errorMessage);
+
+private slots:
+    void liveDataPoll();
+    void dataReady(QNetworkReply *reply);
+
+private:
+    bool isDataFresh();
+    // The stored document as a map; reports a document that does not parse.
+    QVariantMap parsedDocument();
+
+    std::unique_ptr<QTimer> pollTimer;
+    QString liveDataUrl;
+    QString liveDataJson;
+    std::unique_ptr<QNetworkAccessManager> networkManager;
+
+    friend class JsonDataSourceTester;
+};

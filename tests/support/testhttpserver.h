@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 and a free port, for tests: serves set
+// responses by path, records every request, and can hold a request unanswered.
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        Headers headers;
+        QByteArray header(const QByteArray &name) const;
+    };
+
+    struct Response
+    {
+        int status = 200;
+        QByteArray body;
+        Headers headers;
+        bool answer = true; // false: keep the connection open and never reply
+    };
+
+    TestHttpServer();
+
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    void serve(const QByteArray &path, const Response &response);
+    void serve(const QByteArray &path, const QByteArray &body);
+
+    QList<Request> requests;
+    int openConnections = 0;
+    int mostOpenConnections = 0;
+
+signals:
+    void requestReceived();
+
+private:
+    void accept();
+    void readRequest(QTcpSocket *socket);
+
+    QTcpServer server;
+    QHash<QByteArray, Response> responses;
+    QHash<QTcpSocket *, QByteArray> pending;
+};

@@ -1,0 +1,371 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QNetworkReply>
+
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "datasource/abstractlivedata.h"
+#include "datasource/jsondatasource.h"
+#include "jsondatasourcetester.h"
+#include "mainwindowtester.h"
+#include "settings/settings.h"
+#include "testhttpserver.h"
+#include "testsupport.h"
+
+namespace {
+const QByteArray livePath = QByteArrayLiteral("/data/foo/live.json");
+
+// Every value of a record, so that one comparison shows which one is off.
+QString describe(AbstractLiveData *data)
+{
+    std::unique_ptr<AbstractLiveData> record(data);
+    const QDateTime time = record->getTimestamp();
+    return QStringLiteral("t=%1 rh=%2 dp=%3 wc=%4 at=%5 p=%6 avg=%7 gust=%8 dir=%9 time=%10 "
+                          "indoor=%11 it=%12 irh=%13")
+        .arg(record->getTemperature())
+        .arg(record->getRelativeHumidity())
+        .arg(record->getDewPoint())
+        .arg(record->getWindChill())
+        .arg(record->getApparentTemperature())
+        .arg(record->getAbsolutePressure())
+        .arg(record->getAverageWindSpeed())
+        .arg(record->getGustWindSpeed())
+        .arg(record->getWindDirection())
+        .arg(time.isValid() ? time.time().toString(QStringLiteral("HH:mm:ss"))
+                            : QStringLiteral("invalid"))
+        .arg(record->indoorDataAvailable() ? QStringLiteral("yes") : QStringLiteral("no"))
+        .arg(record->getIndoorTemperature())
+        .arg(record->getIndoorRelativeHumidity());
+}
+
+const QString emptyRecord = QStringLiteral(
+    "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir= time=invalid indoor=no it=0 irh=0");
+} // namespace
+
+// The web data source against a real HTTP server on 127.0.0.1.
+class JsonDataSourceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void requestPath_data();
+    void requestPath();
+    void requestHeaders();
+    void firstRequestAtConstruction();
+    void freshness_data();
+    void freshness();
+    void documents_data();
+    void documents();
+    void errorReplyKeepsDocument();
+    void emptyBody();
+    void redirectNotFollowed();
+    void serverNeverAnswers();
+    void recordBeforeAnyReply();
+    void repliesReleased();
+    void destroyedSourceIsSilent();
+    void windowShowsServedDocument();
+
+private:
+    // A source on the test server, with spies on its signals and its replies.
+    struct Client
+    {
+        Client(TestHttpServer &server, const QString &path = QStringLiteral("/data/foo"))
+            : source(std::make_unique<JsonDataSource>(server.baseUrl() + path, nullptr))
+            , tester(*source)
+            , replies(tester.networkManager(), &QNetworkAccessManager::finished)
+            , refreshed(source.get(), &AbstractDataSource::liveDataRefreshed)
+            , errors(source.get(), &JsonDataSource::networkError)
+        {}
+        bool waitForReplies(int count)
+        {
+            return replies.count() >= count || QTest::qWaitFor([&] { return replies.count() >= count; }, 10000);
+        }
+        QString error(int i) const { return errors.value(i).value(0).toString(); }
+
+        std::unique_ptr<JsonDataSource> source;
+        JsonDataSourceTester tester;
+        QSignalSpy replies;
+        QSignalSpy refreshed;
+        QSignalSpy errors;
+    };
+
+    std::unique_ptr<TestHttpServer> server;
+};
+
+void JsonDataSourceTest::initTestCase()
+{
+    initClientApplication();
+}
+
+void JsonDataSourceTest::init()
+{
+    server = std::make_unique<TestHttpServer>();
+}
+
+void JsonDataSourceTest::requestPath_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::newRow("without slash") << "/data/foo";
+    QTest::newRow("with slash") << "/data/foo/";
+}
+
+void JsonDataSourceTest::requestPath()
+{
+    QFETCH(QString, base);
+    server->serve(livePath, "{}");
+    Client client(*server, base);
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(server->requests[0].method, QByteArray("GET"));
+    QCOMPARE(server->requests[0].path, livePath);
+    QCOMPARE(client.errors.count(), 0);
+}
+
+// The client's own header is the User-Agent; the rest are Qt's standard ones.
+void JsonDataSourceTest::requestHeaders()
+{
+    server->serve(livePath, "{}");
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    const TestHttpServer::Request &request = server->requests.value(0);
+    QCOMPARE(request.header("User-Agent"), QByteArray("tarnwick-desktop v0.2"));
+    const QList<QByteArray> known{"host", "user-agent", "connection", "accept-encoding",
+                                  "accept-language"};
+    for (const auto &header : request.headers)
+        QVERIFY2(known.contains(header.first.toLower()), header.first.constData());
+}
+
+void JsonDataSourceTest::firstRequestAtConstruction()
+{
+    server->serve(livePath, "{}");
+    Client client(*server);
+    QCOMPARE(client.tester.pollTimer()->interval(), 48000);
+    QVERIFY(client.tester.pollTimer()->isActive());
+    QVERIFY(!client.tester.pollTimer()->isSingleShot());
+    // Nobody drives the timer here: this request was sent by the constructor.
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(server->requests.size(), 1);
+
+    client.tester.pollTimer()->start(20);
+    QVERIFY(client.waitForReplies(3));
+}
+
+void JsonDataSourceTest::freshness_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("announced");
+
+    QTest::newRow("age 300") << QByteArray(R"({"age":300,"temperature":1})") << true;
+    QTest::newRow("age 300.5") << QByteArray(R"({"age":300.5,"temperature":1})") << false;
+    QTest::newRow("no age") << QByteArray(R"({"temperature":1})") << true;
+    QTest::newRow("age 12") << QByteArray(R"({"age":12})") << true;
+}
+
+void JsonDataSourceTest::freshness()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, announced);
+
+    server->serve(livePath, body);
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(client.refreshed.count(), announced ? 1 : 0);
+    QCOMPARE(client.errors.count(), 0);
+}
+
+void JsonDataSourceTest::documents_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("record");
+
+    // clang-format off
+    QTest::newRow("four members")
+        << QByteArray(R"({"temperature":12.5,"relative_humidity":87,"wind_direction":"SSW","time_stamp":"14:05:09"})")
+        << "t=12.5 rh=87 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=SSW time=14:05:09 indoor=no it=0 irh=0";
+    QTest::newRow("every member")
+        << QByteArray(R"({"age":3,"wind_direction":"NW","average_wind_speed":3.5,"temperature":-2.5,)"
+                      R"("dew_point":-6.25,"wind_chill":-7.75,"gust_wind_speed":11,"relative_humidity":91,)"
+                      R"("time_stamp":"23:59:58","apparent_temperature":-8.5,"absolute_pressure":1003.5,)"
+                      R"("indoor_temperature":21,"indoor_relative_humidity":40})")
+        << "t=-2.5 rh=91 dp=-6.25 wc=-7.75 at=-8.5 p=1003.5 avg=3.5 gust=11 dir=NW time=23:59:58 indoor=no it=0 irh=0";
+    QTest::newRow("numeric wind direction")
+        << QByteArray(R"({"wind_direction":225})")
+        << "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=225 time=invalid indoor=no it=0 irh=0";
+    QTest::newRow("nulls")
+        << QByteArray(R"({"wind_direction":null,"temperature":null,"time_stamp":null})")
+        << emptyRecord;
+    QTest::newRow("time stamp with a date")
+        << QByteArray(R"({"time_stamp":"2026-12-15 14:05:09"})") << emptyRecord;
+    QTest::newRow("time stamp on a 12-hour clock")
+        << QByteArray(R"({"time_stamp":"2:05:09 PM"})") << emptyRecord;
+    QTest::newRow("time stamp without seconds")
+        << QByteArray(R"({"time_stamp":"14:05"})") << emptyRecord;
+    QTest::newRow("not an object") << QByteArray("[1,2,3]") << emptyRecord;
+    QTest::newRow("cut at a zero byte")
+        << QByteArray(R"({"wind_direction":"N"})" "\0" R"(garbage)", 29)
+        << "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=N time=invalid indoor=no it=0 irh=0";
+    QTest::newRow("UTF-8 as Latin-1")
+        << QByteArray("{\"wind_direction\":\"\xc3\xa9\"}")
+        << QString::fromUtf8("t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=Ã© time=invalid indoor=no it=0 irh=0");
+    // clang-format on
+}
+
+// The members of live.json, with their defaults, their forms and the body's
+// conversion to text; a well-formed body is never an error.
+void JsonDataSourceTest::documents()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, record);
+
+    server->serve(livePath, body);
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(describe(client.source->getLiveData()), record);
+    QCOMPARE(client.errors.count(), 0);
+}
+
+void JsonDataSourceTest::errorReplyKeepsDocument()
+{
+    server->serve(livePath, R"({"temperature":7.5})");
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+
+    TestHttpServer::Response failure;
+    failure.status = 500;
+    failure.body = R"({"temperature":99})";
+    server->serve(livePath, failure);
+    client.tester.poll();
+    QVERIFY(client.waitForReplies(2));
+
+    QCOMPARE(client.errors.count(), 1);
+    QVERIFY2(client.error(0).contains(QLatin1String("Internal Server Error")),
+             qPrintable(client.error(0)));
+    QCOMPARE(client.refreshed.count(), 1);
+    QVERIFY(describe(client.source->getLiveData()).startsWith(QLatin1String("t=7.5 ")));
+    QVERIFY(client.source->isConnected());
+}
+
+// An empty body is stored like any other: reported on arrival, announced (its
+// age reads 0), and reported again when the record is built.
+void JsonDataSourceTest::emptyBody()
+{
+    server->serve(livePath, "");
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(client.errors.count(), 1);
+    QCOMPARE(client.error(0), QStringLiteral("JSON parsing failed"));
+    QCOMPARE(client.refreshed.count(), 1);
+
+    QCOMPARE(describe(client.source->getLiveData()), emptyRecord);
+    QCOMPARE(client.errors.count(), 2);
+    QCOMPARE(client.error(1), QStringLiteral("JSON parsing failed"));
+}
+
+void JsonDataSourceTest::redirectNotFollowed()
+{
+    TestHttpServer::Response redirect;
+    redirect.status = 302;
+    redirect.headers = {{"Location", "/moved/live.json"}};
+    redirect.body = R"({"temperature":3})";
+    server->serve(livePath, redirect);
+    server->serve("/moved/live.json", R"({"temperature":4})");
+
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(server->requests.size(), 1);
+    QVERIFY(describe(client.source->getLiveData()).startsWith(QLatin1String("t=3 ")));
+    QCOMPARE(client.errors.count(), 0);
+}
+
+// A server that accepts and never answers: each request ends after the poll
+// interval as an error, and requests do not pile up.
+void JsonDataSourceTest::serverNeverAnswers()
+{
+    TestHttpServer::Response silence;
+    silence.answer = false;
+    server->serve(livePath, silence);
+
+    Client client(*server);
+    client.tester.pollTimer()->start(100);
+    QVERIFY(QTest::qWaitFor([&] { return client.errors.count() >= 5; }, 10000));
+    QCOMPARE(client.error(0), QStringLiteral("Operation canceled"));
+    QCOMPARE(client.refreshed.count(), 0);
+    // The request sent at construction still waits out its own 48 s; every
+    // later one ends before the next is sent.
+    QVERIFY2(server->mostOpenConnections <= 3, qPrintable(QString::number(server->mostOpenConnections)));
+}
+
+void JsonDataSourceTest::recordBeforeAnyReply()
+{
+    TestHttpServer::Response silence;
+    silence.answer = false;
+    server->serve(livePath, silence);
+    Client client(*server);
+    QCOMPARE(describe(client.source->getLiveData()), emptyRecord);
+    QCOMPARE(client.errors.count(), 0);
+    QVERIFY(client.source->isConnected());
+}
+
+void JsonDataSourceTest::repliesReleased()
+{
+    server->serve(livePath, "{}");
+    Client client(*server);
+    client.tester.poll();
+    QVERIFY(client.waitForReplies(2));
+    QTRY_VERIFY(client.tester.networkManager()->findChildren<QNetworkReply *>().isEmpty());
+}
+
+// Deleting a source with a request under way leaves nothing behind that emits.
+void JsonDataSourceTest::destroyedSourceIsSilent()
+{
+    TestHttpServer::Response silence;
+    silence.answer = false;
+    server->serve(livePath, silence);
+    auto source = std::make_unique<JsonDataSource>(server->baseUrl() + "/data/foo", nullptr);
+    QTRY_COMPARE(server->requests.size(), 1);
+
+    int signalsAfterwards = 0;
+    connect(source.get(), &JsonDataSource::networkError, this, [&] { ++signalsAfterwards; });
+    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this, [&] { ++signalsAfterwards; });
+    source.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(signalsAfterwards, 0);
+}
+
+// The whole road: settings in an INI file choose the web interface, and the
+// window shows what the server serves.
+void JsonDataSourceTest::windowShowsServedDocument()
+{
+    server->serve(livePath, R"({"age":4,"temperature":12.34,"relative_humidity":80,)"
+                            R"("wind_direction":"SSW","time_stamp":"15:07:09","dew_point":8.9,)"
+                            R"("absolute_pressure":1013.2})");
+    QSettings store(useFreshIniStore(), QSettings::IniFormat);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), server->baseUrl() + "/data/foo/");
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.sync();
+
+    MainWindow window;
+    MainWindowTester tester(window);
+    QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
+    QVERIFY(tester.lateDataTimer()->isActive());
+    const auto label = [&window](const char *name) {
+        return window.findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QTRY_COMPARE(label("lblTemperature"), QStringLiteral("12.3°C"));
+    QCOMPARE(label("lblRelativeHumidity"), QStringLiteral("80%"));
+    QCOMPARE(label("lblWindDirection"), QStringLiteral("SSW"));
+    QCOMPARE(label("lblTimestamp"), QStringLiteral("3:07 PM"));
+    QCOMPARE(label("lblDewPoint"), QStringLiteral("8.9°C"));
+    QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("1013.2 hPa"));
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
+}
+
+QTEST_MAIN(JsonDataSourceTest)
+#include "tst_jsondatasource.moc"
