@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build, the client and the test suite need
-# and is not installed yet. Works as root and through sudo; does nothing when all
-# packages are present.
+# Installs, with apt-get, whatever the build, the client, the test suite and the
+# benchmarks need and is not installed yet, and any further packages named as
+# arguments. Works as root and through sudo; does nothing when all are present.
 set -euo pipefail
 
 packages=(
@@ -15,6 +15,9 @@ packages=(
     xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin
     # fonts, so that widgets render text under Xvfb and offscreen
     fonts-dejavu-core
+    # benchmarks
+    libbenchmark-dev
+    "$@"
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <cstring>
+
 #include "json/json.h"
 
 namespace {
@@ -58,6 +60,8 @@ private slots:
     void reader_data();
     void reader();
     void nullAndEmptyText();
+    void decimalsConvertAsQtDoes_data();
+    void decimalsConvertAsQtDoes();
     void depthBound_data();
     void depthBound();
     void writer_data();
@@ -145,6 +149,49 @@ void JsonTest::nullAndEmptyText()
     QVERIFY(!ok);
 }
 
+void JsonTest::decimalsConvertAsQtDoes_data()
+{
+    QTest::addColumn<QString>("run");
+    const char *runs[] = {"12.50",
+                          "-0.0",
+                          "1.",
+                          "-.5",
+                          "0.1",
+                          "2.5e3",
+                          "1.5E-3",
+                          "1.5e+2",
+                          "1.5e",
+                          "1.5e+",
+                          "1.2.3",
+                          "1.5+3",
+                          "1-2.5",
+                          "1.0e999",
+                          "-1.0e999",
+                          "1.0e-999",
+                          "4.9e-324",
+                          "123456789012345678901234567890.5",
+                          "0.3000000000000000444089209850062616169452667236328125",
+                          "1.00000000000000000000000000000000000000000000000000000000000000001"};
+    for (const char *run : runs)
+        QTest::newRow(run) << QString::fromLatin1(run);
+}
+
+// Decimal numbers take QString::toDouble's value, bit for bit, 0 where it fails.
+void JsonTest::decimalsConvertAsQtDoes()
+{
+    QFETCH(QString, run);
+    bool ok = false;
+    const QVariant value = parseJson(run, ok);
+    QVERIFY(ok);
+    QCOMPARE(value.userType(), int(QMetaType::Double));
+    const double expected = run.toDouble();
+    const double actual = value.toDouble();
+    QVERIFY2(
+        std::memcmp(&expected, &actual, sizeof expected) == 0,
+        qPrintable(
+            QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
 void JsonTest::depthBound_data()
 {
     QTest::addColumn<QString>("text");
@@ -165,8 +212,8 @@ void JsonTest::depthBound()
     bool parsed = false;
     const QVariant result = parseJson(text, parsed);
     QCOMPARE(parsed, ok);
-    QCOMPARE(result.userType(), text.startsWith(u'[') ? int(QMetaType::QVariantList)
-                                                      : int(QMetaType::QVariantMap));
+    QCOMPARE(result.userType(),
+             text.startsWith(u'[') ? int(QMetaType::QVariantList) : int(QMetaType::QVariantMap));
 }
 
 void JsonTest::writer_data()

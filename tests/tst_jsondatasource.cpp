@@ -83,7 +83,8 @@ private:
         {}
         bool waitForReplies(int count)
         {
-            return replies.count() >= count || QTest::qWaitFor([&] { return replies.count() >= count; }, 10000);
+            return replies.count() >= count
+                   || QTest::qWaitFor([&] { return replies.count() >= count; }, 10000);
         }
         QString error(int i) const { return errors.value(i).value(0).toString(); }
 
@@ -297,7 +298,8 @@ void JsonDataSourceTest::serverNeverAnswers()
     QCOMPARE(client.refreshed.count(), 0);
     // The request sent at construction still waits out its own 48 s; every
     // later one ends before the next is sent.
-    QVERIFY2(server->mostOpenConnections <= 3, qPrintable(QString::number(server->mostOpenConnections)));
+    QVERIFY2(server->mostOpenConnections <= 3,
+             qPrintable(QString::number(server->mostOpenConnections)));
 }
 
 void JsonDataSourceTest::recordBeforeAnyReply()
@@ -331,7 +333,8 @@ void JsonDataSourceTest::destroyedSourceIsSilent()
 
     int signalsAfterwards = 0;
     connect(source.get(), &JsonDataSource::networkError, this, [&] { ++signalsAfterwards; });
-    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this, [&] { ++signalsAfterwards; });
+    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this,
+            [&] { ++signalsAfterwards; });
     source.reset();
     QCoreApplication::processEvents();
     QCOMPARE(signalsAfterwards, 0);

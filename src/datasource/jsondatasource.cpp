@@ -16,7 +16,8 @@ constexpr float maxFreshAge = 300.0f;
 const QByteArray userAgent = QByteArrayLiteral("tarnwick-desktop v0.2");
 } // namespace
 
-JsonDataSource::JsonDataSource(QString url, QObject *parent) : AbstractDataSource(parent)
+JsonDataSource::JsonDataSource(QString url, QObject *parent)
+    : AbstractDataSource(parent)
 {
     if (!url.endsWith(u'/'))
         url.append(u'/');
@@ -100,8 +101,8 @@ AbstractLiveData *JsonDataSource::getLiveData()
     data->setWindChill(member("wind_chill").toFloat());
     data->setGustWindSpeed(member("gust_wind_speed").toFloat());
     data->setRelativeHumidity(member("relative_humidity").toInt());
-    data->setTimestamp(QDateTime::fromString(member("time_stamp").toString(),
-                                             QStringLiteral("HH:mm:ss")));
+    data->setTimestamp(
+        QDateTime::fromString(member("time_stamp").toString(), QStringLiteral("HH:mm:ss")));
     data->setApparentTemperature(member("apparent_temperature").toFloat());
     data->setAbsolutePressure(member("absolute_pressure").toFloat());
     data->setIndoorDataAvailable(false);

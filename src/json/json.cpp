@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <charconv>
+
 namespace {
 
 enum TokenKind {
@@ -59,8 +61,16 @@ TokenKind takeToken(const QString &text, int &pos)
     case u'"':
         return TOKEN_STRING;
     case u'-':
-    case u'0': case u'1': case u'2': case u'3': case u'4':
-    case u'5': case u'6': case u'7': case u'8': case u'9':
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+    case u'4':
+    case u'5':
+    case u'6':
+    case u'7':
+    case u'8':
+    case u'9':
         return TOKEN_NUMBER;
     default:
         break;
@@ -173,6 +183,25 @@ QVariant readString(const QString &text, int &pos, bool &ok)
     }
 }
 
+// QStringView::toDouble, but several times faster for the short runs of
+// ordinary documents; long runs and values out of range take Qt's own way.
+double runToDouble(QStringView run)
+{
+    char ascii[64];
+    if (run.size() < qsizetype(sizeof ascii)) {
+        for (qsizetype i = 0; i < run.size(); ++i)
+            ascii[i] = char(run[i].unicode()); // number characters are all ASCII
+        const char *end = ascii + run.size();
+        double value = 0;
+        const auto [stop, error] = std::from_chars(ascii, end, value);
+        if (error == std::errc() && stop == end)
+            return value;
+        if (error != std::errc::result_out_of_range)
+            return 0;
+    }
+    return run.toDouble();
+}
+
 QVariant readNumber(const QString &text, int &pos)
 {
     skipWhitespace(text, pos);
@@ -182,7 +211,7 @@ QVariant readNumber(const QString &text, int &pos)
 
     // A run that does not convert reads as 0 of its type.
     if (run.contains(u'.'))
-        return run.toDouble();
+        return runToDouble(run);
     if (run.startsWith(u'-'))
         return run.toLongLong();
     return run.toULongLong();
@@ -338,10 +367,9 @@ QByteArray toJson(const QVariant &value, bool &ok)
         result = "null";
     } else if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
         const QVariantList list = value.toList();
-        result = joined(list, ok, "[ ", " ]",
-                        [](const QVariantList::const_iterator &it, bool &ok) {
-                            return toJson(*it, ok);
-                        });
+        result = joined(list, ok, "[ ", " ]", [](const QVariantList::const_iterator &it, bool &ok) {
+            return toJson(*it, ok);
+        });
     } else if (type == QMetaType::QVariantMap) {
         const QVariantMap map = value.toMap();
         result = joined(map, ok, "{ ", " }", [](const QVariantMap::const_iterator &it, bool &ok) {
@@ -350,12 +378,10 @@ QByteArray toJson(const QVariant &value, bool &ok)
         });
     } else if (type == QMetaType::QVariantHash) {
         const QVariantHash hash = value.toHash();
-        result = joined(hash, ok, "{ ", " }",
-                        [](const QVariantHash::const_iterator &it, bool &ok) {
-                            const QByteArray member = toJson(it.value(), ok);
-                            return member.isNull() ? QByteArray()
-                                                   : quoteJsonString(it.key()) + " : " + member;
-                        });
+        result = joined(hash, ok, "{ ", " }", [](const QVariantHash::const_iterator &it, bool &ok) {
+            const QByteArray member = toJson(it.value(), ok);
+            return member.isNull() ? QByteArray() : quoteJsonString(it.key()) + " : " + member;
+        });
     } else if (type == QMetaType::QString || type == QMetaType::QByteArray) {
         result = quoteJsonString(value.toString());
     } else if (type == QMetaType::Double) {

@@ -10,7 +10,9 @@
 class JsonDataSourceTester
 {
 public:
-    explicit JsonDataSourceTester(JsonDataSource &source) : source(source) {}
+    explicit JsonDataSourceTester(JsonDataSource &source)
+        : source(source)
+    {}
 
     QTimer *pollTimer() const { return source.pollTimer.get(); }
     QNetworkAccessManager *networkManager() const { return source.networkManager.get(); }

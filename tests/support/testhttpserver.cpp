@@ -65,7 +65,8 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
     for (int i = 1; i < lines.size(); ++i) {
         const int colon = lines[i].indexOf(':');
         if (colon > 0)
-            request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+            request.headers.append(
+                {lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
     }
     requests.append(request);
 
@@ -76,9 +77,11 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
     if (!response.answer)
         return;
 
-    static const QHash<int, QByteArray> reasons = {
-        {200, "OK"}, {301, "Moved Permanently"}, {302, "Found"},
-        {404, "Not Found"}, {500, "Internal Server Error"}};
+    static const QHash<int, QByteArray> reasons = {{200, "OK"},
+                                                   {301, "Moved Permanently"},
+                                                   {302, "Found"},
+                                                   {404, "Not Found"},
+                                                   {500, "Internal Server Error"}};
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                        + reasons.value(response.status, "Status") + "\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
