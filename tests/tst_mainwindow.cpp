@@ -131,7 +131,8 @@ private slots:
 void MainWindowTest::initTestCase()
 {
     initClientApplication();
-    useFreshIniStore();
+    QSettings(useFreshIniStore(), QSettings::IniFormat)
+        .setValue(QStringLiteral("SingleShot/first_run"), true);
 }
 
 void MainWindowTest::formLabels_data()

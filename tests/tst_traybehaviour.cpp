@@ -9,7 +9,7 @@
 
 #include "app/mainwindow.h"
 #include "mainwindowtester.h"
-#include "messageboxcatcher.h"
+#include "modaldialogcatcher.h"
 #include "settings/settings.h"
 #include "testsupport.h"
 
@@ -117,6 +117,7 @@ void TrayBehaviourTest::initTestCase()
 void TrayBehaviourTest::init()
 {
     store->clear();
+    store->setValue(QStringLiteral("SingleShot/first_run"), true);
 }
 
 void TrayBehaviourTest::closeAndMinimise_data()
@@ -174,7 +175,7 @@ void TrayBehaviourTest::closeAndMinimise()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    MessageBoxCatcher boxes;
+    ModalDialogCatcher boxes;
     const int ended = execAround([&] {
         if (minimise)
             window.showMinimized();
@@ -183,10 +184,10 @@ void TrayBehaviourTest::closeAndMinimise()
     });
 
     QCOMPARE(ended, quits ? 0 : stillRunning);
-    QCOMPARE(boxes.boxes.size(), notice.isEmpty() ? 0 : 1);
+    QCOMPARE(boxes.dialogs.size(), notice.isEmpty() ? 0 : 1);
     if (!notice.isEmpty()) {
-        QCOMPARE(boxes.boxes[0].title, QStringLiteral("tarnwick"));
-        QCOMPARE(boxes.boxes[0].text, notice);
+        QCOMPARE(boxes.dialogs[0].title, QStringLiteral("tarnwick"));
+        QCOMPARE(boxes.dialogs[0].text, notice);
         QVERIFY(minimise ? settings.singleShotMinimiseToSysTray()
                          : settings.singleShotCloseToSysTray());
     }
@@ -204,13 +205,13 @@ void TrayBehaviourTest::closeNoticeShownOncePerStore()
     if (!withTray) {
         // Without a tray nothing is hidden, so there is nothing to explain.
         MainWindow window;
-        MessageBoxCatcher boxes;
+        ModalDialogCatcher boxes;
         window.show();
         QCOMPARE(execAround([&] { window.close(); }), 0);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.dialogs.isEmpty());
         return;
     }
-    MessageBoxCatcher boxes;
+    ModalDialogCatcher boxes;
     for (int run = 0; run < 2; ++run) {
         MainWindow window;
         for (int close = 0; close < 2; ++close) {
@@ -220,7 +221,7 @@ void TrayBehaviourTest::closeNoticeShownOncePerStore()
             QVERIFY(window.isHidden());
         }
     }
-    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.dialogs.size(), 1);
 }
 
 // With a tray, warnings are Qt's balloons by the icon; without one, the window's

@@ -11,6 +11,8 @@
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
 #include "datasource/jsondatasource.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/settingsdialog.h"
 #include "settings/settings.h"
 
 namespace {
@@ -59,6 +61,13 @@ MainWindow::MainWindow(QWidget *parent)
     ldTimer->setInterval(1000);
     connect(ldTimer.get(), &QTimer::timeout, this, &MainWindow::ld_timeout);
 
+    // The first start asks for the settings before the window appears.
+    Settings &settings = Settings::getInstance();
+    if (!settings.singleShotFirstRun()) {
+        showSettings();
+        settings.setSingleShotFirstRun();
+    }
+
     qDebug() << "Read settings and connect...";
     readSettings();
     connectDataSource();
@@ -103,12 +112,18 @@ void MainWindow::connectDatabaseDataSource()
 
 void MainWindow::showSettings()
 {
-    // The settings dialog is not available in this build.
+    SettingsDialog dialog(nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Every accepted dialog builds a new source, also when nothing changed.
+    readSettings();
+    connectDataSource();
 }
 
 void MainWindow::showAbout()
 {
-    // The About dialog is not available in this build.
+    AboutDialog dialog(nullptr);
+    dialog.exec();
 }
 
 void MainWindow::liveDataRefreshed()

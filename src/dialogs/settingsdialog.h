@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class SettingsDialog;
+}
+
+// Edits everything the settings store keeps for the user: the tray behaviour
+// and the data source with its parameters. Loads the settings when built and
+// writes them all back on OK; Cancel changes nothing.
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsDialog(QWidget *parent = nullptr);
+    ~SettingsDialog() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+protected slots:
+    void dialogAccepted();
+    void writeSettings();
+    void loadSettings();
+
+private:
+    std::unique_ptr<Ui::SettingsDialog> ui;
+};

@@ -1,0 +1,468 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "datasource/jsondatasource.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/settingsdialog.h"
+#include "mainwindowtester.h"
+#include "modaldialogcatcher.h"
+#include "settings/settings.h"
+#include "testsupport.h"
+
+namespace {
+const char *databaseFields[] = {"databaseLineEdit", "hostnameLineEdit", "portSpinBox",
+                                "usernameLineEdit", "passwordLineEdit"};
+const char *labels[] = {"databaseLabel", "hostnameLabel",    "portLabel", "usernameLabel",
+                        "passwordLabel", "stationNameLabel", "UrlLabel"};
+
+template<typename T = QWidget> T *child(QWidget &parent, const char *name)
+{
+    auto *widget = parent.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+QString text(QWidget &parent, const char *name)
+{
+    return child<QLineEdit>(parent, name)->text();
+}
+
+void clickOk(QDialog *dialog)
+{
+    child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+}
+
+// Everything the settings file holds, to see that nothing changed.
+QMap<QString, QString> snapshot(QSettings &store)
+{
+    QMap<QString, QString> values;
+    for (const QString &key : store.allKeys())
+        values.insert(key, store.value(key).toString());
+    return values;
+}
+} // namespace
+
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void freshStore();
+    void form_data();
+    void form();
+    void tabOrder();
+    void webInterfaceStored();
+    void radioButtonsFlipFields();
+    void cancelLeavesStoreUntouched();
+    void okWritesEverythingAndDropsLegacyKeys();
+    void ninthStationCharacterRefused();
+    void webInterfaceStillSavesDatabaseFields();
+    void languageChangeKeepsContents();
+
+    void firstRunAsksBeforeTheWindow_data();
+    void firstRunAsksBeforeTheWindow();
+    void acceptedDialogRebuildsSource();
+
+    void about();
+    void aboutFromToolbar();
+
+private:
+    std::unique_ptr<QSettings> store;
+};
+
+void DialogsTest::initTestCase()
+{
+    initClientApplication();
+    QVERIFY2(qgetenv("TARNWICK_TEST_SESSION") == "1",
+             "needs the private keyring session of scripts/test.sh");
+    store = std::make_unique<QSettings>(useFreshIniStore(), QSettings::IniFormat);
+}
+
+void DialogsTest::init()
+{
+    store->clear();
+    Settings::getInstance().setDatabasePassword(QString());
+}
+
+void DialogsTest::freshStore()
+{
+    SettingsDialog dialog;
+    QCOMPARE(child<QTabWidget>(dialog, "tabWidget")->currentWidget()->objectName(),
+             QStringLiteral("tab"));
+    QVERIFY(child<QCheckBox>(dialog, "chkMinimiseToSystemTray")->isChecked());
+    QVERIFY(child<QCheckBox>(dialog, "chkCloseToSystemTray")->isChecked());
+    QVERIFY(child<QRadioButton>(dialog, "rbDatabase")->isChecked());
+    QVERIFY(!child<QRadioButton>(dialog, "rbWebInterface")->isChecked());
+    for (const char *field : databaseFields)
+        QVERIFY2(child(dialog, field)->isEnabled(), field);
+    QVERIFY(!child(dialog, "UrlLineEdit")->isEnabled());
+    QCOMPARE(text(dialog, "UrlLineEdit"), QString());
+    QCOMPARE(child<QSpinBox>(dialog, "portSpinBox")->value(), 5432);
+    for (const char *field : {"databaseLineEdit", "hostnameLineEdit", "usernameLineEdit",
+                              "passwordLineEdit", "stationNameLineEdit"})
+        QCOMPARE(text(dialog, field), QString());
+    QVERIFY(child(dialog, "stationNameLineEdit")->isEnabled());
+}
+
+void DialogsTest::form_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("placeholder");
+
+    // clang-format off
+    QTest::newRow("minimise") << "chkMinimiseToSystemTray" << "Minimise to system tray" << "Minimise to the system tray instead of the task bar." << "";
+    QTest::newRow("close") << "chkCloseToSystemTray" << "Minimise to system tray on close" << "When the window is closed it will minimise to the system tray instead." << "";
+    QTest::newRow("database") << "rbDatabase" << "Database" << "Retrieve data directly from the database." << "";
+    QTest::newRow("web") << "rbWebInterface" << "Web Interface" << "" << "";
+    QTest::newRow("database name") << "databaseLineEdit" << "" << "Name of the database containing weather data" << "";
+    QTest::newRow("host") << "hostnameLineEdit" << "" << "IP Address or DNS name of the database server." << "localhost";
+    QTest::newRow("port") << "portSpinBox" << "" << "Port the database server is listening on. This is normally 5432." << "";
+    QTest::newRow("user") << "usernameLineEdit" << "" << "User to login to the database server as" << "";
+    QTest::newRow("password") << "passwordLineEdit" << "" << "Password for the database user account" << "";
+    QTest::newRow("station") << "stationNameLineEdit" << "" << "" << "station code";
+    QTest::newRow("url") << "UrlLineEdit" << "" << "<html>" << "http://weather.example.com/data/station_name/";
+    QTest::newRow("database label") << "databaseLabel" << "Database" << "" << "";
+    QTest::newRow("host label") << "hostnameLabel" << "Hostname" << "" << "";
+    QTest::newRow("port label") << "portLabel" << "Port" << "" << "";
+    QTest::newRow("user label") << "usernameLabel" << "Username" << "" << "";
+    QTest::newRow("password label") << "passwordLabel" << "Password" << "" << "";
+    QTest::newRow("station label") << "stationNameLabel" << "Station" << "" << "";
+    QTest::newRow("url label") << "UrlLabel" << "URL" << "" << "";
+    // clang-format on
+}
+
+void DialogsTest::form()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, placeholder);
+
+    SettingsDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("SettingsDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("tarnwick Settings"));
+    QCOMPARE(dialog.size(), QSize(380, 316));
+    auto *tabs = child<QTabWidget>(dialog, "tabWidget");
+    QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Data source"));
+
+    QWidget *widget = child(dialog, qPrintable(name));
+    const QVariant shown = widget->property("text");
+    if (!text.isEmpty())
+        QCOMPARE(shown.toString(), text);
+    if (toolTip.startsWith(QLatin1String("<html>")))
+        QVERIFY(widget->toolTip().startsWith(toolTip));
+    else
+        QCOMPARE(widget->toolTip(), toolTip);
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QSpinBox *>(widget))
+        QCOMPARE(widget->whatsThis().isEmpty(), toolTip.isEmpty());
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        QCOMPARE(edit->placeholderText(), placeholder);
+
+    auto *password = child<QLineEdit>(dialog, "passwordLineEdit");
+    QCOMPARE(password->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    QCOMPARE(child<QLineEdit>(dialog, "stationNameLineEdit")->maxLength(), 8);
+    QCOMPARE(child<QSpinBox>(dialog, "portSpinBox")->minimum(), 0);
+    QCOMPARE(child<QSpinBox>(dialog, "portSpinBox")->maximum(), 65535);
+}
+
+// The order of the form: on each page, and the button box after the data
+// source page. (Qt keeps a tab page's widgets together with their page.)
+void DialogsTest::tabOrder()
+{
+    const QStringList dataPage{
+        "rbDatabase",       "databaseLineEdit", "hostnameLineEdit",    "portSpinBox",
+        "usernameLineEdit", "passwordLineEdit", "stationNameLineEdit", "rbWebInterface",
+        "UrlLineEdit",      "buttonBox"};
+    const QStringList generalPage{"chkMinimiseToSystemTray", "chkCloseToSystemTray"};
+    SettingsDialog dialog;
+    QStringList dataChain, generalChain;
+    QWidget *start = child(dialog, "tabWidget");
+    QWidget *widget = start->nextInFocusChain();
+    for (; widget != start; widget = widget->nextInFocusChain()) {
+        if (dataPage.contains(widget->objectName()))
+            dataChain << widget->objectName();
+        if (generalPage.contains(widget->objectName()))
+            generalChain << widget->objectName();
+    }
+    QCOMPARE(dataChain, dataPage);
+    QCOMPARE(generalChain, generalPage);
+}
+
+void DialogsTest::webInterfaceStored()
+{
+    store->setValue(QStringLiteral("DataSource/type"), 1);
+    store->setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://a.example/data/x/"));
+    SettingsDialog dialog;
+    QVERIFY(child<QRadioButton>(dialog, "rbWebInterface")->isChecked());
+    QVERIFY(!child<QRadioButton>(dialog, "rbDatabase")->isChecked());
+    for (const char *field : databaseFields)
+        QVERIFY2(!child(dialog, field)->isEnabled(), field);
+    QVERIFY(child(dialog, "UrlLineEdit")->isEnabled());
+    QCOMPARE(text(dialog, "UrlLineEdit"), QStringLiteral("http://a.example/data/x/"));
+    QVERIFY(child(dialog, "stationNameLineEdit")->isEnabled());
+}
+
+void DialogsTest::radioButtonsFlipFields()
+{
+    SettingsDialog dialog;
+    for (bool web : {true, false, true}) {
+        QTest::mouseClick(child(dialog, web ? "rbWebInterface" : "rbDatabase"), Qt::LeftButton);
+        for (const char *field : databaseFields)
+            QCOMPARE(child(dialog, field)->isEnabled(), !web);
+        QCOMPARE(child(dialog, "UrlLineEdit")->isEnabled(), web);
+        QVERIFY(child(dialog, "stationNameLineEdit")->isEnabled());
+        for (const char *label : labels)
+            QVERIFY(child(dialog, label)->isEnabled());
+    }
+    QVERIFY(snapshot(*store).isEmpty());
+}
+
+void DialogsTest::cancelLeavesStoreUntouched()
+{
+    store->setValue(QStringLiteral("Database/name"), QStringLiteral("oldweather"));
+    store->setValue(QStringLiteral("Database/port"), 5433);
+    store->setValue(QStringLiteral("Database/password"), QStringLiteral("oldpw"));
+    store->setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://a.example/"));
+    const auto before = snapshot(*store);
+
+    SettingsDialog dialog;
+    QCOMPARE(text(dialog, "databaseLineEdit"), QStringLiteral("oldweather"));
+    QCOMPARE(text(dialog, "passwordLineEdit"), QStringLiteral("oldpw"));
+    child<QLineEdit>(dialog, "databaseLineEdit")->setText(QStringLiteral("changed"));
+    child<QCheckBox>(dialog, "chkCloseToSystemTray")->setChecked(false);
+    child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(snapshot(*store), before);
+}
+
+void DialogsTest::okWritesEverythingAndDropsLegacyKeys()
+{
+    store->setValue(QStringLiteral("Database/name"), QStringLiteral("oldweather"));
+    store->setValue(QStringLiteral("Database/hostname"), QStringLiteral("old.example"));
+    store->setValue(QStringLiteral("Database/port"), 5433);
+    store->setValue(QStringLiteral("Database/username"), QStringLiteral("olduser"));
+    store->setValue(QStringLiteral("Database/password"), QStringLiteral("oldpw"));
+    store->setValue(QStringLiteral("DataSource/Database/password"), QStringLiteral("oldpw"));
+
+    SettingsDialog dialog;
+    clickOk(&dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    QMap<QString, QString> expected{
+        {"General/minimise_to_systray", "true"},
+        {"General/close_to_systray", "true"},
+        {"DataSource/type", "0"},
+        {"DataSource/url", ""},
+        {"DataSource/Database/name", "oldweather"},
+        {"DataSource/Database/hostname", "old.example"},
+        {"DataSource/Database/port", "5433"},
+        {"DataSource/Database/username", "olduser"},
+        {"DataSource/Database/station", ""},
+    };
+    QCOMPARE(snapshot(*store), expected);
+    QCOMPARE(Settings::getInstance().databasePassword(), QStringLiteral("oldpw"));
+}
+
+void DialogsTest::ninthStationCharacterRefused()
+{
+    SettingsDialog dialog;
+    auto *station = child<QLineEdit>(dialog, "stationNameLineEdit");
+    QTest::keyClicks(station, QStringLiteral("ABCDEFGHI"));
+    QCOMPARE(station->text(), QStringLiteral("ABCDEFGH"));
+}
+
+QStringList debugLines;
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    debugLines.append(message);
+}
+
+void DialogsTest::webInterfaceStillSavesDatabaseFields()
+{
+    debugLines.clear();
+    qInstallMessageHandler(captureMessages);
+    auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(nullptr); });
+    SettingsDialog dialog;
+    child<QLineEdit>(dialog, "databaseLineEdit")->setText(QStringLiteral("weather"));
+    child<QLineEdit>(dialog, "hostnameLineEdit")->setText(QStringLiteral(" db.example "));
+    child<QSpinBox>(dialog, "portSpinBox")->setValue(6543);
+    child<QLineEdit>(dialog, "usernameLineEdit")->setText(QStringLiteral("observer"));
+    child<QLineEdit>(dialog, "passwordLineEdit")->setText(QStringLiteral("s3cret-pw"));
+    child<QLineEdit>(dialog, "stationNameLineEdit")->setText(QStringLiteral("ST01"));
+    QTest::mouseClick(child(dialog, "rbWebInterface"), Qt::LeftButton);
+    child<QLineEdit>(dialog, "UrlLineEdit")->setText(QStringLiteral("http://a.example/data/st01"));
+    clickOk(&dialog);
+
+    const Settings &settings = Settings::getInstance();
+    QCOMPARE(settings.dataSourceType(), Settings::DS_TYPE_WEB_INTERFACE);
+    QCOMPARE(settings.url(), QStringLiteral("http://a.example/data/st01"));
+    QCOMPARE(settings.databaseName(), QStringLiteral("weather"));
+    QCOMPARE(settings.databaseHostName(), QStringLiteral(" db.example ")); // as typed
+    QCOMPARE(settings.databasePort(), 6543);
+    QCOMPARE(settings.databaseUsername(), QStringLiteral("observer"));
+    QCOMPARE(settings.databasePassword(), QStringLiteral("s3cret-pw"));
+    QCOMPARE(settings.stationName(), QStringLiteral("ST01"));
+
+    // Loaded again, it shows only masked.
+    SettingsDialog reopened;
+    auto *password = child<QLineEdit>(reopened, "passwordLineEdit");
+    QCOMPARE(password->text(), QStringLiteral("s3cret-pw"));
+    QVERIFY(!password->displayText().contains(QLatin1String("s3cret")));
+    for (const QString &line : std::as_const(debugLines))
+        QVERIFY2(!line.contains(QLatin1String("s3cret")), qPrintable(line));
+}
+
+void DialogsTest::languageChangeKeepsContents()
+{
+    SettingsDialog dialog;
+    child<QLineEdit>(dialog, "databaseLineEdit")->setText(QStringLiteral("weather"));
+    child<QLabel>(dialog, "portLabel")->setText(QStringLiteral("changed"));
+    dialog.setWindowTitle(QStringLiteral("changed"));
+
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dialog, &change);
+
+    QCOMPARE(child<QLabel>(dialog, "portLabel")->text(), QStringLiteral("Port"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("tarnwick Settings"));
+    QCOMPARE(text(dialog, "databaseLineEdit"), QStringLiteral("weather"));
+}
+
+void DialogsTest::firstRunAsksBeforeTheWindow_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("accepted") << true;
+}
+
+// The first start opens the settings before the window; the flag is set
+// whatever the answer, and the next start asks nothing.
+void DialogsTest::firstRunAsksBeforeTheWindow()
+{
+    QFETCH(bool, accept);
+    ModalDialogCatcher catcher([accept](QDialog *dialog) {
+        if (!accept)
+            return dialog->reject();
+        QTest::mouseClick(child(*dialog, "rbWebInterface"), Qt::LeftButton);
+        child<QLineEdit>(*dialog, "UrlLineEdit")->setText(QStringLiteral("http://127.0.0.1:9/"));
+        clickOk(dialog);
+    });
+
+    {
+        MainWindow window;
+        window.show();
+        QCOMPARE(catcher.count("SettingsDialog"), 1);
+        QVERIFY(!catcher.dialogs[0].mainWindowShown);
+        QVERIFY(Settings::getInstance().singleShotFirstRun());
+        MainWindowTester tester(window);
+        QCOMPARE(qobject_cast<JsonDataSource *>(tester.dataSource()) != nullptr, accept);
+    }
+    MainWindow again;
+    QCOMPARE(catcher.count("SettingsDialog"), 1);
+}
+
+void DialogsTest::acceptedDialogRebuildsSource()
+{
+    store->setValue(QStringLiteral("SingleShot/first_run"), true);
+    store->setValue(QStringLiteral("DataSource/type"), 1);
+    store->setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
+    MainWindow window;
+    MainWindowTester tester(window);
+    QPointer<AbstractDataSource> before = tester.dataSource();
+    QVERIFY(before);
+
+    {
+        ModalDialogCatcher accepter(clickOk);
+        window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+        QCOMPARE(accepter.count("SettingsDialog"), 1);
+    }
+    QVERIFY(!before);
+    QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
+
+    // A cancelled dialog keeps the source.
+    ModalDialogCatcher canceller;
+    before = tester.dataSource();
+    window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+    QCOMPARE(canceller.count("SettingsDialog"), 1);
+    QCOMPARE(tester.dataSource(), before.data());
+}
+
+void DialogsTest::about()
+{
+    AboutDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("AboutDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About tarnwick"));
+    QCOMPARE(dialog.size(), QSize(358, 258));
+    QCOMPARE(dialog.windowIcon().pixmap(16).toImage().convertToFormat(
+                 QImage::Format_ARGB32_Premultiplied),
+             QImage(QStringLiteral(":/icons/resources/information.png"))
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    auto *browser = child<QTextBrowser>(dialog, "textBrowser");
+    const QStringList paragraphs = browser->toPlainText().split(u'\n');
+    QCOMPARE(paragraphs.size(), 10);
+    QCOMPARE(paragraphs[0], QStringLiteral("About tarnwick"));
+    QCOMPARE(paragraphs[1], QStringLiteral("desktop client version 0.2"));
+    QCOMPARE(paragraphs[2], QString());
+    QCOMPARE(paragraphs[3], QStringLiteral("Copyright © 2026 The tarnwick developers"));
+    QCOMPARE(paragraphs[5],
+             QStringLiteral("This is the desktop interface for the tarnwick system. It "
+                            "displays live weather data on your Windows or Linux "
+                            "desktop from the tarnwick database."));
+    QVERIFY(paragraphs[7].contains(QLatin1String("GNU General Public License")));
+    QVERIFY(paragraphs[7].contains(QLatin1String("version 3")));
+    QVERIFY(paragraphs[9].contains(QLatin1String("Creative Commons Attribution 3.0")));
+    for (int empty : {4, 6, 8})
+        QCOMPARE(paragraphs[empty], QString());
+    QVERIFY(
+        browser->toHtml().contains(QLatin1String("https://creativecommons.org/licenses/by/3.0/")));
+    QVERIFY(browser->openExternalLinks());
+
+    // A language change puts the title and the whole text back.
+    browser->setPlainText(QStringLiteral("changed"));
+    dialog.setWindowTitle(QStringLiteral("changed"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dialog, &change);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About tarnwick"));
+    QCOMPARE(browser->toPlainText().split(u'\n'), paragraphs);
+
+    auto *close = child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close);
+    QVERIFY(close);
+    QCOMPARE(child<QDialogButtonBox>(dialog, "buttonBox")->buttons().size(), 1);
+    dialog.show();
+    close->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+}
+
+void DialogsTest::aboutFromToolbar()
+{
+    store->setValue(QStringLiteral("SingleShot/first_run"), true);
+    MainWindow window;
+    ModalDialogCatcher catcher;
+    window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    QCOMPARE(catcher.count("AboutDialog"), 1);
+    QCOMPARE(catcher.dialogs[0].title, QStringLiteral("About tarnwick"));
+}
+
+QTEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"
