@@ -19,6 +19,7 @@
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
 #include "settings/settings.h"
+#include "testhttpserver.h"
 #include "testsupport.h"
 
 namespace {
@@ -350,34 +351,55 @@ void DialogsTest::languageChangeKeepsContents()
 void DialogsTest::firstRunAsksBeforeTheWindow_data()
 {
     QTest::addColumn<bool>("accept");
-    QTest::newRow("cancelled") << false;
-    QTest::newRow("accepted") << true;
+    QTest::addColumn<QStringList>("firstStart");
+    QTest::addColumn<QStringList>("nextStart");
+
+    // Cancelled, the settings keep the database without a station, which
+    // brings the "Bad configuration" notice and the dialog once more.
+    const QStringList badConfiguration{"QMessageBox Bad configuration",
+                                       "SettingsDialog tarnwick Settings"};
+    QTest::newRow("cancelled") << false
+                               << QStringList{"SettingsDialog tarnwick Settings"} + badConfiguration
+                               << badConfiguration;
+    QTest::newRow("accepted") << true << QStringList{"SettingsDialog tarnwick Settings"}
+                              << QStringList();
 }
 
 // The first start opens the settings before the window; the flag is set
-// whatever the answer, and the next start asks nothing.
+// whatever the answer, and the next start does not open them by itself.
 void DialogsTest::firstRunAsksBeforeTheWindow()
 {
     QFETCH(bool, accept);
-    ModalDialogCatcher catcher([accept](QDialog *dialog) {
-        if (!accept)
+    QFETCH(QStringList, firstStart);
+    QFETCH(QStringList, nextStart);
+
+    bool answered = false;
+    ModalDialogCatcher catcher([accept, &answered](QDialog *dialog) {
+        if (!accept || answered)
             return dialog->reject();
+        answered = true;
         QTest::mouseClick(child(*dialog, "rbWebInterface"), Qt::LeftButton);
         child<QLineEdit>(*dialog, "UrlLineEdit")->setText(QStringLiteral("http://127.0.0.1:9/"));
         clickOk(dialog);
     });
+    const auto seen = [&catcher](int from) {
+        QStringList dialogs;
+        for (int i = from; i < catcher.dialogs.size(); ++i)
+            dialogs << catcher.dialogs[i].className + QLatin1Char(' ') + catcher.dialogs[i].title;
+        return dialogs;
+    };
 
     {
         MainWindow window;
-        window.show();
-        QCOMPARE(catcher.count("SettingsDialog"), 1);
+        QCOMPARE(seen(0), firstStart);
         QVERIFY(!catcher.dialogs[0].mainWindowShown);
         QVERIFY(Settings::getInstance().singleShotFirstRun());
         MainWindowTester tester(window);
         QCOMPARE(qobject_cast<JsonDataSource *>(tester.dataSource()) != nullptr, accept);
     }
+    const int before = catcher.dialogs.size();
     MainWindow again;
-    QCOMPARE(catcher.count("SettingsDialog"), 1);
+    QCOMPARE(seen(before), nextStart);
 }
 
 void DialogsTest::acceptedDialogRebuildsSource()
@@ -456,7 +478,8 @@ void DialogsTest::about()
 
 void DialogsTest::aboutFromToolbar()
 {
-    store->setValue(QStringLiteral("SingleShot/first_run"), true);
+    TestHttpServer quietServer;
+    useQuietWebInterface(*store, quietServer);
     MainWindow window;
     ModalDialogCatcher catcher;
     window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();

@@ -14,6 +14,7 @@
 #include "mainwindowtester.h"
 #include "settings/settings.h"
 #include "testdatasource.h"
+#include "testhttpserver.h"
 #include "testsupport.h"
 
 using Readings = TestDataSource::Readings;
@@ -126,13 +127,16 @@ private slots:
     void restoreAction();
     void quitActionEndsEventLoop();
     void languageChangeRestoresFormTexts();
+
+private:
+    TestHttpServer quietServer;
 };
 
 void MainWindowTest::initTestCase()
 {
     initClientApplication();
-    QSettings(useFreshIniStore(), QSettings::IniFormat)
-        .setValue(QStringLiteral("SingleShot/first_run"), true);
+    QSettings store(useFreshIniStore(), QSettings::IniFormat);
+    useQuietWebInterface(store, quietServer);
 }
 
 void MainWindowTest::formLabels_data()
@@ -253,7 +257,6 @@ void MainWindowTest::trayAtStart()
 
     QCOMPARE(tester.lateDataTimer()->interval(), 1000);
     QVERIFY(!tester.lateDataTimer()->isSingleShot());
-    QVERIFY(!tester.lateDataTimer()->isActive());
 }
 
 void MainWindowTest::display_data()

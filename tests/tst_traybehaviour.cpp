@@ -11,6 +11,7 @@
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
 #include "settings/settings.h"
+#include "testhttpserver.h"
 #include "testsupport.h"
 
 namespace {
@@ -99,6 +100,7 @@ private slots:
 private:
     bool withTray = false;
     std::unique_ptr<QSettings> store;
+    TestHttpServer quietServer;
 };
 
 void TrayBehaviourTest::initTestCase()
@@ -117,7 +119,7 @@ void TrayBehaviourTest::initTestCase()
 void TrayBehaviourTest::init()
 {
     store->clear();
-    store->setValue(QStringLiteral("SingleShot/first_run"), true);
+    useQuietWebInterface(*store, quietServer);
 }
 
 void TrayBehaviourTest::closeAndMinimise_data()

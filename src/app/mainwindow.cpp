@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "database/databasedatasource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
 #include "datasource/jsondatasource.h"
@@ -107,7 +108,46 @@ void MainWindow::connectJsonDataSource()
 
 void MainWindow::connectDatabaseDataSource()
 {
-    // The database source is not available in this build.
+    const Settings &settings = Settings::getInstance();
+    const QString databaseName = settings.databaseName();
+    const QString hostName = settings.databaseHostName();
+    const int port = settings.databasePort();
+    const QString username = settings.databaseUsername();
+    const QString password = settings.databasePassword();
+    const QString stationName = settings.stationName();
+
+    if (stationName.isEmpty()) {
+        QMessageBox::information(this, tr("Bad configuration"),
+                                 tr("The station name has not been configured. You will now be "
+                                    "shown the settings dialog."),
+                                 QMessageBox::Ok);
+        showSettings();
+        return;
+    }
+
+    // Only one database source may exist at a time: the old one goes first.
+    dataSource.reset();
+    auto source = std::make_unique<DatabaseDataSource>(databaseName, hostName, port, username,
+                                                       password, stationName, this);
+    if (!source->isConnected()) {
+        source.reset();
+        // Without this the user would learn nothing of a wrong password or an
+        // unreachable server.
+        connection_failed(QString());
+        return;
+    }
+
+    connect(source.get(), &DatabaseDataSource::connection_failed, this,
+            &MainWindow::connection_failed);
+    connect(source.get(), &DatabaseDataSource::database_error, this,
+            &MainWindow::unknown_db_error);
+    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this,
+            &MainWindow::liveDataRefreshed);
+    dataSource = std::move(source);
+    ldSeconds = 0;
+    ldTimer->start();
+    setWindowTitle(tr("tarnwick - ") + stationName);
+    liveDataRefreshed();
 }
 
 void MainWindow::showSettings()

@@ -70,9 +70,7 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
     }
     requests.append(request);
 
-    Response response;
-    response.status = 404;
-    response = responses.value(request.path, response);
+    const Response response = responses.value(request.path, fallback);
     emit requestReceived();
     if (!response.answer)
         return;

@@ -41,6 +41,9 @@ public:
     void serve(const QByteArray &path, const Response &response);
     void serve(const QByteArray &path, const QByteArray &body);
 
+    // For paths without a response of their own: 404 unless changed.
+    Response fallback = {404, {}, {}, true};
+
     QList<Request> requests;
     int openConnections = 0;
     int mostOpenConnections = 0;

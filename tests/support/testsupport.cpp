@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+
+#include "testhttpserver.h"
 
 void initClientApplication()
 {
@@ -18,4 +21,12 @@ QString useFreshIniStore()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot create %s", qPrintable(path));
     return path;
+}
+
+void useQuietWebInterface(QSettings &store, TestHttpServer &server)
+{
+    server.fallback.answer = false;
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), server.baseUrl() + QStringLiteral("/quiet/"));
 }

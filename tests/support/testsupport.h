@@ -6,6 +6,14 @@
 // derives from it) and registers the client's icons. Call first in initTestCase().
 void initClientApplication();
 
+class QSettings;
+class TestHttpServer;
+
+// Settings for a window whose own data source stays quiet: the first run done,
+// and the web interface on server, which is made never to answer. Tests then
+// give the window a data source of their own.
+void useQuietWebInterface(QSettings &store, TestHttpServer &server);
+
 // Makes the settings store of this test run an INI file in the working directory,
 // emptied, and returns its path. Call before anything reaches Settings.
 QString useFreshIniStore();
