@@ -17,29 +17,6 @@
 namespace {
 const QByteArray livePath = QByteArrayLiteral("/data/foo/live.json");
 
-// Every value of a record, so that one comparison shows which one is off.
-QString describe(AbstractLiveData *data)
-{
-    std::unique_ptr<AbstractLiveData> record(data);
-    const QDateTime time = record->getTimestamp();
-    return QStringLiteral("t=%1 rh=%2 dp=%3 wc=%4 at=%5 p=%6 avg=%7 gust=%8 dir=%9 time=%10 "
-                          "indoor=%11 it=%12 irh=%13")
-        .arg(record->getTemperature())
-        .arg(record->getRelativeHumidity())
-        .arg(record->getDewPoint())
-        .arg(record->getWindChill())
-        .arg(record->getApparentTemperature())
-        .arg(record->getAbsolutePressure())
-        .arg(record->getAverageWindSpeed())
-        .arg(record->getGustWindSpeed())
-        .arg(record->getWindDirection())
-        .arg(time.isValid() ? time.time().toString(QStringLiteral("HH:mm:ss"))
-                            : QStringLiteral("invalid"))
-        .arg(record->indoorDataAvailable() ? QStringLiteral("yes") : QStringLiteral("no"))
-        .arg(record->getIndoorTemperature())
-        .arg(record->getIndoorRelativeHumidity());
-}
-
 const QString emptyRecord = QStringLiteral(
     "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir= time=invalid indoor=no it=0 irh=0");
 } // namespace
@@ -226,7 +203,7 @@ void JsonDataSourceTest::documents()
     server->serve(livePath, body);
     Client client(*server);
     QVERIFY(client.waitForReplies(1));
-    QCOMPARE(describe(client.source->getLiveData()), record);
+    QCOMPARE(describeRecord(client.source->getLiveData()), record);
     QCOMPARE(client.errors.count(), 0);
 }
 
@@ -247,7 +224,7 @@ void JsonDataSourceTest::errorReplyKeepsDocument()
     QVERIFY2(client.error(0).contains(QLatin1String("Internal Server Error")),
              qPrintable(client.error(0)));
     QCOMPARE(client.refreshed.count(), 1);
-    QVERIFY(describe(client.source->getLiveData()).startsWith(QLatin1String("t=7.5 ")));
+    QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=7.5 ")));
     QVERIFY(client.source->isConnected());
 }
 
@@ -262,7 +239,7 @@ void JsonDataSourceTest::emptyBody()
     QCOMPARE(client.error(0), QStringLiteral("JSON parsing failed"));
     QCOMPARE(client.refreshed.count(), 1);
 
-    QCOMPARE(describe(client.source->getLiveData()), emptyRecord);
+    QCOMPARE(describeRecord(client.source->getLiveData()), emptyRecord);
     QCOMPARE(client.errors.count(), 2);
     QCOMPARE(client.error(1), QStringLiteral("JSON parsing failed"));
 }
@@ -279,7 +256,7 @@ void JsonDataSourceTest::redirectNotFollowed()
     Client client(*server);
     QVERIFY(client.waitForReplies(1));
     QCOMPARE(server->requests.size(), 1);
-    QVERIFY(describe(client.source->getLiveData()).startsWith(QLatin1String("t=3 ")));
+    QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=3 ")));
     QCOMPARE(client.errors.count(), 0);
 }
 
@@ -308,7 +285,7 @@ void JsonDataSourceTest::recordBeforeAnyReply()
     silence.answer = false;
     server->serve(livePath, silence);
     Client client(*server);
-    QCOMPARE(describe(client.source->getLiveData()), emptyRecord);
+    QCOMPARE(describeRecord(client.source->getLiveData()), emptyRecord);
     QCOMPARE(client.errors.count(), 0);
     QVERIFY(client.source->isConnected());
 }

@@ -139,8 +139,7 @@ void MainWindow::connectDatabaseDataSource()
 
     connect(source.get(), &DatabaseDataSource::connection_failed, this,
             &MainWindow::connection_failed);
-    connect(source.get(), &DatabaseDataSource::database_error, this,
-            &MainWindow::unknown_db_error);
+    connect(source.get(), &DatabaseDataSource::database_error, this, &MainWindow::unknown_db_error);
     connect(source.get(), &AbstractDataSource::liveDataRefreshed, this,
             &MainWindow::liveDataRefreshed);
     dataSource = std::move(source);

@@ -8,20 +8,18 @@
 #include "database/dbsignaladapter.h"
 
 DatabaseDataSource::DatabaseDataSource(const QString &databaseName, const QString &hostName,
-                                       int port, const QString &username,
-                                       const QString &password, const QString &stationCode,
-                                       QObject *parent)
+                                       int port, const QString &username, const QString &password,
+                                       const QString &stationCode, QObject *parent)
     : AbstractDataSource(parent)
 {
     signalAdapter = new DBSignalAdapter(this);
     db_set_signal_adapter(signalAdapter);
 
-    for (auto signal : {&DBSignalAdapter::connection_exception,
-                        &DBSignalAdapter::connection_does_not_exist,
-                        &DBSignalAdapter::connection_failure,
-                        &DBSignalAdapter::server_rejected_connection,
-                        &DBSignalAdapter::transaction_resolution_unknown,
-                        &DBSignalAdapter::protocol_violation, &DBSignalAdapter::database_error})
+    for (auto signal :
+         {&DBSignalAdapter::connection_exception, &DBSignalAdapter::connection_does_not_exist,
+          &DBSignalAdapter::connection_failure, &DBSignalAdapter::server_rejected_connection,
+          &DBSignalAdapter::transaction_resolution_unknown, &DBSignalAdapter::protocol_violation,
+          &DBSignalAdapter::database_error})
         connect(signalAdapter, signal, this, &DatabaseDataSource::unknown_db_error);
     connect(signalAdapter, &DBSignalAdapter::unable_to_establish_connection, this,
             &DatabaseDataSource::db_connection_failed);
@@ -41,9 +39,9 @@ DatabaseDataSource::~DatabaseDataSource()
     db_disconnect();
 }
 
-void DatabaseDataSource::connectToDB(const QString &databaseName, const QString &hostName,
-                                     int port, const QString &username,
-                                     const QString &password, const QString &stationCode)
+void DatabaseDataSource::connectToDB(const QString &databaseName, const QString &hostName, int port,
+                                     const QString &username, const QString &password,
+                                     const QString &stationCode)
 {
     QString target = databaseName;
     if (!hostName.isEmpty())
@@ -52,9 +50,9 @@ void DatabaseDataSource::connectToDB(const QString &databaseName, const QString 
     // Never the password.
     qDebug() << "Connecting to target" << target << "as user" << username;
 
-    connected = db_connect(target.toLocal8Bit().constData(), username.toLocal8Bit().constData(),
-                           password.toLocal8Bit().constData(),
-                           stationCode.toLocal8Bit().constData());
+    connected
+        = db_connect(target.toLocal8Bit().constData(), username.toLocal8Bit().constData(),
+                     password.toLocal8Bit().constData(), stationCode.toLocal8Bit().constData());
     if (connected)
         notificationTimer->start();
 }

@@ -15,8 +15,8 @@ class DatabaseDataSource : public AbstractDataSource
 
 public:
     DatabaseDataSource(const QString &databaseName, const QString &hostName, int port,
-                       const QString &username, const QString &password,
-                       const QString &stationCode, QObject *parent);
+                       const QString &username, const QString &password, const QString &stationCode,
+                       QObject *parent);
     ~DatabaseDataSource() override;
 
     AbstractLiveData *getLiveData() override;
@@ -34,8 +34,7 @@ private slots:
 
 private:
     void connectToDB(const QString &databaseName, const QString &hostName, int port,
-                     const QString &username, const QString &password,
-                     const QString &stationCode);
+                     const QString &username, const QString &password, const QString &stationCode);
 
     bool connected = false;
     DBSignalAdapter *signalAdapter = nullptr;

@@ -63,7 +63,8 @@ QString DatabaseLiveData::getWindDirection() const
     if (!record.wind_direction_is_text)
         return QString::number(record.wind_direction);
     const char *text = record.wind_direction_text;
-    return QString::fromLocal8Bit(text, qsizetype(strnlen(text, sizeof record.wind_direction_text)));
+    return QString::fromLocal8Bit(text,
+                                  qsizetype(strnlen(text, sizeof record.wind_direction_text)));
 }
 
 QDateTime DatabaseLiveData::getTimestamp() const

@@ -17,9 +17,9 @@ struct live_data_record
     float absolute_pressure;
     float average_wind_speed;
     float gust_wind_speed;
-    int wind_direction;         // schema version 2 and above
+    int wind_direction;          // schema version 2 and above
     char wind_direction_text[4]; // schema version 1, at most three characters
-    int download_time;          // seconds since the Unix epoch
+    int download_time;           // seconds since the Unix epoch
     bool wind_direction_is_text;
 };
 

@@ -4,17 +4,19 @@
 
 #include <cstring>
 
-DBSignalAdapter::DBSignalAdapter(QObject *parent) : QObject(parent) {}
+DBSignalAdapter::DBSignalAdapter(QObject *parent)
+    : QObject(parent)
+{}
 
 namespace {
 // SQLSTATE classes that are known, apart from those classified by themselves
 // (00, 01, 02, 03 and 08).
 bool isKnownClass(const char *sqlstate)
 {
-    static const char *const known[] = {
-        "09", "0A", "0B", "0D", "0F", "0L", "0P", "20", "21", "22", "23", "24",
-        "25", "26", "27", "28", "2B", "2F", "34", "38", "39", "3B", "3D", "3F",
-        "40", "42", "44", "53", "54", "55", "57", "58", "F0", "HV", "P0", "XX"};
+    static const char *const known[]
+        = {"09", "0A", "0B", "0D", "0F", "0L", "0P", "20", "21", "22", "23", "24",
+           "25", "26", "27", "28", "2B", "2F", "34", "38", "39", "3B", "3D", "3F",
+           "40", "42", "44", "53", "54", "55", "57", "58", "F0", "HV", "P0", "XX"};
     for (const char *sqlClass : known)
         if (std::strncmp(sqlstate, sqlClass, 2) == 0)
             return true;

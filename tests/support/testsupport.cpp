@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QSettings>
 
+#include "datasource/abstractlivedata.h"
 #include "testhttpserver.h"
+
+#include <memory>
 
 void initClientApplication()
 {
@@ -29,4 +32,29 @@ void useQuietWebInterface(QSettings &store, TestHttpServer &server)
     store.setValue(QStringLiteral("SingleShot/first_run"), true);
     store.setValue(QStringLiteral("DataSource/type"), 1);
     store.setValue(QStringLiteral("DataSource/url"), server.baseUrl() + QStringLiteral("/quiet/"));
+}
+
+QString describeRecord(AbstractLiveData *data, const QString &timeFormat)
+{
+    const std::unique_ptr<AbstractLiveData> record(data);
+    const QDateTime time = record->getTimestamp();
+    QString when = QStringLiteral("invalid");
+    if (time.isValid())
+        when = timeFormat.isEmpty() ? time.time().toString(QStringLiteral("HH:mm:ss"))
+                                    : time.toUTC().toString(timeFormat);
+    return QStringLiteral("t=%1 rh=%2 dp=%3 wc=%4 at=%5 p=%6 avg=%7 gust=%8 dir=%9 time=%10 "
+                          "indoor=%11 it=%12 irh=%13")
+        .arg(record->getTemperature())
+        .arg(record->getRelativeHumidity())
+        .arg(record->getDewPoint())
+        .arg(record->getWindChill())
+        .arg(record->getApparentTemperature())
+        .arg(record->getAbsolutePressure())
+        .arg(record->getAverageWindSpeed())
+        .arg(record->getGustWindSpeed())
+        .arg(record->getWindDirection())
+        .arg(when)
+        .arg(record->indoorDataAvailable() ? QStringLiteral("yes") : QStringLiteral("no"))
+        .arg(record->getIndoorTemperature())
+        .arg(record->getIndoorRelativeHumidity());
 }

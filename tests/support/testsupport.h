@@ -6,8 +6,14 @@
 // derives from it) and registers the client's icons. Call first in initTestCase().
 void initClientApplication();
 
+class AbstractLiveData;
 class QSettings;
 class TestHttpServer;
+
+// Every value of a record in one line, so that one comparison shows which is
+// off; the time of day only, or with timeFormat the whole time stamp in UTC.
+// Takes the record and deletes it.
+QString describeRecord(AbstractLiveData *record, const QString &timeFormat = QString());
 
 // Settings for a window whose own data source stays quiet: the first run done,
 // and the web interface on server, which is made never to answer. Tests then
