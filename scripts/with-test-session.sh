@@ -22,7 +22,9 @@ unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
 export TARNWICK_KEYRING_PASSWORD=tarnwick-test-keyring
 export TARNWICK_TEST_SESSION=1
 
-exec dbus-run-session -- bash -c '
+# Not exec: the trap above removes the temporary world afterwards.
+status=0
+dbus-run-session -- bash -c '
     set -euo pipefail
     printf %s "$TARNWICK_KEYRING_PASSWORD" \
         | gnome-keyring-daemon --foreground --unlock --components=secrets \
@@ -38,4 +40,5 @@ exec dbus-run-session -- bash -c '
         sleep 0.1
     done
     "$@"
-' with-test-session "$@"
+' with-test-session "$@" || status=$?
+exit "$status"
