@@ -12,7 +12,9 @@ packages=(
     libsecret-1-0
     # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
     postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
-    xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin
+    xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev
+    # validation of the installed desktop files
+    desktop-file-utils appstream
     # fonts, so that widgets render text under Xvfb and offscreen
     fonts-dejavu-core
     # benchmarks

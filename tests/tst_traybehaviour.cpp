@@ -95,6 +95,7 @@ private slots:
     void closeAndMinimise_data();
     void closeAndMinimise();
     void closeNoticeShownOncePerStore();
+    void quitEndsTheClientWhileShown();
     void warningsReachTheUser();
 
 private:
@@ -224,6 +225,18 @@ void TrayBehaviourTest::closeNoticeShownOncePerStore()
         }
     }
     QCOMPARE(boxes.dialogs.size(), 1);
+}
+
+// "&Quit" ends the client even while the window is shown and would close to the tray.
+void TrayBehaviourTest::quitEndsTheClientWhileShown()
+{
+    MainWindow window;
+    MainWindowTester tester(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalDialogCatcher boxes;
+    QCOMPARE(execAround([&] { tester.quitAction()->trigger(); }), 0);
+    QVERIFY(boxes.dialogs.isEmpty());
 }
 
 // With a tray, warnings are Qt's balloons by the icon; without one, the window's

@@ -276,7 +276,14 @@ void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
 
 void MainWindow::quit()
 {
-    QCoreApplication::quit();
+    endEventLoop();
+}
+
+void MainWindow::endEventLoop()
+{
+    // Not QCoreApplication::quit(): that asks every window to close first, and
+    // a window that closes to the tray would refuse, so the client would never end.
+    QCoreApplication::exit(0);
 }
 
 bool MainWindow::trayCanHoldWindow() const
@@ -291,7 +298,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!trayCanHoldWindow())
         return;
     if (!closeToTrayEnabled) {
-        QCoreApplication::quit();
+        endEventLoop();
         return;
     }
     Settings &settings = Settings::getInstance();

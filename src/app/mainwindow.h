@@ -49,6 +49,7 @@ private:
                          bool warningIcon);
     // Whether closing and minimising may hide the window: only where a tray shows the icon.
     bool trayCanHoldWindow() const;
+    static void endEventLoop();
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
