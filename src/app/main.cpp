@@ -10,6 +10,8 @@ int runClient(int &argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setOrganizationDomain(QStringLiteral(TARNWICK_ORGANIZATION_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
+    // Ties the windows to the installed .desktop file.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
 
     MainWindow window;
     window.show();

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# validate-install.sh BUILD_DIR APP_ID
+# Installs the build into a temporary prefix and checks what the desktop needs:
+# the binary, a valid .desktop file and AppStream metadata under APP_ID, and the
+# application icons in the hicolor theme.
+set -euo pipefail
+build=$1
+id=$2
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$prefix/share
+status=0
+check() { "$@" || { echo "FAIL: $*" >&2; status=1; }; }
+
+check test -x "$prefix/bin/tarnwick-desktop"
+check desktop-file-validate "$share/applications/$id.desktop"
+check appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
+check grep -qx "Icon=$id" "$share/applications/$id.desktop"
+for size in 16 22 24 32 48 64 128 256; do
+    check test -s "$share/icons/hicolor/${size}x${size}/apps/$id.png"
+done
+check test -s "$share/icons/hicolor/scalable/apps/$id.svg"
+[ "$status" -eq 0 ] && echo "install validated: $id"
+exit "$status"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: the client on the demo station, on a virtual X
+# server with a system tray, with the tray icon's tool tip showing. Build the
+# client and the demo station first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARNWICK_BUILD_DIR:-$root/build}
+state=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-shot.XXXXXX")
+client_pid=
+cleanup() {
+    [ -z "$client_pid" ] || kill "$client_pid" 2>/dev/null || true
+    "$root/tools/demo-station.sh" stop "$state" || true
+    "$root/tests/services/xserver.sh" stop "$state/x" || true
+    rm -rf "$state"
+}
+trap cleanup EXIT
+
+"$root/tests/services/xserver.sh" start "$state/x" --tray
+export DISPLAY=$(sed -n 's/^DISPLAY=//p' "$state/x/env")
+TARNWICK_DEMO_STATION=$build/tools/demostation/tarnwick-demo-station \
+    "$root/tools/demo-station.sh" start "$state"
+(cd "$state/client" && DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+    exec "$build/src/app/tarnwick-desktop" >/dev/null 2>&1) &
+client_pid=$!
+sleep 8 # a few readings, so that the window shows a pushed one
+xdotool mousemove 1011 12
+sleep 2 # the tool tip's own delay
+import -window root "$state/screen.png"
+# The desktop behind the window in a calm colour, then the top of the screen.
+convert "$state/screen.png" -fill '#2f4f6f' -draw 'color 600,600 floodfill' \
+    -crop 1024x300+0+0 +repage "$root/docs/screenshot.png"
+echo "screenshot: $root/docs/screenshot.png"
