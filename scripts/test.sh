@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the client and its tests, and runs the whole
-# test suite with the services it needs: a throw-away PostgreSQL cluster
-# (pg_virtualenv, which sets PGHOST, PGPORT, PGUSER and PGPASSWORD), and a
-# private session with a keyring (with-test-session.sh). Extra arguments go to
-# ctest.
+# Installs what is missing, builds the client and its tests twice (as usual, and
+# with AddressSanitizer and UndefinedBehaviorSanitizer), and runs the whole test
+# suite with the services it needs: a throw-away PostgreSQL cluster
+# (pg_virtualenv, which sets PGHOST, PGPORT, PGUSER and PGPASSWORD) and a private
+# session with a keyring (with-test-session.sh). The sanitizer build runs every
+# test but the desktop end-to-end and install checks, and fails on any report,
+# leaks included. Extra arguments go to both ctest runs.
+# TARNWICK_SKIP_SANITIZERS=1 leaves the sanitizer build out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
+asan_build=${TARNWICK_ASAN_BUILD_DIR:-$root/build-asan}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build"
 cmake --build "$build" --parallel "$(nproc)"
+sanitize=-fsanitize=address,undefined
+if [ "${TARNWICK_SKIP_SANITIZERS:-}" != 1 ]; then
+    cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS="$sanitize -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+        -DCMAKE_C_FLAGS="$sanitize -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+        -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+    cmake --build "$asan_build" --parallel "$(nproc)"
+fi
+
 mkdir -p "$build/pgtmp"
-TMPDIR=$build/pgtmp pg_virtualenv -t \
-    "$root/scripts/with-test-session.sh" \
-    ctest --test-dir "$build" --output-on-failure --no-tests=error "$@"
+export TARNWICK_TEST_BUILD=$build TARNWICK_TEST_ASAN_BUILD=$asan_build
+export TARNWICK_LSAN_SUPPRESSIONS=$root/tests/sanitizers/lsan.supp
+TMPDIR=$build/pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
+    set -euo pipefail
+    ctest --test-dir "$TARNWICK_TEST_BUILD" --output-on-failure --no-tests=error "$@"
+    if [ "${TARNWICK_SKIP_SANITIZERS:-}" != 1 ]; then
+        echo "=== the suite again, with AddressSanitizer and UndefinedBehaviorSanitizer ==="
+        ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions=$TARNWICK_LSAN_SUPPRESSIONS:print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ctest --test-dir "$TARNWICK_TEST_ASAN_BUILD" --output-on-failure --no-tests=error \
+                -E "^(desktop_e2e|install_validates)$" "$@"
+    fi
+' run-suites "$@"
