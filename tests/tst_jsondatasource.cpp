@@ -14,6 +14,8 @@
 #include "testhttpserver.h"
 #include "testsupport.h"
 
+Q_DECLARE_METATYPE(TestHttpServer::Response)
+
 namespace {
 const QByteArray livePath = QByteArrayLiteral("/data/foo/live.json");
 
@@ -45,6 +47,10 @@ private slots:
     void recordBeforeAnyReply();
     void repliesReleased();
     void destroyedSourceIsSilent();
+    void hostileReplies_data();
+    void hostileReplies();
+    void endlessDripIsGivenUp();
+    void serverDownAndBack();
     void windowShowsServedDocument();
 
 private:
@@ -315,6 +321,112 @@ void JsonDataSourceTest::destroyedSourceIsSilent()
     source.reset();
     QCoreApplication::processEvents();
     QCOMPARE(signalsAfterwards, 0);
+}
+
+void JsonDataSourceTest::hostileReplies_data()
+{
+    QTest::addColumn<TestHttpServer::Response>("response");
+    QTest::addColumn<QString>("notice"); // empty: none
+    QTest::addColumn<QString>("record"); // its start; empty: not checked
+
+    QRandomGenerator random(7);
+    QByteArray noise(4096, '\0');
+    for (char &byte : noise)
+        byte = char(random.bounded(256));
+    noise[0] = char(0xff); // starts no JSON value
+
+    TestHttpServer::Response response;
+    response.body = noise;
+    QTest::newRow("random bytes") << response << "JSON parsing failed" << emptyRecord;
+
+    response.body = QByteArray(10 * 1024 * 1024, 'x');
+    QTest::newRow("10 MB body") << response << "JSON parsing failed" << emptyRecord;
+
+    response.body = QByteArray(100000, '[');
+    QTest::newRow("deeply nested") << response << "JSON parsing failed" << emptyRecord;
+
+    response.body
+        = QByteArray("{\"temperature\":3.5,\"wind_direction\":\"\xe2\x82\xac\"}\0{broken", 48);
+    QTest::newRow("non-ASCII and NUL") << response << ""
+                                       << QString::fromUtf8("t=3.5 rh=0 dp=0 wc=0 at=0 p=0 avg=0 "
+                                                            "gust=0 dir=\u00e2\u0082\u00ac ");
+
+    response = {};
+    response.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"temperature\": 1";
+    QTest::newRow("body cut short") << response << "closed" << emptyRecord;
+
+    response = {};
+    response.body = R"({"temperature":2.5})";
+    response.dripMs = 5;
+    QTest::newRow("slow drip that ends") << response << ""
+                                         << "t=2.5 ";
+}
+
+// Whatever the server sends, the client reports it clearly or reads it, and
+// never crashes.
+void JsonDataSourceTest::hostileReplies()
+{
+    QFETCH(TestHttpServer::Response, response);
+    QFETCH(QString, notice);
+    QFETCH(QString, record);
+
+    server->serve(livePath, response);
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    if (notice.isEmpty()) {
+        QCOMPARE(client.errors.count(), 0);
+    } else {
+        QVERIFY(client.errors.count() >= 1);
+        QVERIFY2(client.error(0).contains(notice, Qt::CaseInsensitive),
+                 qPrintable(client.error(0)));
+    }
+    if (!record.isEmpty())
+        QVERIFY(describeRecord(client.source->getLiveData()).startsWith(record));
+}
+
+// A server that drips its answer forever keeps resetting the transfer timeout;
+// the request is given up when the next one is due, so requests never pile up.
+void JsonDataSourceTest::endlessDripIsGivenUp()
+{
+    TestHttpServer::Response drip;
+    drip.body = QByteArray(1000000, ' ');
+    drip.dripMs = 20;
+    server->serve(livePath, drip);
+
+    Client client(*server);
+    client.tester.pollTimer()->start(150);
+    QVERIFY(QTest::qWaitFor([&] { return client.errors.count() >= 4; }, 10000));
+    QCOMPARE(client.error(0), QStringLiteral("Operation canceled"));
+    QVERIFY2(server->mostOpenConnections <= 2,
+             qPrintable(QString::number(server->mostOpenConnections)));
+}
+
+// The web server goes away and comes back: errors while it is down, readings
+// once it is back, and no requests piling up meanwhile.
+void JsonDataSourceTest::serverDownAndBack()
+{
+    server->serve(livePath, R"({"temperature":5.5})");
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    QCOMPARE(client.refreshed.count(), 1);
+
+    const quint16 port = server->port();
+    server->stop();
+    client.tester.poll();
+    QVERIFY(client.waitForReplies(2));
+    QCOMPARE(client.errors.count(), 1);
+    QVERIFY2(client.error(0).contains(QLatin1String("refused")), qPrintable(client.error(0)));
+    client.tester.poll();
+    QVERIFY(client.waitForReplies(3));
+    QCOMPARE(client.errors.count(), 2);
+
+    QVERIFY(server->restart(port));
+    server->serve(livePath, R"({"temperature":6.5})");
+    client.tester.poll();
+    QVERIFY(client.waitForReplies(4));
+    QCOMPARE(client.refreshed.count(), 2);
+    QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=6.5 ")));
+    QVERIFY(server->mostOpenConnections <= 1);
 }
 
 // The whole road: settings in an INI file choose the web interface, and the

@@ -39,6 +39,12 @@ JsonDataSource::~JsonDataSource() = default;
 
 void JsonDataSource::liveDataPoll()
 {
+    // A reply still running now is overdue: a server that drips its answer
+    // resets the transfer timeout with every byte, and would otherwise collect
+    // one request per poll. It ends here as an error reply like any other.
+    if (pendingReply && pendingReply->isRunning())
+        pendingReply->abort();
+
     QNetworkRequest request{QUrl(liveDataUrl)};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
     // A redirect is handled as the reply it is, not followed.
@@ -47,7 +53,7 @@ void JsonDataSource::liveDataPoll()
     // A server that accepts and never answers would otherwise collect one
     // request per poll; each ends, as an error, when the next one is due.
     request.setTransferTimeout(pollTimer->interval());
-    networkManager->get(request);
+    pendingReply = networkManager->get(request);
 }
 
 void JsonDataSource::dataReady(QNetworkReply *reply)

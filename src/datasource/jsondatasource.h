@@ -2,6 +2,7 @@
 
 #include "datasource/abstractdatasource.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -41,6 +42,8 @@ private:
     QString liveDataUrl;
     QString liveDataJson;
     std::unique_ptr<QNetworkAccessManager> networkManager;
+    // The request under way, if any: it is given up when the next one is due.
+    QPointer<QNetworkReply> pendingReply;
 
     friend class JsonDataSourceTester;
 };

@@ -1,6 +1,9 @@
 #include "testhttpserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 QByteArray TestHttpServer::Request::header(const QByteArray &name) const
 {
@@ -20,6 +23,21 @@ TestHttpServer::TestHttpServer()
 QString TestHttpServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+}
+
+quint16 TestHttpServer::port() const
+{
+    return server.serverPort();
+}
+
+void TestHttpServer::stop()
+{
+    server.close();
+}
+
+bool TestHttpServer::restart(quint16 port)
+{
+    return server.listen(QHostAddress::LocalHost, port);
 }
 
 void TestHttpServer::serve(const QByteArray &path, const Response &response)
@@ -75,6 +93,11 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
     if (!response.answer)
         return;
 
+    if (!response.raw.isEmpty()) {
+        socket->write(response.raw);
+        socket->disconnectFromHost();
+        return;
+    }
     static const QHash<int, QByteArray> reasons = {{200, "OK"},
                                                    {301, "Moved Permanently"},
                                                    {302, "Found"},
@@ -87,6 +110,18 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
     for (const auto &header : std::as_const(response.headers))
         reply += header.first + ": " + header.second + "\r\n";
     reply += "\r\n" + response.body;
+    if (response.dripMs > 0) {
+        auto *drip = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(drip, &QTimer::timeout, socket, [socket, reply, sent] {
+            if (*sent < reply.size())
+                socket->write(reply.mid((*sent)++, 1));
+            else
+                socket->disconnectFromHost();
+        });
+        drip->start(response.dripMs);
+        return;
+    }
     socket->write(reply);
     socket->disconnectFromHost();
 }

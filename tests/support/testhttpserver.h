@@ -32,12 +32,18 @@ public:
         QByteArray body;
         Headers headers;
         bool answer = true; // false: keep the connection open and never reply
+        QByteArray raw;     // when set, sent as it is instead of a composed reply
+        int dripMs = 0;     // when set, the reply goes out one byte every dripMs
     };
 
     TestHttpServer();
 
     // "http://127.0.0.1:<port>"
     QString baseUrl() const;
+    quint16 port() const;
+    // Stops listening (connections are then refused) and listens again.
+    void stop();
+    bool restart(quint16 port);
     void serve(const QByteArray &path, const Response &response);
     void serve(const QByteArray &path, const QByteArray &body);
 
