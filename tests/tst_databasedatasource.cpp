@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTcpServer>
 
@@ -82,6 +83,9 @@ private slots:
     void dataConnectionKilled();
     void notificationConnectionKilled();
     void disconnectAfterFailedConnect();
+    void hostileValues_data();
+    void hostileValues();
+    void serverRestarts();
     void windowShowsDatabaseReadings();
     void windowReportsFailedConnect();
 
@@ -449,6 +453,100 @@ void DatabaseDataSourceTest::disconnectAfterFailedConnect()
     QVERIFY(dump.contains(QLatin1String("connection \"data_connection\" does not exist")));
     QVERIFY(dump.contains(QLatin1String("connection \"notification_connection\" does not exist")));
     QCOMPARE(reported.count(), 2);
+}
+
+void DatabaseDataSourceTest::hostileValues_data()
+{
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("record"); // its start
+    QTest::addColumn<QString>("error");  // empty: none
+
+    // clang-format off
+    QTest::newRow("NaN") << "v2" << "temperature = 'NaN'" << "t=nan rh=91 " << "";
+    QTest::newRow("infinity") << "v2" << "temperature = '-Infinity', dew_point = 3.4e38"
+        << "t=-inf rh=91 dp=3.4e+38 " << "";
+    QTest::newRow("before 1970") << "v2" << "download_timestamp = '1960-01-01 00:00:00+00'"
+        << "t=-3.25 " << "";
+    QTest::newRow("year 3000") << "v2" << "download_timestamp = '3000-01-01 00:00:00+00'"
+        << "t=0 rh=0 " << "integer out of range";
+    QTest::newRow("long wind direction") << "v1" << "wind_direction = 'NORTH-NORTH-WEST'"
+        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=NOR " << "";
+    QTest::newRow("NULL wind direction") << "v1" << "wind_direction = NULL"
+        << "" << "null value without indicator";
+    // clang-format on
+}
+
+// Values no station should store: shown as they are, or reported; never a crash.
+void DatabaseDataSourceTest::hostileValues()
+{
+    QFETCH(QString, schema);
+    QFETCH(QString, change);
+    QFETCH(QString, record);
+    QFETCH(QString, error);
+
+    TestDatabase db(QStringLiteral("tarnwick_hostile"));
+    REQUIRE_DB(db);
+    const bool v1 = schema == QLatin1String("v1");
+    QVERIFY(db.load(v1 ? QStringLiteral("schema-v1.sql") : QStringLiteral("schema-v2.sql")));
+    QVERIFY(db.exec(v1 ? v1Row : v2Row));
+    QVERIFY2(db.exec(QStringLiteral("UPDATE live_data SET ") + change), qPrintable(db.lastError()));
+
+    auto source = connectTo(db);
+    QSignalSpy errors(source.get(), &DatabaseDataSource::database_error);
+    DebugCapture quiet;
+    StderrCapture dump;
+    const QString shown = describeRecord(source->getLiveData(), utc);
+    QVERIFY2(shown.startsWith(record), qPrintable(shown));
+    if (error.isEmpty()) {
+        QCOMPARE(errors.count(), 0);
+    } else {
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(errors.at(0).at(0).toString().contains(error),
+                 qPrintable(errors.at(0).at(0).toString()));
+    }
+    if (change.startsWith(QLatin1String("download_timestamp = '1960")))
+        QVERIFY(shown.contains(QLatin1String("time=1960-01-01T00:00:00Z")));
+}
+
+// The server restarts three times under a running source: each time both
+// connections are reset, the source listens again and the next update
+// arrives; no empty record is shown meanwhile.
+void DatabaseDataSourceTest::serverRestarts()
+{
+    const QString version = qEnvironmentVariable("PGVERSION");
+    QVERIFY2(!version.isEmpty(), "PGVERSION is not set: run the suite through scripts/test.sh");
+    TestDatabase db(QStringLiteral("tarnwick_restarts"));
+    REQUIRE_DB(db);
+    QVERIFY(db.load(QStringLiteral("schema-v2.sql")) && db.exec(v2Row));
+    QVERIFY(db.load(QStringLiteral("notify-trigger.sql")));
+
+    auto source = connectTo(db);
+    QVERIFY(source->isConnected());
+    QStringList shown;
+    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this,
+            [&] { shown << describeRecord(source->getLiveData()); });
+    QSignalSpy errors(source.get(), &DatabaseDataSource::database_error);
+
+    for (int restart = 1; restart <= 3; ++restart) {
+        DebugCapture debug;
+        QCOMPARE(QProcess::execute(QStringLiteral("pg_ctlcluster"),
+                                   {version, QStringLiteral("regress"), QStringLiteral("restart")}),
+                 0);
+        QVERIFY(db.reconnect());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            debug.lines.contains(QStringLiteral("Secondary reconnect succeeded.")), 15000);
+
+        const QString temperature = QString::number(10 + restart);
+        QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = %1 WHERE station_id = 1")
+                            .arg(temperature)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !shown.isEmpty() && shown.last().startsWith("t=" + temperature + " "), 5000);
+        QVERIFY(debug.lines.contains(QStringLiteral("Primary reconnect succeeded.")));
+    }
+    for (const QString &record : std::as_const(shown))
+        QVERIFY2(!record.startsWith(QLatin1String("t=0 ")), qPrintable(record));
+    QCOMPARE(errors.count(), 0);
 }
 
 // The whole road: settings in an INI file choose the database; the window

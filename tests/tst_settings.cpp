@@ -278,5 +278,58 @@ void SettingsTest::storeLocation()
     QCOMPARE(QFile::exists(iniMode ? nativePath : iniPath), false);
 }
 
-QTEST_GUILESS_MAIN(SettingsTest)
+// A store file of binary garbage with values of the wrong kind, there from the
+// start: defaults, or what the conversions make of the values, no crash, and
+// the file stays as it was as long as nothing is set.
+class GarbageStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsAsDefaultsWithoutClobbering();
+};
+
+void GarbageStoreTest::readsAsDefaultsWithoutClobbering()
+{
+    initClientApplication();
+    QRandomGenerator random(11);
+    QByteArray garbage(8192, '\0');
+    for (char &byte : garbage)
+        byte = char(random.bounded(256));
+    garbage += "\n[DataSource]\nDatabase\\port=fifty\ntype=web\n";
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("tarnwick-desktop.ini"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(garbage);
+    }
+
+    Settings &settings = Settings::getInstance();
+    QCOMPARE(settings.dataSourceType(), Settings::DS_TYPE_DATABASE);
+    QCOMPARE(settings.databasePort(), 0); // not a number
+    QCOMPARE(settings.singleShotFirstRun(), false);
+    QCOMPARE(settings.minimiseToSysTray(), true);
+    settings.url();
+    settings.databaseName();
+    settings.stationName();
+
+    QSettings(path, QSettings::IniFormat).sync();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+// TARNWICK_TEST_STORE: "ini" or "native" for the store tests, "garbage" for a
+// store file that holds garbage from the start.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qgetenv("TARNWICK_TEST_STORE") == "garbage") {
+        GarbageStoreTest test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    SettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_settings.moc"

@@ -58,6 +58,20 @@ TestDatabase::~TestDatabase()
     }
 }
 
+bool TestDatabase::reconnect()
+{
+    for (pg_conn *each : {admin, connection}) {
+        if (!each)
+            return false;
+        PQreset(each);
+        if (PQstatus(each) != CONNECTION_OK) {
+            error = QString::fromUtf8(PQerrorMessage(each));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TestDatabase::execOn(pg_conn *on, const QString &sql)
 {
     PGresult *result = PQexec(on, sql.toUtf8().constData());

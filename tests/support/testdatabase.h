@@ -27,6 +27,8 @@ public:
     // The first column of the first row of a query, as text.
     QString value(const QString &sql);
     QString lastError() const { return error; }
+    // Connects again, after the server went away.
+    bool reconnect();
 
     // Ends the server processes of this database's other connections whose
     // last query matches condition (SQL on pg_stat_activity), and waits until
