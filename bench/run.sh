@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Builds the benchmarks with optimisation and runs them; each prints a table.
-# Extra arguments go to the benchmark programs (Google Benchmark's options).
+# bench/run.sh [SECONDS]
+# Builds the client and the benchmarks with optimisation and runs them: the
+# JSON reader against Qt's parser, then the client against a minimal Qt 6
+# program (start-up, memory, idle CPU over SECONDS, default 300, and reaction to
+# database updates) on a throw-away PostgreSQL server. Each prints a table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BENCH_BUILD_DIR:-$root/build-bench}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARNWICK_BENCH=ON
-cmake --build "$build" --target bench_json --parallel "$(nproc)"
+cmake --build "$build" --target bench_json bench_baseline tarnwick-desktop --parallel "$(nproc)"
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-"$build/bench/bench_json" "$@"
+"$build/bench/bench_json"
+mkdir -p "$build/pgtmp"
+TMPDIR=$build/pgtmp pg_virtualenv -t "$root/bench/client.sh" \
+    "$build/src/app/tarnwick-desktop" "$build/bench/bench_baseline" "${1:-300}"
