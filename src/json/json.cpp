@@ -326,9 +326,9 @@ QByteArray quoteJsonString(const QString &text)
 }
 
 // Joins the texts of the elements; a part without JSON form fails the whole.
-template<typename Parts>
+template<typename Parts, typename PartText>
 QByteArray joined(const Parts &parts, bool &ok, const char *open, const char *close,
-                  QByteArray (*partText)(const typename Parts::const_iterator &, bool &))
+                  PartText partText)
 {
     QByteArray result = open;
     bool first = true;
@@ -366,22 +366,15 @@ QByteArray toJson(const QVariant &value, bool &ok)
     if (!value.isValid()) {
         result = "null";
     } else if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
-        const QVariantList list = value.toList();
-        result = joined(list, ok, "[ ", " ]", [](const QVariantList::const_iterator &it, bool &ok) {
-            return toJson(*it, ok);
-        });
-    } else if (type == QMetaType::QVariantMap) {
-        const QVariantMap map = value.toMap();
-        result = joined(map, ok, "{ ", " }", [](const QVariantMap::const_iterator &it, bool &ok) {
-            const QByteArray member = toJson(it.value(), ok);
-            return member.isNull() ? QByteArray() : quoteJsonString(it.key()) + " : " + member;
-        });
-    } else if (type == QMetaType::QVariantHash) {
-        const QVariantHash hash = value.toHash();
-        result = joined(hash, ok, "{ ", " }", [](const QVariantHash::const_iterator &it, bool &ok) {
-            const QByteArray member = toJson(it.value(), ok);
-            return member.isNull() ? QByteArray() : quoteJsonString(it.key()) + " : " + member;
-        });
+        result = joined(value.toList(), ok, "[ ", " ]",
+                        [](const auto &it, bool &ok) { return toJson(*it, ok); });
+    } else if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        const auto member = [](const auto &it, bool &ok) {
+            const QByteArray text = toJson(it.value(), ok);
+            return text.isNull() ? QByteArray() : quoteJsonString(it.key()) + " : " + text;
+        };
+        result = type == QMetaType::QVariantMap ? joined(value.toMap(), ok, "{ ", " }", member)
+                                                : joined(value.toHash(), ok, "{ ", " }", member);
     } else if (type == QMetaType::QString || type == QMetaType::QByteArray) {
         result = quoteJsonString(value.toString());
     } else if (type == QMetaType::Double) {
