@@ -108,8 +108,11 @@ updates=$((long))
 for i in $(seq "$updates"); do
     # Jitter, so that the updates meet the one-second check at every phase.
     sleep "1.$(printf '%03d' $((RANDOM % 250)))"
-    psql -q -d bench_busy -c "UPDATE live_data SET temperature = $i"
-    echo "$i $(date +%s.%N)" >>"$work/updates"
+    # The update's time is taken on the server, in its transaction, right before
+    # the commit that sends the notification.
+    committed=$(psql -qAt -d bench_busy \
+        -c "UPDATE live_data SET temperature = $i; SELECT extract(epoch FROM clock_timestamp())")
+    echo "$i $committed" >>"$work/updates"
 done
 wait_line "$work/bench_busy/busy.log" 'Live data available' "$updates" 30
 sleep 1
@@ -118,7 +121,7 @@ idle_used=$(( $(cpu_ticks "$idle") - idle_ticks ))
 idle_seconds=$(awk 'NR == 1 { first = $2 } END { print $2 - first + 1.1 }' "$work/updates")
 
 # Reaction: from each update's commit to the client announcing it (it loads the
-# new row right after).
+# new row right after). Updates that arrive within one check share its announcement.
 reactions=$(epoch_lines "$work/bench_busy/busy.log" | awk '
     FNR == NR { update[++n] = $2; next }
     /Live data available/ { loaded[++m] = $1 }

@@ -278,10 +278,11 @@ void SettingsTest::storeLocation()
     QCOMPARE(QFile::exists(iniMode ? nativePath : iniPath), false);
 }
 
-// A store file of binary garbage with values of the wrong kind, there from the
-// start: defaults, or what the conversions make of the values, no crash, and
-// the file stays as it was as long as nothing is set.
-class GarbageStoreTest : public QObject
+// A store file that cannot be used, there from the start
+// (TARNWICK_TEST_STORE=garbage: binary garbage with values of the wrong kind;
+// =unreadable: a folder in its place): defaults, or what the conversions make of
+// the values, no crash, and the file stays as it was as long as nothing is set.
+class BrokenStoreTest : public QObject
 {
     Q_OBJECT
 
@@ -289,16 +290,21 @@ private slots:
     void readsAsDefaultsWithoutClobbering();
 };
 
-void GarbageStoreTest::readsAsDefaultsWithoutClobbering()
+void BrokenStoreTest::readsAsDefaultsWithoutClobbering()
 {
     initClientApplication();
+    const bool unreadable = qgetenv("TARNWICK_TEST_STORE") == "unreadable";
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("tarnwick-desktop.ini"));
     QRandomGenerator random(11);
     QByteArray garbage(8192, '\0');
     for (char &byte : garbage)
         byte = char(random.bounded(256));
     garbage += "\n[DataSource]\nDatabase\\port=fifty\ntype=web\n";
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("tarnwick-desktop.ini"));
-    {
+    if (unreadable) {
+        QFile::remove(path);
+        QVERIFY(QDir::current().mkpath(QStringLiteral("tarnwick-desktop.ini")));
+    } else {
+        QDir(path).removeRecursively();
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(garbage);
@@ -306,26 +312,30 @@ void GarbageStoreTest::readsAsDefaultsWithoutClobbering()
 
     Settings &settings = Settings::getInstance();
     QCOMPARE(settings.dataSourceType(), Settings::DS_TYPE_DATABASE);
-    QCOMPARE(settings.databasePort(), 0); // not a number
+    QCOMPARE(settings.databasePort(), unreadable ? 5432 : 0); // "fifty" is no number
     QCOMPARE(settings.singleShotFirstRun(), false);
     QCOMPARE(settings.minimiseToSysTray(), true);
-    settings.url();
-    settings.databaseName();
-    settings.stationName();
+    QCOMPARE(settings.url(), QString());
+    QCOMPARE(settings.stationName(), QString());
 
     QSettings(path, QSettings::IniFormat).sync();
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), garbage);
+    if (unreadable) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+    }
 }
 
-// TARNWICK_TEST_STORE: "ini" or "native" for the store tests, "garbage" for a
-// store file that holds garbage from the start.
+// TARNWICK_TEST_STORE: "ini" or "native" for the store tests, "garbage" or
+// "unreadable" for a store file that cannot be used.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (qgetenv("TARNWICK_TEST_STORE") == "garbage") {
-        GarbageStoreTest test;
+    const QByteArray mode = qgetenv("TARNWICK_TEST_STORE");
+    if (mode == "garbage" || mode == "unreadable") {
+        BrokenStoreTest test;
         return QTest::qExec(&test, argc, argv);
     }
     SettingsTest test;
