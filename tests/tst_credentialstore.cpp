@@ -5,6 +5,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include "outputcapture.h"
 #include "settings/settings.h"
 #include "testsupport.h"
 
@@ -12,13 +13,6 @@ namespace {
 const QString service = QStringLiteral("tarnwick-desktop");
 const QString newKey = QStringLiteral("DataSource/Database/password");
 const QString oldKey = QStringLiteral("Database/password");
-
-QStringList debugLines;
-
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    debugLines.append(message);
-}
 
 // Runs a keychain job directly, bypassing the code under test.
 bool runJob(QKeychain::Job *job)
@@ -71,11 +65,10 @@ public:
     void reset()
     {
         store->clear();
-        debugLines.clear();
-        qInstallMessageHandler(captureMessages);
+        debug = std::make_unique<DebugCapture>();
     }
 
-    static void stopCapture() { qInstallMessageHandler(nullptr); }
+    void stopCapture() { debug.reset(); }
 
     QByteArray storeFile()
     {
@@ -86,6 +79,7 @@ public:
 
     QString iniPath;
     std::unique_ptr<QSettings> store;
+    std::unique_ptr<DebugCapture> debug; // the test's debug output
 };
 
 // The password with an unlocked keyring on the session bus.
@@ -96,7 +90,7 @@ class KeyringPasswordTest : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { PasswordFixture::stopCapture(); }
+    void cleanup() { f.stopCapture(); }
 
     void passwordLivesInKeyringOnly();
     void legacyKeysFoundThenMoved_data();
@@ -134,7 +128,7 @@ void KeyringPasswordTest::passwordLivesInKeyringOnly()
     QCOMPARE(Settings::getInstance().databasePassword(), password);
     QCOMPARE(keyringEntry(f.iniPath), std::optional<QString>(password));
     QVERIFY(!f.storeFile().contains("s3cr3t"));
-    for (const QString &line : std::as_const(debugLines))
+    for (const QString &line : std::as_const(f.debug->lines))
         QVERIFY2(!line.contains(QLatin1String("s3cr3t")), qPrintable(line));
 }
 
@@ -213,7 +207,7 @@ class UnreachableKeychainTest : public QObject
 private slots:
     void initTestCase() { f.setUp(); }
     void init() { f.reset(); }
-    void cleanup() { PasswordFixture::stopCapture(); }
+    void cleanup() { f.stopCapture(); }
 
     void fallsBackToLegacyKeys();
     void keepsPasswordForTheRun();
@@ -250,7 +244,7 @@ void UnreachableKeychainTest::keepsPasswordForTheRun()
     QVERIFY(!f.storeFile().contains("n3w-secret"));
 
     int warnings = 0;
-    for (const QString &line : std::as_const(debugLines)) {
+    for (const QString &line : std::as_const(f.debug->lines)) {
         QVERIFY2(!line.contains(password), qPrintable(line));
         if (line.contains(QLatin1String("could not be stored securely")))
             ++warnings;

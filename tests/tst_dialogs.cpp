@@ -18,6 +18,7 @@
 #include "dialogs/settingsdialog.h"
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
+#include "outputcapture.h"
 #include "settings/settings.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
@@ -292,17 +293,9 @@ void DialogsTest::ninthStationCharacterRefused()
     QCOMPARE(station->text(), QStringLiteral("ABCDEFGH"));
 }
 
-QStringList debugLines;
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    debugLines.append(message);
-}
-
 void DialogsTest::webInterfaceStillSavesDatabaseFields()
 {
-    debugLines.clear();
-    qInstallMessageHandler(captureMessages);
-    auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(nullptr); });
+    DebugCapture debug;
     SettingsDialog dialog;
     child<QLineEdit>(dialog, "databaseLineEdit")->setText(QStringLiteral("weather"));
     child<QLineEdit>(dialog, "hostnameLineEdit")->setText(QStringLiteral(" db.example "));
@@ -329,7 +322,7 @@ void DialogsTest::webInterfaceStillSavesDatabaseFields()
     auto *password = child<QLineEdit>(reopened, "passwordLineEdit");
     QCOMPARE(password->text(), QStringLiteral("s3cret-pw"));
     QVERIFY(!password->displayText().contains(QLatin1String("s3cret")));
-    for (const QString &line : std::as_const(debugLines))
+    for (const QString &line : std::as_const(debug.lines))
         QVERIFY2(!line.contains(QLatin1String("s3cret")), qPrintable(line));
 }
 
