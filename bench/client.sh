@@ -76,21 +76,23 @@ make_station bench_busy
 make_station bench_idle
 
 # 1. Start-up and resident set after start, five runs of each.
+# measure_start NAME DIR PROGRAM MARKER: prints the seconds from launch to the
+# first MARKER line, and the resident set in kB two seconds later.
+measure_start() {
+    start "$1" "$2" "$3"
+    wait_line "$2/$1.log" "$4"
+    echo "$(since_launch "$2/$1.log" "$4") $(sleep 2; rss_kb "$started")"
+    kill "$started"
+}
 startup_client=() startup_baseline=() rss_client=() rss_baseline=()
+mkdir -p "$work/baseline"
 for run in 1 2 3 4 5; do
-    start client$run "$work/bench_busy" "$client"
-    wait_line "$work/bench_busy/client$run.log" 'V2 data load'
-    startup_client+=("$(since_launch "$work/bench_busy/client$run.log" 'V2 data load')")
-    sleep 2
-    rss_client+=("$(rss_kb "$started")")
-    kill "$started"
-    mkdir -p "$work/baseline"
-    start baseline$run "$work/baseline" "$baseline"
-    wait_line "$work/baseline/baseline$run.log" 'baseline shown'
-    startup_baseline+=("$(since_launch "$work/baseline/baseline$run.log" 'baseline shown')")
-    sleep 2
-    rss_baseline+=("$(rss_kb "$started")")
-    kill "$started"
+    read -r time rss < <(measure_start client$run "$work/bench_busy" "$client" 'V2 data load')
+    [ -n "$rss" ] || exit 1
+    startup_client+=("$time") rss_client+=("$rss")
+    read -r time rss < <(measure_start baseline$run "$work/baseline" "$baseline" 'baseline shown')
+    [ -n "$rss" ] || exit 1
+    startup_baseline+=("$time") rss_baseline+=("$rss")
 done
 
 # 2-4. One client refreshed by an update about once a second, one left idle.

@@ -49,6 +49,18 @@ const QString v1Record
 const QString emptyDatabaseRecord = QStringLiteral(
     "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=%1 time=%2 indoor=yes it=0 irh=0");
 
+// Settings for a window on station TEST1 of db; the first run done.
+void useStationOf(QSettings &store, const TestDatabase &db)
+{
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 0);
+    store.setValue(QStringLiteral("DataSource/Database/name"), db.name);
+    store.setValue(QStringLiteral("DataSource/Database/hostname"), db.host);
+    store.setValue(QStringLiteral("DataSource/Database/port"), db.port);
+    store.setValue(QStringLiteral("DataSource/Database/username"), db.user);
+    store.setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("TEST1"));
+}
+
 // A port on 127.0.0.1 where nothing listens.
 int closedPort()
 {
@@ -559,13 +571,7 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QVERIFY(db.load(QStringLiteral("notify-trigger.sql")));
 
     QSettings store(useFreshIniStore(), QSettings::IniFormat);
-    store.setValue(QStringLiteral("SingleShot/first_run"), true);
-    store.setValue(QStringLiteral("DataSource/type"), 0);
-    store.setValue(QStringLiteral("DataSource/Database/name"), db.name);
-    store.setValue(QStringLiteral("DataSource/Database/hostname"), db.host);
-    store.setValue(QStringLiteral("DataSource/Database/port"), db.port);
-    store.setValue(QStringLiteral("DataSource/Database/username"), db.user);
-    store.setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("TEST1"));
+    useStationOf(store, db);
     Settings::getInstance().setDatabasePassword(db.password);
 
     MainWindow window;
@@ -596,12 +602,7 @@ void DatabaseDataSourceTest::windowReportsFailedConnect()
     TestDatabase db(QStringLiteral("tarnwick_window_refused"));
     REQUIRE_DB(db);
     QSettings store(useFreshIniStore(), QSettings::IniFormat);
-    store.setValue(QStringLiteral("SingleShot/first_run"), true);
-    store.setValue(QStringLiteral("DataSource/Database/name"), db.name);
-    store.setValue(QStringLiteral("DataSource/Database/hostname"), db.host);
-    store.setValue(QStringLiteral("DataSource/Database/port"), db.port);
-    store.setValue(QStringLiteral("DataSource/Database/username"), db.user);
-    store.setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("TEST1"));
+    useStationOf(store, db);
     Settings::getInstance().setDatabasePassword(QStringLiteral("wrong"));
 
     StderrCapture quiet;
