@@ -128,7 +128,7 @@ void KeyringPasswordTest::passwordLivesInKeyringOnly()
     QCOMPARE(Settings::getInstance().databasePassword(), password);
     QCOMPARE(keyringEntry(f.iniPath), std::optional<QString>(password));
     QVERIFY(!f.storeFile().contains("s3cr3t"));
-    for (const QString &line : std::as_const(f.debug->lines))
+    for (const QString &line : f.debug->lines())
         QVERIFY2(!line.contains(QLatin1String("s3cr3t")), qPrintable(line));
 }
 
@@ -244,7 +244,7 @@ void UnreachableKeychainTest::keepsPasswordForTheRun()
     QVERIFY(!f.storeFile().contains("n3w-secret"));
 
     int warnings = 0;
-    for (const QString &line : std::as_const(f.debug->lines)) {
+    for (const QString &line : f.debug->lines()) {
         QVERIFY2(!line.contains(password), qPrintable(line));
         if (line.contains(QLatin1String("could not be stored securely")))
             ++warnings;

@@ -80,8 +80,8 @@ void DBSignalAdapterTest::classification()
         if (name == signal)
             QCOMPARE(spy->at(0).at(0).toString(), message); // unchanged, unquoted
     }
-    QCOMPARE(debug.lines.size(), unknownClass ? 7 : 6);
-    QCOMPARE(debug.lines.contains(QStringLiteral("Unknown SQL State class")), unknownClass);
+    QCOMPARE(debug.lines().size(), unknownClass ? 7 : 6);
+    QCOMPARE(debug.lines().contains(QStringLiteral("Unknown SQL State class")), unknownClass);
 }
 
 void DBSignalAdapterTest::debugLines()
@@ -92,7 +92,7 @@ void DBSignalAdapterTest::debugLines()
     DebugCapture debug;
     classify_sql_error(&adapter, -213, 31, QStringLiteral("null value without indicator"), sqlerrd,
                        sqlwarn, "22002");
-    QCOMPARE(debug.lines, (QStringList{
+    QCOMPARE(debug.lines(), (QStringList{
                               "sqlcode: -213",
                               "sqlerrm.sqlerrml: 31",
                               "sqlerrm.sqlerrmc: \"null value without indicator\"",

@@ -322,7 +322,7 @@ void DialogsTest::webInterfaceStillSavesDatabaseFields()
     auto *password = child<QLineEdit>(reopened, "passwordLineEdit");
     QCOMPARE(password->text(), QStringLiteral("s3cret-pw"));
     QVERIFY(!password->displayText().contains(QLatin1String("s3cret")));
-    for (const QString &line : std::as_const(debug.lines))
+    for (const QString &line : debug.lines())
         QVERIFY2(!line.contains(QLatin1String("s3cret")), qPrintable(line));
 }
 

@@ -1,6 +1,10 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/mainwindow.h"
+#include "database/databasedatasource.h"
 
 namespace {
 int runClient(int &argc, char **argv)
@@ -13,9 +17,20 @@ int runClient(int &argc, char **argv)
     // Ties the windows to the installed .desktop file.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
 
-    MainWindow window;
-    window.show();
-    return QApplication::exec();
+    int exitCode = 0;
+    {
+        MainWindow window;
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    // A database worker stuck in a call to a server that does not answer must
+    // not hold the client up: end without it.
+    if (!DatabaseDataSource::finishWorkers(QDeadlineTimer(500))) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
 } // namespace
 

@@ -125,28 +125,20 @@ void MainWindow::connectDatabaseDataSource()
         return;
     }
 
-    // Only one database source may exist at a time: the old one goes first.
+    // Only one database source may exist at a time: the old one goes first. Its
+    // worker closes the old connections before the new one opens its own.
     dataSource.reset();
-    auto source = std::make_unique<DatabaseDataSource>(databaseName, hostName, port, username,
-                                                       password, stationName, this);
-    if (!source->isConnected()) {
-        source.reset();
-        // Without this the user would learn nothing of a wrong password or an
-        // unreachable server.
-        connection_failed(QString());
-        return;
-    }
-
-    connect(source.get(), &DatabaseDataSource::connection_failed, this,
-            &MainWindow::connection_failed);
-    connect(source.get(), &DatabaseDataSource::database_error, this, &MainWindow::unknown_db_error);
-    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this,
-            &MainWindow::liveDataRefreshed);
-    dataSource = std::move(source);
+    auto *source = new DatabaseDataSource(databaseName, hostName, port, username, password,
+                                          stationName, this);
+    // The source connects on its own thread, and again after every failure; it
+    // announces its first readings as soon as it has them.
+    connect(source, &DatabaseDataSource::connection_failed, this, &MainWindow::connection_failed);
+    connect(source, &DatabaseDataSource::database_error, this, &MainWindow::unknown_db_error);
+    connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
+    dataSource.reset(source);
     ldSeconds = 0;
     ldTimer->start();
     setWindowTitle(tr("tarnwick - ") + stationName);
-    liveDataRefreshed();
 }
 
 void MainWindow::showSettings()
@@ -212,6 +204,10 @@ void MainWindow::liveDataRefreshed()
 
     ldSeconds = 0;
     ldMinutes = 0;
+    // Stopped while the database could not be reached; it runs again from the
+    // first reading after that.
+    if (!ldTimer->isActive())
+        ldTimer->start();
 }
 
 void MainWindow::ld_timeout()
@@ -241,10 +237,13 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title,
         statusBar()->showMessage(title + QStringLiteral(": ") + message, balloonDisplayMs);
 }
 
-void MainWindow::connection_failed(QString)
+void MainWindow::connection_failed(QString reason)
 {
-    showTrayWarning(tr("Failed to connect to the database"), tr("Error"),
-                    tr("Database connect failed"), true);
+    // The reason tells a refused password from an unreachable server.
+    const QString message = reason.isEmpty()
+                                ? tr("Failed to connect to the database")
+                                : tr("Failed to connect to the database: %1").arg(reason);
+    showTrayWarning(message, tr("Error"), tr("Database connect failed"), true);
     ldTimer->stop();
 }
 

@@ -1,65 +1,80 @@
 #include "databasedatasource.h"
 
-#include <QDebug>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QThread>
 
 #include "database/databaselivedata.h"
-#include "database/dbmodule.h"
-#include "database/dbsignaladapter.h"
+#include "database/databaseworker.h"
+
+namespace {
+// The threads of destroyed sources, until they have ended. GUI thread only.
+QList<QPointer<QThread>> &retiredThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+void finishWorkersAtExit()
+{
+    DatabaseDataSource::finishWorkers(QDeadlineTimer(5000));
+}
+} // namespace
 
 DatabaseDataSource::DatabaseDataSource(const QString &databaseName, const QString &hostName,
                                        int port, const QString &username, const QString &password,
                                        const QString &stationCode, QObject *parent)
     : AbstractDataSource(parent)
+    , lastRecord(db_empty_live_data())
 {
-    signalAdapter = new DBSignalAdapter(this);
-    db_set_signal_adapter(signalAdapter);
+    // Whatever a program leaves running is collected when its application ends.
+    static const bool collectAtExit = (qAddPostRoutine(finishWorkersAtExit), true);
+    Q_UNUSED(collectAtExit);
 
-    for (auto signal :
-         {&DBSignalAdapter::connection_exception, &DBSignalAdapter::connection_does_not_exist,
-          &DBSignalAdapter::connection_failure, &DBSignalAdapter::server_rejected_connection,
-          &DBSignalAdapter::transaction_resolution_unknown, &DBSignalAdapter::protocol_violation,
-          &DBSignalAdapter::database_error})
-        connect(signalAdapter, signal, this, &DatabaseDataSource::unknown_db_error);
-    connect(signalAdapter, &DBSignalAdapter::unable_to_establish_connection, this,
+    workerThread = new QThread;
+    workerThread->setObjectName(QStringLiteral("tarnwick database"));
+    worker = new DatabaseWorker(databaseName, hostName, port, username, password, stationCode);
+    worker->moveToThread(workerThread);
+    connect(workerThread, &QThread::started, worker, &DatabaseWorker::start);
+    connect(workerThread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(workerThread, &QThread::finished, workerThread, &QObject::deleteLater);
+
+    // Across the threads, so queued: each arrives through this thread's event loop.
+    connect(worker, &DatabaseWorker::liveDataRead, this, &DatabaseDataSource::liveDataRead);
+    connect(worker, &DatabaseWorker::connectionFailed, this,
             &DatabaseDataSource::db_connection_failed);
-    // Warnings reach only the debug output.
+    connect(worker, &DatabaseWorker::databaseError, this, &DatabaseDataSource::unknown_db_error);
+    connect(worker, &DatabaseWorker::connectedChanged, this,
+            [this](bool isConnected) { connected = isConnected; });
 
-    notificationTimer = new QTimer(this);
-    notificationTimer->setInterval(1000);
-    connect(notificationTimer, &QTimer::timeout, this, &DatabaseDataSource::notification_pump);
-
-    connectToDB(databaseName, hostName, port, username, password, stationCode);
+    workerThread->start();
 }
 
 DatabaseDataSource::~DatabaseDataSource()
 {
-    notificationTimer->stop();
-    // The adapter goes after this, so errors of the disconnect are still classified.
-    db_disconnect();
+    worker->abort();
+    QMetaObject::invokeMethod(worker, &DatabaseWorker::stop, Qt::QueuedConnection);
+    QList<QPointer<QThread>> &threads = retiredThreads();
+    threads.removeAll(nullptr);
+    threads.append(workerThread);
 }
 
-void DatabaseDataSource::connectToDB(const QString &databaseName, const QString &hostName, int port,
-                                     const QString &username, const QString &password,
-                                     const QString &stationCode)
+bool DatabaseDataSource::finishWorkers(QDeadlineTimer deadline)
 {
-    QString target = databaseName;
-    if (!hostName.isEmpty())
-        target += QLatin1Char('@') + hostName + QLatin1Char(':') + QString::number(port);
-
-    // Never the password.
-    qDebug() << "Connecting to target" << target << "as user" << username;
-
-    connected
-        = db_connect(target.toLocal8Bit().constData(), username.toLocal8Bit().constData(),
-                     password.toLocal8Bit().constData(), stationCode.toLocal8Bit().constData());
-    if (connected)
-        notificationTimer->start();
+    QList<QPointer<QThread>> &threads = retiredThreads();
+    for (const QPointer<QThread> &thread : std::as_const(threads))
+        if (thread && !thread->wait(deadline))
+            return false;
+    for (const QPointer<QThread> &thread : std::as_const(threads))
+        delete thread.data();
+    threads.clear();
+    return true;
 }
 
 AbstractLiveData *DatabaseDataSource::getLiveData()
 {
-    return new DatabaseLiveData(db_get_live_data());
+    return new DatabaseLiveData(lastRecord);
 }
 
 bool DatabaseDataSource::isConnected()
@@ -69,7 +84,6 @@ bool DatabaseDataSource::isConnected()
 
 void DatabaseDataSource::db_connection_failed(QString message)
 {
-    notificationTimer->stop();
     emit connection_failed(message);
 }
 
@@ -78,10 +92,8 @@ void DatabaseDataSource::unknown_db_error(QString message)
     emit database_error(message);
 }
 
-void DatabaseDataSource::notification_pump()
+void DatabaseDataSource::liveDataRead(live_data_record record)
 {
-    if (!db_live_data_available())
-        return;
-    qDebug() << "Live data available";
+    lastRecord = record;
     emit liveDataRefreshed();
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QDeadlineTimer>
+
+#include "database/dbmodule.h"
 #include "datasource/abstractdatasource.h"
 
-class DBSignalAdapter;
-class QTimer;
+class DatabaseWorker;
+class QThread;
 
-// Live data straight from the weather database: connects when built, checks
-// once a second for the database's notifications on new readings, and reads
-// the current row on request. Database errors arrive, classified, through its
-// DBSignalAdapter and leave as connection_failed or database_error.
+// Live data straight from the weather database. The connections and every
+// query live on a worker thread (DatabaseWorker), which connects when the
+// source is built, keeps connecting until it succeeds, and sends each row it
+// reads; the source keeps the last one and hands out copies. Database errors
+// arrive, classified, and leave as connection_failed or database_error.
 class DatabaseDataSource : public AbstractDataSource
 {
     Q_OBJECT
@@ -17,11 +21,17 @@ public:
     DatabaseDataSource(const QString &databaseName, const QString &hostName, int port,
                        const QString &username, const QString &password, const QString &stationCode,
                        QObject *parent);
+    // Never waits: the worker closes its connections and ends on its own thread.
     ~DatabaseDataSource() override;
 
+    // The last row read, or the empty record before the first.
     AbstractLiveData *getLiveData() override;
-    // Whether connecting while being built succeeded.
+    // Whether the worker is connected now.
     bool isConnected() override;
+
+    // Waits until the deadline for the threads of destroyed sources to end,
+    // and deletes them. False when one is still stuck in a network call.
+    static bool finishWorkers(QDeadlineTimer deadline);
 
 signals:
     void connection_failed(QString);
@@ -30,13 +40,11 @@ signals:
 private slots:
     void db_connection_failed(QString);
     void unknown_db_error(QString message);
-    void notification_pump();
+    void liveDataRead(live_data_record record);
 
 private:
-    void connectToDB(const QString &databaseName, const QString &hostName, int port,
-                     const QString &username, const QString &password, const QString &stationCode);
-
     bool connected = false;
-    DBSignalAdapter *signalAdapter = nullptr;
-    QTimer *notificationTimer = nullptr;
+    live_data_record lastRecord;
+    QThread *workerThread = nullptr;
+    DatabaseWorker *worker = nullptr;
 };

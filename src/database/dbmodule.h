@@ -1,8 +1,11 @@
 #pragma once
 
 // The embedded-SQL module: the only code that talks to the weather database.
-// Procedural, over module-level state; one data source uses it at a time.
+// Procedural, over module-level state; one thread at a time uses it (the
+// database source's worker, which holds the module while it is connected).
 // Strings are 8-bit and zero-terminated.
+
+#include <string>
 
 // One row of live_data, copied by value.
 struct live_data_record
@@ -31,8 +34,25 @@ void db_set_signal_adapter(void *adapter);
 bool db_connect(const char *target, const char *username, const char *password,
                 const char *station_code);
 void db_disconnect();
+// Closes whichever of the two connections is open, reporting nothing; for
+// starting again after a failed connect or a lost server.
+void db_close_connections();
 // The current readings, or the empty record while not connected.
 live_data_record db_get_live_data();
+// Every number 0, wind direction text of three spaces, time 0.
+live_data_record db_empty_live_data();
 // Whether a notification on "live_data_updated" arrived since the last call.
 // Never waits.
 bool db_live_data_available();
+
+// Whether resetting a broken connection has failed since the last connect: the
+// server is gone, and only a new connect can bring it back.
+bool db_connection_lost();
+// The sockets of the two connections, or -1 where one is not open.
+int db_notification_socket();
+int db_data_socket();
+// Why libpq cannot connect with these values, in its own words (for example
+// "Connection refused", or the server's "password authentication failed for
+// user ..."); empty when it can. Never contains the password.
+std::string db_connect_problem(const char *host, int port, const char *database,
+                               const char *username, const char *password, int timeoutSeconds);

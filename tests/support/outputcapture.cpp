@@ -2,34 +2,54 @@
 
 #include <QByteArray>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+// Guards activeCapture against a message of another thread while a capture ends.
+QMutex activeLock;
 DebugCapture *activeCapture = nullptr;
-
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (activeCapture)
-        activeCapture->lines.append(message);
-}
 } // namespace
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    QMutexLocker active(&activeLock);
+    if (!activeCapture)
+        return;
+    QMutexLocker lock(&activeCapture->lock);
+    activeCapture->captured.append(message);
+}
 
 DebugCapture::DebugCapture()
 {
+    QMutexLocker active(&activeLock);
     activeCapture = this;
-    qInstallMessageHandler(capture);
+    qInstallMessageHandler(captureMessage);
 }
 
 DebugCapture::~DebugCapture()
 {
+    QMutexLocker active(&activeLock);
     qInstallMessageHandler(nullptr);
     activeCapture = nullptr;
+}
+
+QStringList DebugCapture::lines() const
+{
+    QMutexLocker locker(&lock);
+    return captured;
+}
+
+void DebugCapture::clear()
+{
+    QMutexLocker locker(&lock);
+    captured.clear();
 }
 
 QStringList DebugCapture::startingWith(const QString &prefix) const
 {
     QStringList matching;
-    for (const QString &line : lines)
+    for (const QString &line : lines())
         if (line.startsWith(prefix))
             matching << line;
     return matching;
@@ -39,7 +59,10 @@ StderrCapture::StderrCapture()
 {
     std::fflush(stderr);
     file = std::tmpfile();
-    savedStderr = dup(STDERR_FILENO);
+    // Close-on-exec, so that no program started meanwhile (a database server
+    // started by a test) holds the test's real output open after it ends.
+    fcntl(fileno(file), F_SETFD, FD_CLOEXEC);
+    savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     dup2(fileno(file), STDERR_FILENO);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 
-// While it lives, every message of Qt's debug output (qDebug and the rest)
-// goes to lines instead of the test log.
+// While it lives, every message of Qt's debug output (qDebug and the rest),
+// from any thread, goes to lines() instead of the test log.
 class DebugCapture
 {
 public:
@@ -15,9 +16,16 @@ public:
     DebugCapture(const DebugCapture &) = delete;
     DebugCapture &operator=(const DebugCapture &) = delete;
 
-    QStringList lines;
-    // The lines that start with prefix.
+    // The lines so far.
+    QStringList lines() const;
+    void clear();
+    // The lines so far that start with prefix.
     QStringList startingWith(const QString &prefix) const;
+
+private:
+    friend void captureMessage(QtMsgType, const QMessageLogContext &, const QString &);
+    mutable QMutex lock;
+    QStringList captured;
 };
 
 // While it lives, what the process writes to standard error goes to a file;

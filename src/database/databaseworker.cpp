@@ -1,0 +1,280 @@
+#include "databaseworker.h"
+
+#include <QDebug>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include "database/dbsignaladapter.h"
+
+namespace {
+// The module's state and its connection names are the process's: a worker
+// holds this from its first module call to its disconnect, so that a replaced
+// worker closes its connections before the next one opens its own.
+QMutex moduleLock;
+
+QString plainTarget(const QString &databaseName, const QString &hostName, int port)
+{
+    QString target = databaseName;
+    if (!hostName.isEmpty())
+        target += QLatin1Char('@') + hostName + QLatin1Char(':') + QString::number(port);
+    return target;
+}
+
+// The run time takes libpq's connection options only in its URI form. Without
+// a host name, libpq's defaults (PGHOST, the local socket) find the server.
+QByteArray uriTarget(const QString &databaseName, const QString &hostName, int port)
+{
+    const QString options = QStringLiteral("connect_timeout=%1&keepalives=1&keepalives_idle=30"
+                                           "&keepalives_interval=10&keepalives_count=3")
+                                .arg(DatabaseWorker::connectTimeoutSeconds);
+    const QString target
+        = hostName.isEmpty()
+              ? QStringLiteral("unix:postgresql://localhost/%1?%2").arg(databaseName, options)
+              : QStringLiteral("tcp:postgresql://%1:%2/%3?%4")
+                    .arg(hostName)
+                    .arg(port)
+                    .arg(databaseName, options);
+    return target.toLocal8Bit();
+}
+} // namespace
+
+DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostName, int port,
+                               const QString &username, const QString &password,
+                               const QString &stationCode)
+    : target(plainTarget(databaseName, hostName, port))
+    , connectTarget(uriTarget(databaseName, hostName, port))
+    , hostName(hostName)
+    , port(port)
+    , databaseName(databaseName)
+    , username(username.toLocal8Bit())
+    , password(password.toLocal8Bit())
+    , stationCode(stationCode.toLocal8Bit())
+{
+    // Children move to the worker's thread with it.
+    signalAdapter = new DBSignalAdapter(this);
+    for (auto signal :
+         {&DBSignalAdapter::connection_exception, &DBSignalAdapter::connection_does_not_exist,
+          &DBSignalAdapter::connection_failure, &DBSignalAdapter::server_rejected_connection,
+          &DBSignalAdapter::transaction_resolution_unknown, &DBSignalAdapter::protocol_violation,
+          &DBSignalAdapter::database_error})
+        connect(signalAdapter, signal, this, &DatabaseWorker::databaseError);
+    // A failed connect (unable_to_establish_connection) is learnt from db_connect
+    // itself and reported once per outage; warnings reach only the debug output.
+
+    notificationTimer = new QTimer(this);
+    notificationTimer->setInterval(1000);
+    connect(notificationTimer, &QTimer::timeout, this, &DatabaseWorker::notification_pump);
+
+    retryTimer = new QTimer(this);
+    retryTimer->setSingleShot(true);
+    connect(retryTimer, &QTimer::timeout, this, &DatabaseWorker::connectToDB);
+}
+
+DatabaseWorker::~DatabaseWorker()
+{
+    closeAbortSockets();
+}
+
+void DatabaseWorker::abort()
+{
+    stopping = true;
+    // An idle worker needs nothing more: it handles stop() next.
+    if (!busy)
+        return;
+#ifndef _WIN32
+    QMutexLocker lock(&abortLock);
+    for (int socket : abortSockets)
+        if (socket >= 0)
+            ::shutdown(socket, SHUT_RDWR);
+#endif
+}
+
+void DatabaseWorker::start()
+{
+    while (!moduleLock.tryLock(50))
+        if (stopping)
+            return;
+    holdsModule = true;
+    db_set_signal_adapter(signalAdapter);
+    connectToDB();
+}
+
+void DatabaseWorker::stop()
+{
+    stopping = true;
+    notificationTimer->stop();
+    retryTimer->stop();
+    delete notificationNotifier;
+    notificationNotifier = nullptr;
+    if (holdsModule) {
+        db_disconnect();
+        db_set_signal_adapter(nullptr);
+        holdsModule = false;
+        moduleLock.unlock();
+    }
+    closeAbortSockets();
+    thread()->quit();
+}
+
+template<typename Operation>
+bool DatabaseWorker::moduleCall(Operation operation)
+{
+    // abort() sets stopping before it reads busy: either this sees stopping,
+    // or abort() sees the call under way and shuts its sockets down.
+    busy = true;
+    if (stopping) {
+        busy = false;
+        return false;
+    }
+    operation();
+    busy = false;
+    return !stopping;
+}
+
+void DatabaseWorker::connectToDB()
+{
+    // Never the password.
+    qDebug() << "Connecting to target" << target << "as user" << QString::fromLocal8Bit(username);
+    bool success = false;
+    if (!moduleCall([this, &success] {
+            success = db_connect(connectTarget.constData(), username.constData(),
+                                 password.constData(), stationCode.constData());
+        }))
+        return;
+    if (!success) {
+        moduleCall(db_close_connections);
+        retryLater();
+        return;
+    }
+
+    retryDelayMs = firstRetryMs;
+    outageReported = false;
+    connected = true;
+    emit connectedChanged(true);
+    notificationTimer->start();
+    checkConnections();
+    // The current readings at once, without waiting for a notification.
+    readLiveData();
+}
+
+void DatabaseWorker::retryLater()
+{
+    if (stopping)
+        return;
+    if (!outageReported) {
+        outageReported = true;
+        std::string problem;
+        if (!moduleCall([this, &problem] {
+                problem = db_connect_problem(hostName.toLocal8Bit().constData(), port,
+                                             databaseName.toLocal8Bit().constData(),
+                                             username.constData(), password.constData(),
+                                             connectTimeoutSeconds);
+            }))
+            return;
+        emit connectionFailed(QString::fromLocal8Bit(problem.c_str()));
+    }
+    qDebug() << "Connecting again in" << retryDelayMs / 1000 << "s";
+    retryTimer->start(retryDelayMs);
+    retryDelayMs = std::min(retryDelayMs * 2, longestRetryMs);
+}
+
+void DatabaseWorker::readLiveData()
+{
+    live_data_record record;
+    if (!moduleCall([&record] { record = db_get_live_data(); }))
+        return;
+    checkConnections();
+    // A row read on a connection that could not be brought back is no reading.
+    if (connected)
+        emit liveDataRead(record);
+}
+
+void DatabaseWorker::notification_pump()
+{
+    if (!connected)
+        return;
+    bool available = false;
+    if (!moduleCall([&available] { available = db_live_data_available(); }))
+        return;
+    checkConnections();
+    if (!connected || !available)
+        return;
+    qDebug() << "Live data available";
+    readLiveData();
+}
+
+void DatabaseWorker::checkConnections()
+{
+    if (db_connection_lost()) {
+        loseConnection();
+        return;
+    }
+    watchNotificationSocket();
+    keepAbortSockets();
+}
+
+void DatabaseWorker::loseConnection()
+{
+    qDebug() << "Lost the database server; connecting anew";
+    connected = false;
+    emit connectedChanged(false);
+    notificationTimer->stop();
+    moduleCall(db_close_connections);
+    watchNotificationSocket();
+    keepAbortSockets();
+    retryLater();
+}
+
+void DatabaseWorker::watchNotificationSocket()
+{
+    const int socket = connected ? db_notification_socket() : -1;
+    if (notificationNotifier && notificationNotifier->socket() == socket)
+        return;
+    if (notificationNotifier) {
+        // This may run inside the notifier's own signal: retire it, do not delete it here.
+        notificationNotifier->setEnabled(false);
+        notificationNotifier->deleteLater();
+        notificationNotifier = nullptr;
+    }
+    if (socket < 0)
+        return;
+    // A notification is read the moment it arrives; the timer only catches what
+    // libpq had taken in already.
+    notificationNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(notificationNotifier, &QSocketNotifier::activated, this,
+            &DatabaseWorker::notification_pump);
+}
+
+void DatabaseWorker::keepAbortSockets()
+{
+#ifndef _WIN32
+    const int sockets[2] = {db_data_socket(), db_notification_socket()};
+    QMutexLocker lock(&abortLock);
+    for (int i = 0; i < 2; ++i) {
+        if (abortSockets[i] >= 0)
+            ::close(abortSockets[i]);
+        abortSockets[i] = sockets[i] >= 0 ? ::fcntl(sockets[i], F_DUPFD_CLOEXEC, 0) : -1;
+    }
+#endif
+}
+
+void DatabaseWorker::closeAbortSockets()
+{
+#ifndef _WIN32
+    QMutexLocker lock(&abortLock);
+    for (int &socket : abortSockets) {
+        if (socket >= 0)
+            ::close(socket);
+        socket = -1;
+    }
+#endif
+}

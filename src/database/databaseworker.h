@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+#include "database/dbmodule.h"
+
+class DBSignalAdapter;
+class QSocketNotifier;
+class QTimer;
+
+// Everything that talks to the weather database, on a thread of its own, so
+// that a slow or silent server never holds up the window. It connects (again
+// and again, with growing pauses, until it succeeds or is stopped), reads the
+// current row at once and whenever the database announces new readings, and
+// hands each row over as a value.
+//
+// Threads: the owner makes it, moves it to its thread and from then on only
+// calls abort() (from any thread) and invokes its slots through queued calls.
+// All other members are touched by the worker's thread alone.
+class DatabaseWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Seconds that connecting, or resetting a connection, may take.
+    static constexpr int connectTimeoutSeconds = 5;
+    // Pauses between attempts to connect: the first, and the longest.
+    static constexpr int firstRetryMs = 2000;
+    static constexpr int longestRetryMs = 60000;
+
+    DatabaseWorker(const QString &databaseName, const QString &hostName, int port,
+                   const QString &username, const QString &password, const QString &stationCode);
+    ~DatabaseWorker() override;
+
+    // Thread-safe. From now on the worker does nothing new, and a call that
+    // waits on the network returns at once (its sockets are shut down). Call
+    // stop() after it.
+    void abort();
+
+public slots:
+    // In the worker's thread: waits until no other worker holds the module,
+    // then connects.
+    void start();
+    // In the worker's thread: closes both connections, lets go of the module
+    // and ends the thread.
+    void stop();
+
+signals:
+    void connectedChanged(bool connected);
+    // A row read from live_data.
+    void liveDataRead(live_data_record record);
+    // Connecting failed, once per outage: the reason in libpq's or the
+    // server's words, or empty where none could be learnt.
+    void connectionFailed(QString reason);
+    // Any other classified database error, with the run time's message.
+    void databaseError(QString message);
+
+private slots:
+    void connectToDB();
+    void notification_pump();
+
+private:
+    // Runs one module operation unless the worker is stopping; a call that
+    // started is what abort() can interrupt. False when it did not run.
+    template<typename Operation>
+    bool moduleCall(Operation operation);
+    void readLiveData();
+    // Reports the outage (once) and tries again after the current pause.
+    void retryLater();
+    // After each module call: notices a lost server, follows the sockets.
+    void checkConnections();
+    void loseConnection();
+    void watchNotificationSocket();
+    void keepAbortSockets();
+    void closeAbortSockets();
+
+    // What connectToDB uses, fixed at construction.
+    const QString target; // as the debug line shows it
+    const QByteArray connectTarget;
+    const QString hostName;
+    const int port;
+    const QString databaseName;
+    const QByteArray username;
+    const QByteArray password;
+    const QByteArray stationCode;
+
+    DBSignalAdapter *signalAdapter = nullptr;
+    QTimer *notificationTimer = nullptr; // the once-a-second check, a safety net
+    QTimer *retryTimer = nullptr;
+    QSocketNotifier *notificationNotifier = nullptr;
+    bool holdsModule = false;
+    bool connected = false;
+    bool outageReported = false;
+    int retryDelayMs = firstRetryMs;
+
+    // Shared with the thread that calls abort().
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> busy{false};
+    QMutex abortLock;
+    // Duplicates of the connections' sockets: shutting one down ends a call
+    // that waits on it, and, being ours, the descriptor cannot be reused for
+    // another file while abort() holds it.
+    int abortSockets[2] = {-1, -1};
+};
