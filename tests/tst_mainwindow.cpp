@@ -417,10 +417,11 @@ void MainWindowTest::errorSlots_data()
 
     const QString readings = QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%");
     // clang-format off
+    // The reason, where the source learnt one, follows the fixed text.
     QTest::newRow("connection failed")
-        << QByteArray("connection_failed") << "could not connect to server"
+        << QByteArray("connection_failed") << "Connection refused"
         << "Database connect failed" << warningIcon
-        << "Error: Failed to connect to the database" << false;
+        << "Error: Failed to connect to the database: Connection refused" << false;
     QTest::newRow("connection failed, no text")
         << QByteArray("connection_failed") << ""
         << "Database connect failed" << warningIcon
