@@ -1,35 +1,41 @@
 #!/usr/bin/env bash
-# client.sh CLIENT BASELINE [SECONDS]
+# client.sh CLIENT BASELINE STATION [SECONDS]
 # The client's costs against the baseline, measured side by side; run inside
-# pg_virtualenv (bench/run.sh does), whose server the client reads. SECONDS
-# (default 300) is the length of the idle and the refresh measurements.
-# Prints a table.
+# pg_virtualenv (bench/run.sh does), whose server the client reads. STATION is
+# the demo station, whose live.json an idle client reads through the web
+# interface. SECONDS (default 300) is the length of the idle and the refresh
+# measurements. Prints two tables.
 set -euo pipefail
 client=$1
 baseline=$2
-long=${3:-300}
+station=$3
+long=${4:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-bench.XXXXXX")
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    "$root/tools/demo-station.sh" stop "$work/demo" 2>/dev/null || true
     [ -n "${TARNWICK_BENCH_KEEP:-}" ] && echo "bench: kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
 export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
-# Wall-clock time on every line of the programs, to the millisecond.
+# Wall-clock time on every line of the programs, to the millisecond, and the
+# client's lines for the moments measured ("Window shown", "Readings shown").
 export QT_MESSAGE_PATTERN='%{time yyyy-MM-dd HH:mm:ss.zzz} %{message}'
+export QT_LOGGING_RULES='tarnwick.timing.debug=true'
 tick=$(getconf CLK_TCK)
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # wait_line FILE PATTERN [COUNT] [SECONDS]: until FILE has COUNT lines matching PATTERN.
 wait_line() {
     local count=${3:-1} limit=${4:-60}
     for _ in $(seq $((limit * 20))); do
-        [ "$(grep -c -- "$2" "$1" 2>/dev/null || true)" -ge "$count" ] && return 0
+        local found
+        found=$(grep -c -- "$2" "$1" 2>/dev/null || true)
+        [ "${found:-0}" -ge "$count" ] && return 0
         sleep 0.05
     done
     echo "bench: timed out waiting for \"$2\" in $1" >&2
@@ -41,6 +47,19 @@ epoch_lines() {
     awk '{ split($1, d, "-"); split($2, t, ":");
            s = mktime(d[1] " " d[2] " " d[3] " " t[1] " " t[2] " 0") + t[3];
            $1 = ""; $2 = ""; printf "%.3f%s\n", s, $0 }' "$1"
+}
+# thread_usage PID: a line per thread: its id, its kind (gui, database,
+# other), its CPU ticks and its context switches (each one a wake-up or a
+# preemption) so far.
+thread_usage() {
+    for task in /proc/"$1"/task/*; do
+        local kind=other
+        [ "${task##*/}" = "$1" ] && kind=gui
+        [ "$(cat "$task/comm" 2>/dev/null)" = "tarnwick databa" ] && kind=database
+        printf '%s %s %s %s\n' "${task##*/}" "$kind" \
+            "$(awk '{ print $14 + $15 }' "$task/stat" 2>/dev/null || echo 0)" \
+            "$(awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null || echo 0)"
+    done
 }
 # From the program's launch to its first line matching PATTERN, in seconds.
 since_launch() { epoch_lines "$1" | grep -m1 -- "$2" | awk -v t0="$(cat "$1.launched")" '{ printf "%.3f", $1 - t0 }'; }
@@ -74,41 +93,51 @@ start() {
 
 make_station bench_busy
 make_station bench_idle
+TARNWICK_DEMO_STATION=$station "$root/tools/demo-station.sh" start "$work/demo" web
 
 # 1. Start-up and resident set after start, five runs of each.
-# measure_start NAME DIR PROGRAM MARKER: prints the seconds from launch to the
-# first MARKER line, and the resident set in kB two seconds later.
+# measure_start NAME DIR PROGRAM MARKER [LAST_MARKER]: prints the seconds from
+# launch to the first MARKER line, to the first LAST_MARKER line (or MARKER),
+# and the resident set in kB two seconds after that.
 measure_start() {
+    local last=${5:-$4}
     start "$1" "$2" "$3"
-    wait_line "$2/$1.log" "$4"
-    echo "$(since_launch "$2/$1.log" "$4") $(sleep 2; rss_kb "$started")"
+    wait_line "$2/$1.log" "$last"
+    echo "$(since_launch "$2/$1.log" "$4") $(since_launch "$2/$1.log" "$last") $(sleep 2; rss_kb "$started")"
     kill "$started"
 }
-startup_client=() startup_baseline=() rss_client=() rss_baseline=()
+shown_client=() readings_client=() shown_baseline=() rss_client=() rss_baseline=()
 mkdir -p "$work/baseline"
 for run in 1 2 3 4 5; do
-    read -r time rss < <(measure_start client$run "$work/bench_busy" "$client" 'V2 data load')
+    read -r shown readings rss < <(measure_start client$run "$work/bench_busy" "$client" \
+        'Window shown' 'Readings shown')
     [ -n "$rss" ] || exit 1
-    startup_client+=("$time") rss_client+=("$rss")
-    read -r time rss < <(measure_start baseline$run "$work/baseline" "$baseline" 'baseline shown')
+    shown_client+=("$shown") readings_client+=("$readings") rss_client+=("$rss")
+    read -r shown readings rss < <(measure_start baseline$run "$work/baseline" "$baseline" 'baseline shown')
     [ -n "$rss" ] || exit 1
-    startup_baseline+=("$time") rss_baseline+=("$rss")
+    shown_baseline+=("$shown") rss_baseline+=("$rss")
 done
 
-# 2-4. One client refreshed by an update about once a second, one left idle.
+# 2-4. One client refreshed by an update about once a second; left idle
+# meanwhile: a client on the database, one on the web interface, the baseline.
 start busy "$work/bench_busy" "$client"
 busy=$started
 start idle "$work/bench_idle" "$client"
 idle=$started
-wait_line "$work/bench_busy/busy.log" 'V2 data load'
-wait_line "$work/bench_idle/idle.log" 'V2 data load'
+start idle_web "$work/demo/client" "$client"
+idle_web=$started
+start idle_baseline "$work/baseline" "$baseline"
+idle_baseline=$started
+wait_line "$work/bench_busy/busy.log" 'Readings shown'
+wait_line "$work/bench_idle/idle.log" 'Readings shown'
+wait_line "$work/demo/client/idle_web.log" 'Readings shown'
+wait_line "$work/baseline/idle_baseline.log" 'baseline shown'
 sleep 3
 rss_start=$(rss_kb "$busy")
-idle_ticks=$(cpu_ticks "$idle")
-updates=$((long))
+for program in idle idle_web idle_baseline; do thread_usage "${!program}" >"$work/$program.before"; done
 : >"$work/updates"
-for i in $(seq "$updates"); do
-    # Jitter, so that the updates meet the one-second check at every phase.
+for i in $(seq "$long"); do
+    # Jitter, so that the updates meet the client at every phase of its timers.
     sleep "1.$(printf '%03d' $((RANDOM % 250)))"
     # The update's time is taken on the server, in its transaction, right before
     # the commit that sends the notification.
@@ -116,38 +145,59 @@ for i in $(seq "$updates"); do
         -c "UPDATE live_data SET temperature = $i; SELECT extract(epoch FROM clock_timestamp())")
     echo "$i $committed" >>"$work/updates"
 done
-wait_line "$work/bench_busy/busy.log" 'Live data available' "$updates" 30
+wait_line "$work/bench_busy/busy.log" 'Readings shown' "$((long + 1))" 30
 sleep 1
 rss_end=$(rss_kb "$busy")
-idle_used=$(( $(cpu_ticks "$idle") - idle_ticks ))
-idle_seconds=$(awk 'NR == 1 { first = $2 } END { print $2 - first + 1.1 }' "$work/updates")
+for program in idle idle_web idle_baseline; do thread_usage "${!program}" >"$work/$program.after"; done
+seconds=$(awk 'NR == 1 { first = $2 } END { print $2 - first + 2.1 }' "$work/updates")
 
-# Reaction: from each update's commit to the client announcing it (it loads the
-# new row right after). Updates that arrive within one check share its announcement.
+# Reaction: from each update's commit to the client's window showing the row.
 reactions=$(epoch_lines "$work/bench_busy/busy.log" | awk '
     FNR == NR { update[++n] = $2; next }
-    /Live data available/ { loaded[++m] = $1 }
+    /Readings shown/ { shown[++m] = $1 }
     END {
         j = 1
         for (i = 1; i <= n; ++i) {
-            while (j <= m && loaded[j] < update[i]) ++j
-            if (j <= m) print loaded[j] - update[i]
+            while (j <= m && shown[j] < update[i]) ++j
+            if (j <= m) printf "%.1f\n", 1000 * (shown[j] - update[i])
         }
     }' "$work/updates" -)
 reaction_median=$(echo "$reactions" | median)
 reaction_max=$(echo "$reactions" | sort -g | tail -n 1)
 
-s_client=$(printf '%s\n' "${startup_client[@]}" | median)
-s_base=$(printf '%s\n' "${startup_baseline[@]}" | median)
-m_client=$(printf '%s\n' "${rss_client[@]}" | median)
-m_base=$(printf '%s\n' "${rss_baseline[@]}" | median)
-idle_share=$(awk -v t="$idle_used" -v hz="$tick" -v s="$idle_seconds" 'BEGIN { printf "%.3f", 100 * t / hz / s }')
+median_of() { printf '%s\n' "$@" | median; }
+s_client=$(median_of "${shown_client[@]}")
+r_client=$(median_of "${readings_client[@]}")
+s_base=$(median_of "${shown_baseline[@]}")
+m_client=$(median_of "${rss_client[@]}")
+m_base=$(median_of "${rss_baseline[@]}")
 
 echo
 echo "| measure | client | baseline | ratio / result | target |"
 echo "|---|---|---|---|---|"
-awk -v c="$s_client" -v b="$s_base" 'BEGIN { printf "| start-up to first readings (median of 5) | %.3f s | %.3f s | %.2f | at most 1.5 |\n", c, b, c / b }'
+awk -v c="$s_client" -v b="$s_base" 'BEGIN { printf "| start to window shown (median of 5) | %.3f s | %.3f s | %.2f | at most 1.5 |\n", c, b, c / b }'
+awk -v c="$r_client" 'BEGIN { printf "| start to first readings shown (median of 5) | %.3f s | | | |\n", c }'
 awk -v c="$m_client" -v b="$m_base" 'BEGIN { printf "| resident set after start (median of 5) | %.1f MB | %.1f MB | %.2f | at most 1.5 |\n", c / 1024, b / 1024, c / b }'
-awk -v s="$rss_start" -v e="$rss_end" -v n="$updates" 'BEGIN { printf "| resident set growth over %d refreshes | %+.2f MB | | %.1f -> %.1f MB | under 1 MB |\n", n, (e - s) / 1024, s / 1024, e / 1024 }'
-awk -v p="$idle_share" -v s="$idle_seconds" 'BEGIN { printf "| idle CPU over %.0f s (database source, no updates) | %.3f %% of a core | | | under 0.2 %% |\n", s, p }'
-awk -v m="$reaction_median" -v x="$reaction_max" -v n="$(echo "$reactions" | grep -c .)" 'BEGIN { printf "| reaction, update to new row loaded (%d updates) | median %.3f s, max %.3f s | | | max under 1.1 s |\n", n, m, x }'
+awk -v s="$rss_start" -v e="$rss_end" -v n="$long" 'BEGIN { printf "| resident set growth over %d refreshes | %+.2f MB | | %.1f -> %.1f MB | under 1 MB |\n", n, (e - s) / 1024, s / 1024, e / 1024 }'
+awk -v m="$reaction_median" -v x="$reaction_max" -v n="$(echo "$reactions" | grep -c .)" 'BEGIN { printf "| update to new row shown (%d updates) | median %.1f ms, max %.1f ms | | | median at most 20 ms, max at most 100 ms |\n", n, m, x }'
+
+echo
+echo "Idle over $(printf '%.0f' "$seconds") s: CPU share of one core and wake-ups (context switches) per second, by thread."
+echo
+echo "| program | CPU | GUI thread | database thread | other threads |"
+echo "|---|---|---|---|---|"
+for program in idle idle_web idle_baseline; do
+    case $program in
+    idle) name="client, database source" ;;
+    idle_web) name="client, web source" ;;
+    *) name=baseline ;;
+    esac
+    # Threads that started meanwhile count from nothing; those that ended are left out.
+    awk -v name="$name" -v s="$seconds" -v hz="$tick" '
+        FNR == NR { t0[$1] = $3; w0[$1] = $4; next }
+        { t += $3 - t0[$1]; w[$2] += ($4 - w0[$1]) / s }
+        END {
+            printf "| %s | %.3f %% | %.2f /s | %s | %.2f /s |\n", name, 100 * t / hz / s, w["gui"],
+                ("database" in w) ? sprintf("%.2f /s", w["database"]) : "-", w["other"]
+        }' "$work/$program.before" "$work/$program.after"
+done

@@ -10,10 +10,11 @@ build=${TARNWICK_BENCH_BUILD_DIR:-$root/build-bench}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARNWICK_BENCH=ON
-cmake --build "$build" --target bench_json bench_baseline tarnwick-desktop --parallel "$(nproc)"
+cmake --build "$build" --target bench_json bench_baseline tarnwick-desktop tarnwick-demo-station --parallel "$(nproc)"
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 "$build/bench/bench_json"
 mkdir -p "$build/pgtmp"
 TMPDIR=$build/pgtmp pg_virtualenv -t "$root/bench/client.sh" \
-    "$build/src/app/tarnwick-desktop" "$build/bench/bench_baseline" "${1:-300}"
+    "$build/src/app/tarnwick-desktop" "$build/bench/bench_baseline" \
+    "$build/tools/demostation/tarnwick-demo-station" "${1:-300}"

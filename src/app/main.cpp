@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/mainwindow.h"
+#include "app/timing.h"
 #include "database/databasedatasource.h"
 
 namespace {
@@ -21,6 +23,7 @@ int runClient(int &argc, char **argv)
     {
         MainWindow window;
         window.show();
+        QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Window shown"; });
         exitCode = QApplication::exec();
     }
     // A database worker stuck in a call to a server that does not answer must

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/timing.h"
 #include "database/databasedatasource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
@@ -208,6 +209,7 @@ void MainWindow::liveDataRefreshed()
     // first reading after that.
     if (!ldTimer->isActive())
         ldTimer->start();
+    qCDebug(lcTiming) << "Readings shown";
 }
 
 void MainWindow::ld_timeout()
