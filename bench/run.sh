@@ -14,7 +14,10 @@ cmake --build "$build" --target bench_json bench_baseline tarnwick-desktop tarnw
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 "$build/bench/bench_json"
-mkdir -p "$build/pgtmp"
-TMPDIR=$build/pgtmp pg_virtualenv -t "$root/bench/client.sh" \
+# Reachable by the postgres user wherever the checkout lies.
+pgtmp=$(mktemp -d /tmp/tarnwick-pg.XXXXXX)
+chmod 755 "$pgtmp"
+trap 'rm -rf "$pgtmp"' EXIT
+TMPDIR=$pgtmp pg_virtualenv -t "$root/bench/client.sh" \
     "$build/src/app/tarnwick-desktop" "$build/bench/bench_baseline" \
     "$build/tools/demostation/tarnwick-demo-station" "${1:-300}"

@@ -24,10 +24,15 @@ if [ "${TARNWICK_SKIP_SANITIZERS:-}" != 1 ]; then
     cmake --build "$asan_build" --parallel "$(nproc)"
 fi
 
-mkdir -p "$build/pgtmp"
+# The throw-away cluster (and the demo station's) runs as the postgres user,
+# who must reach its files also when the checkout lies in a folder that only
+# its owner may enter (root's home): they go to a fresh folder under /tmp.
+pgtmp=$(mktemp -d /tmp/tarnwick-pg.XXXXXX)
+chmod 755 "$pgtmp"
+trap 'rm -rf "$pgtmp"' EXIT
 export TARNWICK_TEST_BUILD=$build TARNWICK_TEST_ASAN_BUILD=$asan_build
 export TARNWICK_LSAN_SUPPRESSIONS=$root/tests/sanitizers/lsan.supp
-TMPDIR=$build/pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
+TMPDIR=$pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
     set -euo pipefail
     ctest --test-dir "$TARNWICK_TEST_BUILD" --output-on-failure --no-tests=error "$@"
     if [ "${TARNWICK_SKIP_SANITIZERS:-}" != 1 ]; then

@@ -115,6 +115,8 @@ private slots:
     void target_data();
     void target();
     void windowShowsDatabaseReadings();
+    void failedReadsAreNoReadings_data();
+    void failedReadsAreNoReadings();
     void connectFailures_data();
     void connectFailures();
     void serverLateAtStart();
@@ -133,10 +135,11 @@ private:
     }
     // A window on station TEST1 of db, through host and port when given.
     static void useStation(const TestDatabase &db, const QString &host = {}, int port = 0,
-                           const QString &password = {})
+                           const QString &password = {},
+                           const QString &station = QStringLiteral("TEST1"))
     {
         QSettings store(useFreshIniStore(), QSettings::IniFormat);
-        useStationOf(store, db, host, port);
+        useStationOf(store, db, host, port, station);
         store.sync();
         Settings::getInstance().setDatabasePassword(password.isEmpty() ? db.password : password);
     }
@@ -160,29 +163,36 @@ void DatabaseDataSourceTest::cleanup()
 void DatabaseDataSourceTest::target_data()
 {
     QTest::addColumn<bool>("withHost");
-    QTest::newRow("database name alone") << false;
-    QTest::newRow("with host and port") << true;
+    QTest::addColumn<QString>("user"); // empty: the test server's
+    QTest::newRow("database name alone") << false << QString();
+    QTest::newRow("with host and port") << true << QString();
+    // Quoted verbatim, without escapes.
+    QTest::newRow("quote in the user name") << true << R"(o"brien\x)";
 }
 
 // Without a host name the target is the database name alone (libpq then finds
-// the server through its environment); with one, name@host:port.
+// the server through its environment); with one, name@host:port. The password
+// never shows.
 void DatabaseDataSourceTest::target()
 {
     QFETCH(bool, withHost);
+    QFETCH(QString, user);
     TestDatabase db(QStringLiteral("tarnwick_target"));
     REQUIRE_DB(db);
     QVERIFY(db.load(QStringLiteral("schema-v1.sql")));
 
     DebugCapture debug;
-    DatabaseDataSource source(db.name, withHost ? db.host : QString(), db.port, db.user,
-                              db.password, QStringLiteral("TEST1"), nullptr);
-    QSignalSpy refreshed(&source, &AbstractDataSource::liveDataRefreshed);
-    QVERIFY(refreshed.wait(10000));
-    QVERIFY(source.isConnected());
+    StderrCapture refusals;
+    DatabaseDataSource source(db.name, withHost ? db.host : QString(), db.port,
+                              user.isEmpty() ? db.user : user, db.password,
+                              QStringLiteral("TEST1"), nullptr);
+    QTRY_VERIFY(!debug.startingWith(QStringLiteral("Connecting to database")).isEmpty());
     const QString target
         = withHost ? QStringLiteral("%1@%2:%3").arg(db.name, db.host).arg(db.port) : db.name;
-    QCOMPARE(debug.lines().value(0),
-             QStringLiteral("Connecting to target \"%1\" as user \"%2\"").arg(target, db.user));
+    QCOMPARE(debug.lines().value(0), QStringLiteral("Connecting to target \"%1\" as user \"%2\"")
+                                         .arg(target, user.isEmpty() ? db.user : user));
+    if (user.isEmpty())
+        QTRY_VERIFY(source.isConnected());
     for (const QString &line : debug.lines())
         QVERIFY2(!line.contains(db.password), qPrintable(line));
 }
@@ -214,6 +224,74 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("55% (45% inside)"));
     QCOMPARE(tester.trayIcon()->toolTip(),
              QStringLiteral("Temperature: 17.4°C (21.5°C inside)\nHumidity: 55.0% (45.0% inside)"));
+
+    // A column the station left empty is missing, not a zero.
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET dew_point = NULL WHERE station_id = 1")));
+    QTRY_COMPARE(label(window, "lblDewPoint"), QStringLiteral("—"));
+    QCOMPARE(label(window, "lblTemperature"), QStringLiteral("17.4°C (21.5°C inside)"));
+}
+
+void DatabaseDataSourceTest::failedReadsAreNoReadings_data()
+{
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("before"); // SQL run before the client starts
+    QTest::addColumn<QString>("after");  // SQL run after its first reading; empty: none
+    QTest::addColumn<QString>("notice"); // the start of the status bar's text
+    QTest::addColumn<QString>("shown");  // lblTemperature afterwards
+
+    QTest::newRow("missing table")
+        << "TEST1" << "DROP TABLE live_data" << ""
+        << "Database Error: relation \"live_data\" does not exist" << "0°C";
+    QTest::newRow("unknown station")
+        << "NOPE" << "" << "UPDATE live_data SET temperature = 1 WHERE station_id = 1"
+        << "Database Error: Station \"NOPE\" was not found in the database" << "0°C";
+    QTest::newRow("table gone after a reading")
+        << "TEST1" << "" << "ALTER TABLE live_data RENAME TO gone; NOTIFY live_data_updated"
+        << "Database Error: relation \"live_data\" does not exist" << "-3.3°C (21.5°C inside)";
+}
+
+// A read that fails, a station the database does not know: the window keeps
+// what it showed (the last good reading, or the start), names the problem, and
+// the late-data warning still comes.
+void DatabaseDataSourceTest::failedReadsAreNoReadings()
+{
+    QFETCH(QString, station);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, notice);
+    QFETCH(QString, shown);
+    TestDatabase db(QStringLiteral("tarnwick_failed_reads"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    QVERIFY(before.isEmpty() || db.exec(before));
+    useStation(db, {}, 0, {}, station);
+
+    DebugCapture quiet;
+    StderrCapture dumps;
+    MainWindow window;
+    MainWindowTester tester(window);
+    QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
+    QTRY_VERIFY(tester.dataSource()->isConnected());
+    if (!after.isEmpty()) {
+        if (station == QLatin1String("TEST1"))
+            QTRY_COMPARE(refreshed.count(), 1);
+        QVERIFY2(db.exec(after), qPrintable(db.lastError()));
+        // The notification that follows has been read and has led to a second read.
+        QTRY_VERIFY(quiet.startingWith(QStringLiteral("V2 data load")).size() >= 2);
+    }
+    QTRY_VERIFY2(window.statusBar()->currentMessage().startsWith(notice),
+                 qPrintable(window.statusBar()->currentMessage()));
+    QCOMPARE(refreshed.count(), station == QLatin1String("TEST1") && !after.isEmpty() ? 1 : 0);
+    QCOMPARE(label(window, "lblTemperature"), shown);
+    if (refreshed.count() == 0)
+        QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No Data"));
+
+    for (int tick = 0; tick < 60; ++tick)
+        QMetaObject::invokeMethod(&window, "ld_timeout");
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Live data is late: Live data has not been refreshed in over 1 "
+                            "minutes. Check data update service."));
+    QCOMPARE(label(window, "lblTemperature"), shown);
 }
 
 void DatabaseDataSourceTest::connectFailures_data()

@@ -82,7 +82,7 @@ private slots:
     void versions_data();
     void versions();
     void unknownStation();
-    void nullColumnIsReported();
+    void failedQueryIsReported();
     void failedStatementDoesNotBlockLaterQueries();
     void readsHoldNoTransaction();
     void notifications();
@@ -189,6 +189,8 @@ void DbModuleTest::versions()
     debug.clear();
     QCOMPARE(ModuleConnection::record(), record);
     QCOMPARE(debug.lines(), QStringList{load});
+    QCOMPARE(db_last_load_result(), DB_LOAD_OK);
+    QVERIFY(db_station_found());
 }
 
 void DbModuleTest::unknownStation()
@@ -204,35 +206,39 @@ void DbModuleTest::unknownStation()
              emptyDatabaseRecord.arg(QStringLiteral("0"), QStringLiteral("1970-01-01T00:00:00Z")));
     QCOMPARE(debug.lines(), QStringList{"V2 data load for station id 0"});
     QCOMPARE(module.errors.count(), 0);
+    // No row, and a station the database does not know: not a reading.
+    QCOMPARE(db_last_load_result(), DB_LOAD_NO_ROW);
+    QVERIFY(!db_station_found());
 }
 
-// A NULL fetched without an indicator fails the statement (SQLSTATE 22002),
-// with the error record dumped on standard error.
-void DbModuleTest::nullColumnIsReported()
+// A failed query is no reading; its error record is dumped on standard error.
+void DbModuleTest::failedQueryIsReported()
 {
-    TestDatabase db(QStringLiteral("tarnwick_null"));
+    TestDatabase db(QStringLiteral("tarnwick_failed_query"));
     REQUIRE_DB(db);
     QVERIFY(db.load(QStringLiteral("schema-v2.sql")) && db.exec(v2Row));
-    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET dew_point = NULL WHERE station_id = 1")));
+    QVERIFY(db.exec(QStringLiteral(
+        "UPDATE live_data SET download_timestamp = '3000-01-01 00:00:00+00' WHERE station_id = 1")));
 
     ModuleConnection module(db);
     DebugCapture debug;
     StderrCapture stderrText;
     db_get_live_data();
+    QCOMPARE(db_last_load_result(), DB_LOAD_FAILED);
     QCOMPARE(module.errors.count(), 1);
     const QString message = module.errors.at(0).at(0).toString();
-    QVERIFY2(message.startsWith(QLatin1String("null value without indicator")), qPrintable(message));
+    QVERIFY2(message.startsWith(QLatin1String("integer out of range")), qPrintable(message));
 
     const QString dump = stderrText.text();
     const QRegularExpression format(
         QStringLiteral("^A database error has occurred\\.\\n"
                        "==== sqlca ====\\n"
-                       "sqlcode: -213\\n"
+                       "sqlcode: -400\\n"
                        "sqlerrm\\.sqlerrml: \\d+\\n"
-                       "sqlerrm\\.sqlerrmc: null value without indicator[^\\n]*\\n"
+                       "sqlerrm\\.sqlerrmc: integer out of range[^\\n]*\\n"
                        "sqlerrd: -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+\\n"
                        "sqlwarn: -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+\\n"
-                       "sqlstate: 22002\\n"
+                       "sqlstate: 22003\\n"
                        "===============\\n$"));
     QVERIFY2(format.match(dump).hasMatch(), qPrintable(dump));
 }
@@ -498,8 +504,13 @@ void DbModuleTest::hostileValues_data()
         << "t=0 rh=0 " << "integer out of range";
     QTest::newRow("long wind direction") << "v1" << "wind_direction = 'NORTH-NORTH-WEST'"
         << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=NOR " << "";
+    // A NULL is a value the station did not give: missing, not an error.
     QTest::newRow("NULL wind direction") << "v1" << "wind_direction = NULL"
-        << "" << "null value without indicator";
+        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir= " << "";
+    QTest::newRow("NULL numbers") << "v2" << "temperature = NULL, relative_humidity = NULL"
+        << "t=nan rh=-2147483648 dp=-6.5 " << "";
+    QTest::newRow("NULL wind direction, version 2") << "v2" << "wind_direction = NULL"
+        << "t=-3.25 rh=91 dp=-6.5 wc=-7.75 at=-8.5 p=1013.5 avg=3.5 gust=11.25 dir= " << "";
     // clang-format on
 }
 

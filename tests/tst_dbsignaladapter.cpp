@@ -90,15 +90,17 @@ void DBSignalAdapterTest::debugLines()
     const long sqlerrd[6] = {1, -2, 3, 4, 5, 6};
     const char sqlwarn[8] = {'W', ' ', 'W', ' ', ' ', ' ', ' ', 'X'};
     DebugCapture debug;
-    classify_sql_error(&adapter, -213, 31, QStringLiteral("null value without indicator"), sqlerrd,
-                       sqlwarn, "22002");
+    // The message verbatim between the quotes: its own quotes and backslashes unescaped.
+    classify_sql_error(&adapter, -400, 46,
+                       QStringLiteral(R"(relation "live_data" does not exist in C:\data)"),
+                       sqlerrd, sqlwarn, "42P01");
     QCOMPARE(debug.lines(), (QStringList{
-                              "sqlcode: -213",
-                              "sqlerrm.sqlerrml: 31",
-                              "sqlerrm.sqlerrmc: \"null value without indicator\"",
+                              "sqlcode: -400",
+                              "sqlerrm.sqlerrml: 46",
+                              R"(sqlerrm.sqlerrmc: "relation "live_data" does not exist in C:\data")",
                               "sqlerrd: 1 -2 3 4 5 6",
                               "sqlwarn: W   W         X",
-                              "sqlstate: 2 2 0 0 2",
+                              "sqlstate: 4 2 P 0 1",
                           }));
 }
 

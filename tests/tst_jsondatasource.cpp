@@ -19,8 +19,11 @@ Q_DECLARE_METATYPE(TestHttpServer::Response)
 namespace {
 const QByteArray livePath = QByteArrayLiteral("/data/foo/live.json");
 
+// A document without members: every value missing (NaN, the missing humidity,
+// no text, no time); the indoor values are never set by the web source.
 const QString emptyRecord = QStringLiteral(
-    "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir= time=invalid indoor=no it=0 irh=0");
+    "t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir= time=invalid "
+    "indoor=no it=0 irh=0");
 } // namespace
 
 // The web data source against a real HTTP server on 127.0.0.1.
@@ -42,6 +45,7 @@ private slots:
     void documents();
     void errorReplyKeepsDocument();
     void emptyBody();
+    void failedDocumentKeepsLastReading();
     void redirectNotFollowed();
     void serverNeverAnswers();
     void recordBeforeAnyReply();
@@ -170,7 +174,7 @@ void JsonDataSourceTest::documents_data()
     // clang-format off
     QTest::newRow("four members")
         << QByteArray(R"({"temperature":12.5,"relative_humidity":87,"wind_direction":"SSW","time_stamp":"14:05:09"})")
-        << "t=12.5 rh=87 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=SSW time=14:05:09 indoor=no it=0 irh=0";
+        << "t=12.5 rh=87 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=SSW time=14:05:09 indoor=no it=0 irh=0";
     QTest::newRow("every member")
         << QByteArray(R"({"age":3,"wind_direction":"NW","average_wind_speed":3.5,"temperature":-2.5,)"
                       R"("dew_point":-6.25,"wind_chill":-7.75,"gust_wind_speed":11,"relative_humidity":91,)"
@@ -179,7 +183,7 @@ void JsonDataSourceTest::documents_data()
         << "t=-2.5 rh=91 dp=-6.25 wc=-7.75 at=-8.5 p=1003.5 avg=3.5 gust=11 dir=NW time=23:59:58 indoor=no it=0 irh=0";
     QTest::newRow("numeric wind direction")
         << QByteArray(R"({"wind_direction":225})")
-        << "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=225 time=invalid indoor=no it=0 irh=0";
+        << "t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=225 time=invalid indoor=no it=0 irh=0";
     QTest::newRow("nulls")
         << QByteArray(R"({"wind_direction":null,"temperature":null,"time_stamp":null})")
         << emptyRecord;
@@ -189,18 +193,18 @@ void JsonDataSourceTest::documents_data()
         << QByteArray(R"({"time_stamp":"2:05:09 PM"})") << emptyRecord;
     QTest::newRow("time stamp without seconds")
         << QByteArray(R"({"time_stamp":"14:05"})") << emptyRecord;
-    QTest::newRow("not an object") << QByteArray("[1,2,3]") << emptyRecord;
     QTest::newRow("cut at a zero byte")
         << QByteArray(R"({"wind_direction":"N"})" "\0" R"(garbage)", 29)
-        << "t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=N time=invalid indoor=no it=0 irh=0";
+        << "t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=N time=invalid indoor=no it=0 irh=0";
     QTest::newRow("UTF-8 as Latin-1")
         << QByteArray("{\"wind_direction\":\"\xc3\xa9\"}")
-        << QString::fromUtf8("t=0 rh=0 dp=0 wc=0 at=0 p=0 avg=0 gust=0 dir=Ã© time=invalid indoor=no it=0 irh=0");
+        << QString::fromUtf8("t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=Ã© time=invalid indoor=no it=0 irh=0");
     // clang-format on
 }
 
-// The members of live.json, with their defaults, their forms and the body's
-// conversion to text; a well-formed body is never an error.
+// The members of live.json, their forms and the body's conversion to text; a
+// member the document lacks is missing, never a zero; a well-formed body is
+// never an error.
 void JsonDataSourceTest::documents()
 {
     QFETCH(QByteArray, body);
@@ -234,8 +238,7 @@ void JsonDataSourceTest::errorReplyKeepsDocument()
     QVERIFY(client.source->isConnected());
 }
 
-// An empty body is stored like any other: reported on arrival, announced (its
-// age reads 0), and reported again when the record is built.
+// An empty body is no document: reported, and nothing announced.
 void JsonDataSourceTest::emptyBody()
 {
     server->serve(livePath, "");
@@ -243,11 +246,36 @@ void JsonDataSourceTest::emptyBody()
     QVERIFY(client.waitForReplies(1));
     QCOMPARE(client.errors.count(), 1);
     QCOMPARE(client.error(0), QStringLiteral("JSON parsing failed"));
+    QCOMPARE(client.refreshed.count(), 0);
+}
+
+// A reply that is no live-data document (an error page answered with 200, a
+// JSON array) is reported and is no reading: the last good one stays. A
+// document with only some members is a reading of those members.
+void JsonDataSourceTest::failedDocumentKeepsLastReading()
+{
+    server->serve(livePath, R"({"temperature":7.5,"relative_humidity":80})");
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
     QCOMPARE(client.refreshed.count(), 1);
 
-    QCOMPARE(describeRecord(client.source->getLiveData()), emptyRecord);
-    QCOMPARE(client.errors.count(), 2);
-    QCOMPARE(client.error(1), QStringLiteral("JSON parsing failed"));
+    int replies = 1;
+    for (const QByteArray &body :
+         {QByteArray("<html><body>Service Unavailable</body></html>"), QByteArray("[1,2,3]")}) {
+        server->serve(livePath, body);
+        client.tester.poll();
+        QVERIFY(client.waitForReplies(++replies));
+        QCOMPARE(client.error(replies - 2), QStringLiteral("JSON parsing failed"));
+        QCOMPARE(client.refreshed.count(), 1);
+        QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=7.5 rh=80 ")));
+    }
+
+    server->serve(livePath, R"({"temperature":5.5})");
+    client.tester.poll();
+    QVERIFY(client.waitForReplies(++replies));
+    QCOMPARE(client.refreshed.count(), 2);
+    QVERIFY(describeRecord(client.source->getLiveData())
+                .startsWith(QLatin1String("t=5.5 rh=-2147483648 dp=nan ")));
 }
 
 void JsonDataSourceTest::redirectNotFollowed()
@@ -277,7 +305,7 @@ void JsonDataSourceTest::serverNeverAnswers()
     Client client(*server);
     client.tester.pollTimer()->start(100);
     QVERIFY(QTest::qWaitFor([&] { return client.errors.count() >= 5; }, 10000));
-    QCOMPARE(client.error(0), QStringLiteral("Operation canceled"));
+    QCOMPARE(client.error(0), QStringLiteral("No answer from the server within 48 s"));
     QCOMPARE(client.refreshed.count(), 0);
     // The request sent at construction still waits out its own 48 s; every
     // later one ends before the next is sent.
@@ -337,23 +365,25 @@ void JsonDataSourceTest::hostileReplies_data()
 
     TestHttpServer::Response response;
     response.body = noise;
-    QTest::newRow("random bytes") << response << "JSON parsing failed" << emptyRecord;
+    QTest::newRow("random bytes") << response << "JSON parsing failed" << "";
 
+    // Given up at 1 MiB: the reply never buffers more.
     response.body = QByteArray(10 * 1024 * 1024, 'x');
-    QTest::newRow("10 MB body") << response << "JSON parsing failed" << emptyRecord;
+    QTest::newRow("10 MB body") << response << "The reply from the server is too large" << "";
 
     response.body = QByteArray(100000, '[');
-    QTest::newRow("deeply nested") << response << "JSON parsing failed" << emptyRecord;
+    QTest::newRow("deeply nested") << response << "JSON parsing failed" << "";
 
     response.body
         = QByteArray("{\"temperature\":3.5,\"wind_direction\":\"\xe2\x82\xac\"}\0{broken", 48);
-    QTest::newRow("non-ASCII and NUL") << response << ""
-                                       << QString::fromUtf8("t=3.5 rh=0 dp=0 wc=0 at=0 p=0 avg=0 "
-                                                            "gust=0 dir=\u00e2\u0082\u00ac ");
+    QTest::newRow("non-ASCII and NUL")
+        << response << ""
+        << QString::fromUtf8("t=3.5 rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan "
+                             "dir=\u00e2\u0082\u00ac ");
 
     response = {};
     response.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"temperature\": 1";
-    QTest::newRow("body cut short") << response << "closed" << emptyRecord;
+    QTest::newRow("body cut short") << response << "closed" << "";
 
     response = {};
     response.body = R"({"temperature":2.5})";
@@ -379,6 +409,8 @@ void JsonDataSourceTest::hostileReplies()
         QVERIFY(client.errors.count() >= 1);
         QVERIFY2(client.error(0).contains(notice, Qt::CaseInsensitive),
                  qPrintable(client.error(0)));
+        // A reply that failed is no reading.
+        QCOMPARE(client.refreshed.count(), 0);
     }
     if (!record.isEmpty())
         QVERIFY(describeRecord(client.source->getLiveData()).startsWith(record));
@@ -396,7 +428,7 @@ void JsonDataSourceTest::endlessDripIsGivenUp()
     Client client(*server);
     client.tester.pollTimer()->start(150);
     QVERIFY(QTest::qWaitFor([&] { return client.errors.count() >= 4; }, 10000));
-    QCOMPARE(client.error(0), QStringLiteral("Operation canceled"));
+    QCOMPARE(client.error(0), QStringLiteral("No answer from the server within 48 s"));
     QVERIFY2(server->mostOpenConnections <= 2,
              qPrintable(QString::number(server->mostOpenConnections)));
 }

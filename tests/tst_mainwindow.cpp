@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "datasource/abstractlivedata.h"
 #include "mainwindowtester.h"
 #include "settings/settings.h"
 #include "testdatasource.h"
@@ -114,6 +115,8 @@ private slots:
 
     void display_data();
     void display();
+    void missingValues_data();
+    void missingValues();
     void trayPicture_data();
     void trayPicture();
     void refreshLeavesTimerAndCaptions();
@@ -298,9 +301,10 @@ void MainWindowTest::display_data()
     Readings noTime = mildDay();
     noTime.indoorTemperature = 99;
     noTime.indoorRelativeHumidity = 99;
+    // A time the source did not give reads as missing, not as an empty text.
     QTest::newRow("null timestamp") << noTime << "80%"
                                     << "12.3°C"
-                                    << ""
+                                    << "—"
                                     << "Temperature: 12.3°C\nHumidity: 80.0%";
 }
 
@@ -334,6 +338,51 @@ void MainWindowTest::display()
     QCOMPARE(f.label("lblTimestamp"), timestamp);
     QCOMPARE(f.toolTip(), toolTip);
     QCOMPARE(f.source->recordsHandedOut, 1);
+}
+
+void MainWindowTest::missingValues_data()
+{
+    QTest::addColumn<bool>("indoor");
+    QTest::newRow("web record") << false;
+    QTest::newRow("database record") << true;
+}
+
+// Values the source did not give read "—" in their labels and the tool tip,
+// never a made-up zero; the values it gave keep their forms.
+void MainWindowTest::missingValues()
+{
+    QFETCH(bool, indoor);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TestDataSource::Readings readings;
+    readings.indoor = indoor;
+    readings.temperature = nan;
+    readings.relativeHumidity = AbstractLiveData::missingValue;
+    readings.indoorTemperature = 20.96f;
+    readings.indoorRelativeHumidity = AbstractLiveData::missingValue;
+    readings.dewPoint = nan;
+    readings.windChill = 1.34f;
+    readings.apparentTemperature = nan;
+    readings.absolutePressure = nan;
+    readings.averageWindSpeed = nan;
+    readings.gustWindSpeed = 4.0f;
+
+    Fixture f;
+    f.source->publish(readings);
+    const QString dash = QStringLiteral("—");
+    QCOMPARE(f.label("lblTemperature"), indoor ? QStringLiteral("— (21.0°C inside)") : dash);
+    QCOMPARE(f.label("lblRelativeHumidity"), indoor ? QStringLiteral("— (— inside)") : dash);
+    QCOMPARE(f.label("lblDewPoint"), dash);
+    QCOMPARE(f.label("lblWindChill"), QStringLiteral("1.3°C"));
+    QCOMPARE(f.label("lblApparentTemperature"), dash);
+    QCOMPARE(f.label("lblAbsolutePressure"), dash);
+    QCOMPARE(f.label("lblAverageWindSpeed"), dash);
+    QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("4.0 m/s"));
+    QCOMPARE(f.label("lblWindDirection"), dash);
+    QCOMPARE(f.label("lblTimestamp"), dash);
+    QCOMPARE(f.toolTip(), indoor ? QStringLiteral("Temperature: — (21.0°C inside)\nHumidity: — (— inside)")
+                                 : QStringLiteral("Temperature: —\nHumidity: —"));
+    // The picture's rule for NaN stays: not above zero.
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), subZeroIcon));
 }
 
 void MainWindowTest::trayPicture_data()

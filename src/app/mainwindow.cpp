@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cmath>
+
 #include "app/timing.h"
 #include "database/databasedatasource.h"
 #include "datasource/abstractdatasource.h"
@@ -25,9 +27,27 @@ const QString iconSubZero = QStringLiteral(":/icons/systray_subzero");
 constexpr int balloonDisplayMs = 10000;
 constexpr int ticksPerWarning = 60;
 
-QString oneDecimal(double value)
+// What a label shows for a value the source did not give.
+const QString missing = QStringLiteral("—");
+
+// A measurement with one decimal and its unit, or the missing mark for NaN.
+QString measured(double value, const QString &unit)
 {
-    return QString::number(value, 'f', 1);
+    return std::isnan(value) ? missing : QString::number(value, 'f', 1) + unit;
+}
+
+QString celsius(float value)
+{
+    return measured(value, QStringLiteral("°C"));
+}
+
+// A humidity in whole percent, or with one decimal (the tool tip's form).
+QString percent(int value, bool oneDecimal = false)
+{
+    if (value == AbstractLiveData::missingValue)
+        return missing;
+    return (oneDecimal ? QString::number(double(value), 'f', 1) : QString::number(value))
+           + QStringLiteral("%");
 }
 } // namespace
 
@@ -163,45 +183,44 @@ void MainWindow::liveDataRefreshed()
     const std::unique_ptr<AbstractLiveData> data(dataSource->getLiveData());
     const bool indoor = data->indoorDataAvailable();
 
-    if (indoor)
-        ui->lblRelativeHumidity->setText(tr("%1% (%2% inside)")
-                                             .arg(data->getRelativeHumidity())
-                                             .arg(data->getIndoorRelativeHumidity()));
-    else
-        ui->lblRelativeHumidity->setText(QString::number(data->getRelativeHumidity())
-                                         + QStringLiteral("%"));
-
-    if (indoor)
+    // Each value carries its unit, so that one the source did not give reads
+    // "—" alone; with every value given, the texts are "12.3°C (21.0°C inside)"
+    // and the like.
+    const QString humidity = percent(data->getRelativeHumidity());
+    const QString temperature = celsius(data->getTemperature());
+    if (indoor) {
+        ui->lblRelativeHumidity->setText(
+            tr("%1 (%2 inside)").arg(humidity, percent(data->getIndoorRelativeHumidity())));
         ui->lblTemperature->setText(
-            tr("%1°C (%2°C inside)")
-                .arg(oneDecimal(data->getTemperature()), oneDecimal(data->getIndoorTemperature())));
-    else
-        ui->lblTemperature->setText(oneDecimal(data->getTemperature()) + QStringLiteral("°C"));
+            tr("%1 (%2 inside)").arg(temperature, celsius(data->getIndoorTemperature())));
+    } else {
+        ui->lblRelativeHumidity->setText(humidity);
+        ui->lblTemperature->setText(temperature);
+    }
 
-    ui->lblDewPoint->setText(oneDecimal(data->getDewPoint()) + QStringLiteral("°C"));
-    ui->lblWindChill->setText(oneDecimal(data->getWindChill()) + QStringLiteral("°C"));
-    ui->lblApparentTemperature->setText(oneDecimal(data->getApparentTemperature())
-                                        + QStringLiteral("°C"));
-    ui->lblAbsolutePressure->setText(oneDecimal(data->getAbsolutePressure())
-                                     + QStringLiteral(" hPa"));
-    ui->lblAverageWindSpeed->setText(oneDecimal(data->getAverageWindSpeed())
-                                     + QStringLiteral(" m/s"));
-    ui->lblGustWindSpeed->setText(oneDecimal(data->getGustWindSpeed()) + QStringLiteral(" m/s"));
-    ui->lblWindDirection->setText(data->getWindDirection());
-    // A null time stamp formats as an empty text.
-    ui->lblTimestamp->setText(data->getTimestamp().toString(QStringLiteral("h:mm AP")));
+    ui->lblDewPoint->setText(celsius(data->getDewPoint()));
+    ui->lblWindChill->setText(celsius(data->getWindChill()));
+    ui->lblApparentTemperature->setText(celsius(data->getApparentTemperature()));
+    ui->lblAbsolutePressure->setText(measured(data->getAbsolutePressure(), QStringLiteral(" hPa")));
+    ui->lblAverageWindSpeed->setText(measured(data->getAverageWindSpeed(), QStringLiteral(" m/s")));
+    ui->lblGustWindSpeed->setText(measured(data->getGustWindSpeed(), QStringLiteral(" m/s")));
+    const QString windDirection = data->getWindDirection();
+    ui->lblWindDirection->setText(windDirection.isEmpty() ? missing : windDirection);
+    const QDateTime time = data->getTimestamp();
+    ui->lblTimestamp->setText(time.isValid() ? time.toString(QStringLiteral("h:mm AP")) : missing);
 
     // Not-a-number is not above zero either, so it shows the sub-zero picture.
     sysTrayIcon->setIcon(QIcon(data->getTemperature() > 0 ? iconNormal : iconSubZero));
 
-    const QString temperature = oneDecimal(data->getTemperature());
-    const QString humidity = oneDecimal(data->getRelativeHumidity());
+    // In the tool tip the humidities too have one decimal.
+    const QString tipHumidity = percent(data->getRelativeHumidity(), true);
     if (indoor)
-        sysTrayIcon->setToolTip(tr("Temperature: %1°C (%2°C inside)\nHumidity: %3% (%4% inside)")
-                                    .arg(temperature, oneDecimal(data->getIndoorTemperature()),
-                                         humidity, oneDecimal(data->getIndoorRelativeHumidity())));
+        sysTrayIcon->setToolTip(
+            tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
+                .arg(temperature, celsius(data->getIndoorTemperature()), tipHumidity,
+                     percent(data->getIndoorRelativeHumidity(), true)));
     else
-        sysTrayIcon->setToolTip(tr("Temperature: %1°C\nHumidity: %3%").arg(temperature, humidity));
+        sysTrayIcon->setToolTip(tr("Temperature: %1\nHumidity: %2").arg(temperature, tipHumidity));
 
     ldSeconds = 0;
     ldMinutes = 0;

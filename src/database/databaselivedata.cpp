@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+static_assert(live_data_missing == AbstractLiveData::missingValue,
+              "a NULL humidity of the database reads as a missing value");
+
 DatabaseLiveData::DatabaseLiveData(const live_data_record &record, QObject *parent)
     : record(record)
 {
@@ -69,6 +72,8 @@ QString DatabaseLiveData::getWindDirection() const
 
 QDateTime DatabaseLiveData::getTimestamp() const
 {
+    if (record.download_time == live_data_missing)
+        return QDateTime();
     return QDateTime::fromSecsSinceEpoch(record.download_time);
 }
 

@@ -21,6 +21,11 @@ namespace {
 // worker closes its connections before the next one opens its own.
 QMutex moduleLock;
 
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString plainTarget(const QString &databaseName, const QString &hostName, int port)
 {
     QString target = databaseName;
@@ -143,7 +148,9 @@ bool DatabaseWorker::moduleCall(Operation operation)
 void DatabaseWorker::connectToDB()
 {
     // Never the password.
-    qDebug() << "Connecting to target" << target << "as user" << QString::fromLocal8Bit(username);
+    // The texts verbatim between the quotes.
+    qDebug().noquote() << "Connecting to target" << quoted(target) << "as user"
+                       << quoted(QString::fromLocal8Bit(username));
     bool success = false;
     if (!moduleCall([this, &success] {
             success = db_connect(connectTarget.constData(), username.constData(),
@@ -162,6 +169,9 @@ void DatabaseWorker::connectToDB()
     emit connectedChanged(true);
     notificationTimer->start();
     checkConnections();
+    if (!db_station_found())
+        emit databaseError(tr("Station \"%1\" was not found in the database")
+                               .arg(QString::fromLocal8Bit(stationCode)));
     // The current readings at once, without waiting for a notification.
     readLiveData();
 }
@@ -190,11 +200,16 @@ void DatabaseWorker::retryLater()
 void DatabaseWorker::readLiveData()
 {
     live_data_record record;
-    if (!moduleCall([&record] { record = db_get_live_data(); }))
+    db_load_result_type result = DB_LOAD_FAILED;
+    if (!moduleCall([&record, &result] {
+            record = db_get_live_data();
+            result = db_last_load_result();
+        }))
         return;
     checkConnections();
-    // A row read on a connection that could not be brought back is no reading.
-    if (connected)
+    // A failed query (reported already), a station without a row, a connection
+    // that could not be brought back: none of these is a reading.
+    if (connected && result == DB_LOAD_OK)
         emit liveDataRead(record);
 }
 

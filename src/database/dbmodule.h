@@ -7,6 +7,12 @@
 
 #include <string>
 
+#include <climits>
+
+// A whole number the database did not give (its column was NULL); a missing
+// float is NaN.
+constexpr int live_data_missing = INT_MIN;
+
 // One row of live_data, copied by value.
 struct live_data_record
 {
@@ -39,6 +45,13 @@ void db_disconnect();
 void db_close_connections();
 // The current readings, or the empty record while not connected.
 live_data_record db_get_live_data();
+// What the last db_get_live_data found: a row, no row (an unknown station, an
+// empty table), or a failure (reported through the adapter).
+enum db_load_result_type { DB_LOAD_OK, DB_LOAD_NO_ROW, DB_LOAD_FAILED };
+db_load_result_type db_last_load_result();
+// False when the database has stations (version 2 and up) and none has the
+// code given to db_connect.
+bool db_station_found();
 // Every number 0, wind direction text of three spaces, time 0.
 live_data_record db_empty_live_data();
 // Whether a notification on "live_data_updated" arrived since the last call.

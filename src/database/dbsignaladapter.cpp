@@ -29,7 +29,8 @@ void classify_sql_error(void *adapter, long sqlcode, int sqlerrml, const QString
 {
     qDebug() << "sqlcode:" << sqlcode;
     qDebug() << "sqlerrm.sqlerrml:" << sqlerrml;
-    qDebug() << "sqlerrm.sqlerrmc:" << message;
+    // The text verbatim between the quotes, without escapes.
+    qDebug().noquote() << "sqlerrm.sqlerrmc:" << QLatin1Char('"') + message + QLatin1Char('"');
     qDebug() << "sqlerrd:" << sqlerrd[0] << sqlerrd[1] << sqlerrd[2] << sqlerrd[3] << sqlerrd[4]
              << sqlerrd[5];
     qDebug() << "sqlwarn:" << sqlwarn[0] << sqlwarn[1] << sqlwarn[2] << sqlwarn[3] << sqlwarn[4]

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <limits>
+
 // One set of current readings, in the units shown to the user: temperatures and
 // dew point in degrees Celsius, humidities in whole percent, pressure in hPa and
 // wind speeds in m/s. Records are handed out by a data source and deleted by the
@@ -13,6 +15,10 @@ class AbstractLiveData : public QObject
     Q_OBJECT
 
 public:
+    // A whole number (a humidity) that the source did not give. A float it did
+    // not give is NaN, a text or time it did not give is null.
+    static constexpr int missingValue = std::numeric_limits<int>::min();
+
     AbstractLiveData();
 
     virtual float getIndoorTemperature() const = 0;

@@ -44,10 +44,10 @@ inline bool loadV2Station(TestDatabase &db)
            && db.load(QStringLiteral("notify-trigger.sql"));
 }
 
-// Settings for a window on station TEST1 of db, the first run done; the host
+// Settings for a window on a station (TEST1) of db, the first run done; the host
 // and port may be another's (a relay in front of the server).
 inline void useStationOf(QSettings &store, const TestDatabase &db, const QString &host = {},
-                         int port = 0)
+                         int port = 0, const QString &station = QStringLiteral("TEST1"))
 {
     store.setValue(QStringLiteral("SingleShot/first_run"), true);
     store.setValue(QStringLiteral("DataSource/type"), 0);
@@ -55,6 +55,6 @@ inline void useStationOf(QSettings &store, const TestDatabase &db, const QString
     store.setValue(QStringLiteral("DataSource/Database/hostname"), host.isEmpty() ? db.host : host);
     store.setValue(QStringLiteral("DataSource/Database/port"), port ? port : db.port);
     store.setValue(QStringLiteral("DataSource/Database/username"), db.user);
-    store.setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("TEST1"));
+    store.setValue(QStringLiteral("DataSource/Database/station"), station);
 }
 } // namespace StationFixtures
