@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/timing.h"
 #include "database/databasedatasource.h"
@@ -25,6 +27,8 @@ const QString iconWarning = QStringLiteral(":/icons/systray_icon_warning");
 const QString iconSubZero = QStringLiteral(":/icons/systray_subzero");
 
 constexpr int balloonDisplayMs = 10000;
+constexpr int firstPasswordRetryMs = 2000;
+constexpr int maxPasswordRetryMs = 60000;
 constexpr int ticksPerWarning = 60;
 
 // What a label shows for a value the source did not give.
@@ -83,6 +87,10 @@ MainWindow::MainWindow(QWidget *parent)
     ldTimer->setInterval(1000);
     connect(ldTimer.get(), &QTimer::timeout, this, &MainWindow::ld_timeout);
 
+    passwordRetryTimer = std::make_unique<QTimer>();
+    passwordRetryTimer->setSingleShot(true);
+    connect(passwordRetryTimer.get(), &QTimer::timeout, this, &MainWindow::connectDataSource);
+
     // The first start asks for the settings before the window appears.
     Settings &settings = Settings::getInstance();
     if (!settings.singleShotFirstRun()) {
@@ -119,6 +127,7 @@ void MainWindow::connectDataSource()
 
 void MainWindow::connectJsonDataSource()
 {
+    passwordRetryTimer->stop();
     auto *source = new JsonDataSource(Settings::getInstance().url(), this);
     connect(source, &JsonDataSource::networkError, this, &MainWindow::networkError);
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
@@ -134,7 +143,7 @@ void MainWindow::connectDatabaseDataSource()
     const QString hostName = settings.databaseHostName();
     const int port = settings.databasePort();
     const QString username = settings.databaseUsername();
-    const QString password = settings.databasePassword();
+    const std::optional<QString> password = settings.knownDatabasePassword();
     const QString stationName = settings.stationName();
 
     if (stationName.isEmpty()) {
@@ -149,7 +158,18 @@ void MainWindow::connectDatabaseDataSource()
     // Only one database source may exist at a time: the old one goes first. Its
     // worker closes the old connections before the new one opens its own.
     dataSource.reset();
-    auto *source = new DatabaseDataSource(databaseName, hostName, port, username, password,
+    if (!password) {
+        // A keyring waiting on an unlock prompt, or busy: logging in without the
+        // password would only fail. Ask the keyring again later.
+        qDebug() << "The keyring did not answer; reading the password again in"
+                 << passwordRetryMs / 1000 << "s";
+        passwordRetryTimer->start(passwordRetryMs);
+        passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
+        return;
+    }
+    passwordRetryTimer->stop();
+    passwordRetryMs = firstPasswordRetryMs;
+    auto *source = new DatabaseDataSource(databaseName, hostName, port, username, *password,
                                           stationName, this);
     // The source connects on its own thread, and again after every failure; it
     // announces its first readings as soon as it has them.

@@ -62,6 +62,9 @@ private:
     int ldSeconds = 0;
     unsigned int ldMinutes = 0;
     std::unique_ptr<AbstractDataSource> dataSource;
+    // Builds the database source again while the keyring has not answered.
+    std::unique_ptr<QTimer> passwordRetryTimer;
+    int passwordRetryMs = 2000;
 
     friend class MainWindowTester;
 };

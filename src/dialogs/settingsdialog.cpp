@@ -1,6 +1,8 @@
 #include "settingsdialog.h"
 #include "ui_settingsdialog.h"
 
+#include <QMessageBox>
+
 #include "settings/settings.h"
 
 SettingsDialog::SettingsDialog(QWidget *parent)
@@ -24,6 +26,23 @@ void SettingsDialog::changeEvent(QEvent *event)
 void SettingsDialog::dialogAccepted()
 {
     writeSettings();
+    Settings &settings = Settings::getInstance();
+    // Nothing the user entered is lost without a word: what did not reach the
+    // file or the keyring still holds until the client quits, and the user
+    // learns so.
+    const QString problem = settings.save();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Settings not saved"),
+                             tr("The settings could not be saved to %1: %2. They stay in force "
+                                "until tarnwick quits.")
+                                 .arg(settings.fileName(), problem));
+    // Said when the user has just entered a password, not on every OK after.
+    if (settings.passwordKeptForThisRunOnly() && ui->passwordLineEdit->isModified()
+        && !ui->passwordLineEdit->text().isEmpty())
+        QMessageBox::warning(this, tr("Password not stored"),
+                             tr("The password could not be stored in a keyring (%1). It is kept "
+                                "only until tarnwick quits.")
+                                 .arg(settings.passwordProblem()));
     accept();
 }
 
@@ -36,7 +55,8 @@ void SettingsDialog::writeSettings()
     settings.setDatabaseHostname(ui->hostnameLineEdit->text());
     settings.setDatabasePort(ui->portSpinBox->value());
     settings.setDatabaseUsername(ui->usernameLineEdit->text());
-    settings.setDatabasePassword(ui->passwordLineEdit->text());
+    if (!passwordUnread || ui->passwordLineEdit->isModified())
+        settings.setDatabasePassword(ui->passwordLineEdit->text());
     settings.setUrl(ui->UrlLineEdit->text());
     settings.setStationName(ui->stationNameLineEdit->text());
     settings.setDataSourceType(ui->rbDatabase->isChecked() ? Settings::DS_TYPE_DATABASE
@@ -52,7 +72,11 @@ void SettingsDialog::loadSettings()
     ui->hostnameLineEdit->setText(settings.databaseHostName());
     ui->portSpinBox->setValue(settings.databasePort());
     ui->usernameLineEdit->setText(settings.databaseUsername());
-    ui->passwordLineEdit->setText(settings.databasePassword());
+    const std::optional<QString> password = settings.knownDatabasePassword();
+    passwordUnread = !password;
+    ui->passwordLineEdit->setText(password.value_or(QString()));
+    if (passwordUnread)
+        ui->passwordLineEdit->setPlaceholderText(tr("Stored in the keyring (not read)"));
     ui->stationNameLineEdit->setText(settings.stationName());
     ui->UrlLineEdit->setText(settings.url());
     // The radio buttons' wiring enables the fields of the chosen source.

@@ -29,4 +29,8 @@ protected slots:
 
 private:
     std::unique_ptr<Ui::SettingsDialog> ui;
+    // The keyring did not answer when the dialog opened: the password field
+    // is empty without meaning "no password", and OK keeps the stored one
+    // unless the user types another.
+    bool passwordUnread = false;
 };

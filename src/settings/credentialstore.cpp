@@ -15,12 +15,12 @@ CredentialStore::CredentialStore(const QString &service)
     : service(service)
 {}
 
-std::optional<QString> CredentialStore::read(const QString &key) const
+std::optional<QString> CredentialStore::read(const QString &key, bool *answered) const
 {
     auto *job = new QKeychain::ReadPasswordJob(service);
     job->setKey(key);
     std::optional<QString> secret;
-    run(job, false, [&secret, job] { secret = job->textData(); });
+    run(job, false, [&secret, job] { secret = job->textData(); }, answered);
     return secret;
 }
 
@@ -43,7 +43,7 @@ QString CredentialStore::errorString() const
 }
 
 bool CredentialStore::run(QKeychain::Job *job, bool missingIsOk,
-                          const std::function<void()> &onSuccess) const
+                          const std::function<void()> &onSuccess, bool *answered) const
 {
     job->setInsecureFallback(false);
     // The job deletes itself once finished. When the wait below gives up first,
@@ -69,5 +69,7 @@ bool CredentialStore::run(QKeychain::Job *job, bool missingIsOk,
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!finished)
         lastError = QStringLiteral("the credential store did not answer in time");
+    if (answered)
+        *answered = finished;
     return ok;
 }

@@ -20,8 +20,9 @@ public:
     explicit CredentialStore(const QString &service);
 
     // The secret under key, or nothing when there is no entry or the store
-    // could not be reached in time.
-    std::optional<QString> read(const QString &key) const;
+    // could not be reached. answered, when given, is false where the store
+    // did not answer in time: the entry may well exist.
+    std::optional<QString> read(const QString &key, bool *answered = nullptr) const;
     // Replaces the secret under key; an empty secret removes the entry. True
     // only when the store confirmed it; errorString() then tells why not.
     bool write(const QString &key, const QString &secret);
@@ -31,8 +32,8 @@ private:
     // Starts the job and waits for it within the bound; true when it finished
     // without error (or, where missingIsOk, with only "entry not found").
     // onSuccess runs while the finished job can still be read.
-    bool run(QKeychain::Job *job, bool missingIsOk,
-             const std::function<void()> &onSuccess = {}) const;
+    bool run(QKeychain::Job *job, bool missingIsOk, const std::function<void()> &onSuccess = {},
+             bool *answered = nullptr) const;
 
     QString service;
     mutable QString lastError;

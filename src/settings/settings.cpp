@@ -159,11 +159,46 @@ QString Settings::passwordEntryName() const
 
 QString Settings::databasePassword() const
 {
+    return knownDatabasePassword().value_or(QString());
+}
+
+std::optional<QString> Settings::knownDatabasePassword() const
+{
     if (unstoredPassword)
         return *unstoredPassword;
-    if (const std::optional<QString> stored = credentials.read(passwordEntryName()))
+    bool answered = true;
+    if (const std::optional<QString> stored = credentials.read(passwordEntryName(), &answered))
         return *stored;
-    return valueWithLegacy(keyDatabasePassword, legacyDatabasePassword, QString()).toString();
+    // An older client's password in the settings file, where there is one.
+    const QString legacy
+        = valueWithLegacy(keyDatabasePassword, legacyDatabasePassword, QString()).toString();
+    if (!answered && legacy.isEmpty())
+        return std::nullopt;
+    return legacy;
+}
+
+QString Settings::passwordProblem() const
+{
+    return credentials.errorString();
+}
+
+QString Settings::save()
+{
+    settings->sync();
+    switch (settings->status()) {
+    case QSettings::NoError:
+        return QString();
+    case QSettings::AccessError:
+        return QCoreApplication::translate("Settings", "it cannot be written");
+    case QSettings::FormatError:
+        return QCoreApplication::translate("Settings", "it is not a settings file");
+    }
+    return QString();
+}
+
+QString Settings::fileName() const
+{
+    return settings->fileName();
 }
 
 void Settings::setDatabasePassword(const QString &password)

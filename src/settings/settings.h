@@ -46,10 +46,25 @@ public:
     void setDatabasePort(int port);
     QString databaseUsername() const;
     void setDatabaseUsername(const QString &username);
+    // The password, or empty where none is stored or the keyring did not answer.
     QString databasePassword() const;
+    // The password, or nothing where the keyring did not answer in time (one
+    // waiting on an unlock prompt, or busy): then it is not known, and must
+    // not be taken for empty.
+    std::optional<QString> knownDatabasePassword() const;
     void setDatabasePassword(const QString &password);
+    // Whether the last password set could not go to the keyring and is kept
+    // for this run only; passwordProblem() tells why.
+    bool passwordKeptForThisRunOnly() const { return unstoredPassword.has_value(); }
+    QString passwordProblem() const;
     QString stationName() const;
     void setStationName(const QString &stationName);
+
+    // Writes what was set to the store; empty when it got there, otherwise
+    // why not. Values that did not get there stay in force for this run.
+    QString save();
+    // Where the settings are kept: the INI file, or the native store's file.
+    QString fileName() const;
 
     // One-time flags: false until set, never reset.
     bool singleShotMinimiseToSysTray() const;

@@ -21,8 +21,11 @@ start)
     address=$(head -n 1 "$state/address")
     [ -n "$address" ] || { echo "frozen-keyring: dbus-daemon did not start" >&2; exit 1; }
 
+    # A keyring of its own (the test session's XDG_DATA_HOME holds another,
+    # locked with another password), unlocked, so that a test may store in it
+    # while it lets the keyring answer.
     printf %s frozen | env DBUS_SESSION_BUS_ADDRESS="$address" HOME="$state/home" \
-        XDG_RUNTIME_DIR="$state/runtime" \
+        XDG_RUNTIME_DIR="$state/runtime" XDG_DATA_HOME="$state/home/.local/share" \
         gnome-keyring-daemon --foreground --unlock --components=secrets \
         >"$state/keyring.log" 2>&1 &
     echo $! >"$state/keyring.pid"
@@ -38,7 +41,9 @@ start)
     done
     secrets_owned || { echo "frozen-keyring: keyring did not start" >&2; cat "$state/keyring.log" >&2; exit 1; }
     kill -STOP "$(cat "$state/keyring.pid")"
-    printf 'DBUS_SESSION_BUS_ADDRESS=%s\n' "$address" >"$state/env"
+    # The keyring's process, for a test that lets it answer for a while.
+    printf 'DBUS_SESSION_BUS_ADDRESS=%s\nTARNWICK_FROZEN_KEYRING_PID=%s\n' \
+        "$address" "$(cat "$state/keyring.pid")" >"$state/env"
     ;;
 stop)
     stop_pid "$state/keyring.pid"

@@ -1,0 +1,109 @@
+#include <QtTest>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <signal.h>
+
+#include "app/mainwindow.h"
+#include "dialogs/settingsdialog.h"
+#include "mainwindowtester.h"
+#include "modaldialogcatcher.h"
+#include "outputcapture.h"
+#include "settings/settings.h"
+#include "testsupport.h"
+
+namespace {
+// The frozen keyring of the test fixture answers while this lives, and is
+// frozen again afterwards, as the other tests of the fixture expect it.
+class AnsweringKeyring
+{
+public:
+    explicit AnsweringKeyring(int pid)
+        : pid(pid)
+    {
+        kill(pid, SIGCONT);
+    }
+    ~AnsweringKeyring() { kill(pid, SIGSTOP); }
+
+private:
+    const int pid;
+};
+} // namespace
+
+// A keyring that does not answer in time (frozen, as one waiting on an unlock
+// prompt looks): the password is unknown, never taken for empty. The settings
+// dialog leaves the stored password alone unless the user types one, and the
+// window waits for the password instead of logging in without it.
+class SlowKeyringTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dialogLeavesStoredPasswordAlone();
+    void windowWaitsForThePassword();
+
+private:
+    int keyringPid = 0;
+};
+
+void SlowKeyringTest::initTestCase()
+{
+    initClientApplication();
+    keyringPid = qEnvironmentVariableIntValue("TARNWICK_FROZEN_KEYRING_PID");
+    QVERIFY2(keyringPid > 0, "run through ctest, whose fixture starts the frozen keyring");
+    QSettings store(useFreshIniStore(), QSettings::IniFormat);
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 0);
+    store.setValue(QStringLiteral("DataSource/Database/hostname"), QStringLiteral("127.0.0.1"));
+    store.setValue(QStringLiteral("DataSource/Database/port"), 9);
+    store.setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("SLOW"));
+}
+
+void SlowKeyringTest::dialogLeavesStoredPasswordAlone()
+{
+    {
+        AnsweringKeyring answering(keyringPid);
+        Settings::getInstance().setDatabasePassword(QStringLiteral("St0red-secret"));
+        QVERIFY2(!Settings::getInstance().passwordKeptForThisRunOnly(),
+                 qPrintable(Settings::getInstance().passwordProblem()));
+        QCOMPARE(Settings::getInstance().knownDatabasePassword(), QStringLiteral("St0red-secret"));
+    }
+
+    DebugCapture quiet;
+    SettingsDialog dialog;
+    auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("passwordLineEdit"));
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(password->placeholderText(), QStringLiteral("Stored in the keyring (not read)"));
+
+    // The keyring answers again before the user presses OK, without touching the field.
+    AnsweringKeyring answering(keyringPid);
+    ModalDialogCatcher notices;
+    dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+        ->button(QDialogButtonBox::Ok)
+        ->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(Settings::getInstance().knownDatabasePassword(), QStringLiteral("St0red-secret"));
+    QCOMPARE(notices.dialogs.size(), 0);
+}
+
+void SlowKeyringTest::windowWaitsForThePassword()
+{
+    DebugCapture debug;
+    StderrCapture quiet;
+    MainWindow window;
+    MainWindowTester tester(window);
+    // No source logs in with an empty password meanwhile.
+    QVERIFY(!tester.dataSource());
+    QVERIFY(!debug.startingWith(QStringLiteral("The keyring did not answer")).isEmpty());
+
+    AnsweringKeyring answering(keyringPid);
+    QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource(), 10000);
+    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - SLOW"));
+}
+
+QTEST_MAIN(SlowKeyringTest)
+#include "tst_slowkeyring.moc"
