@@ -23,7 +23,6 @@ class SettingsSaveTest : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    // First: QSettings keeps reporting a failed write for the rest of its life.
     void passwordWithoutKeyring();
     void unwritableStore_data();
     void unwritableStore();
@@ -101,6 +100,13 @@ void SettingsSaveTest::unwritableStore()
     QFile read(file);
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(read.readAll(), before);
+    read.close();
+
+    // Writable again: the next OK saves, without a word.
+    cleanup();
+    QCOMPARE(acceptWith(station + QStringLiteral("2")), QStringList());
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QVERIFY(read.readAll().contains((station + QStringLiteral("2")).toLatin1()));
 }
 
 // No keyring at all (no session bus): the password holds for this run, and

@@ -147,8 +147,7 @@ bool DatabaseWorker::moduleCall(Operation operation)
 
 void DatabaseWorker::connectToDB()
 {
-    // Never the password.
-    // The texts verbatim between the quotes.
+    // The texts verbatim between the quotes; never the password.
     qDebug().noquote() << "Connecting to target" << quoted(target) << "as user"
                        << quoted(QString::fromLocal8Bit(username));
     bool success = false;
@@ -169,6 +168,8 @@ void DatabaseWorker::connectToDB()
     emit connectedChanged(true);
     notificationTimer->start();
     checkConnections();
+    if (!connected)
+        return;
     if (!db_station_found())
         emit databaseError(tr("Station \"%1\" was not found in the database")
                                .arg(QString::fromLocal8Bit(stationCode)));

@@ -185,6 +185,20 @@ QString Settings::passwordProblem() const
 QString Settings::save()
 {
     settings->sync();
+    if (settings->status() != QSettings::NoError) {
+        // QSettings keeps an error status for the rest of its life, also once
+        // its file can be written again: a fresh one, given every value this
+        // one holds, tells whether the values get there now.
+        auto fresh = std::make_unique<QSettings>(settings->fileName(), settings->format(), this);
+        const QStringList keys = settings->allKeys();
+        for (const QString &key : fresh->allKeys())
+            if (!keys.contains(key))
+                fresh->remove(key);
+        for (const QString &key : keys)
+            fresh->setValue(key, settings->value(key));
+        fresh->sync();
+        settings = std::move(fresh);
+    }
     switch (settings->status()) {
     case QSettings::NoError:
         return QString();
