@@ -1,29 +1,90 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/logging.h"
 #include "app/mainwindow.h"
-#include "app/timing.h"
+#include "app/singleinstance.h"
 #include "database/databasedatasource.h"
 
 namespace {
-int runClient(int &argc, char **argv)
+void nameApplication()
 {
-    QApplication app(argc, argv);
     // Named before anything reaches the settings, whose INI file name derives from it.
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setOrganizationDomain(QStringLiteral(TARNWICK_ORGANIZATION_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+}
+
+// The settings store the client will use, as the settings store chooses it: the
+// INI file in the working directory when it exists, else the user's native store.
+QString settingsStoreKey()
+{
+    const QString iniFile = QCoreApplication::applicationName() + QStringLiteral(".ini");
+    return QFile::exists(iniFile) ? QDir::current().absoluteFilePath(iniFile)
+                                  : QStringLiteral("native");
+}
+
+int runClient(int &argc, char **argv)
+{
+    nameApplication();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Shows the current conditions of a tarnwick weather station in the system tray."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"),
+        QCoreApplication::translate("main", "Start in the system tray without showing the window "
+                                            "(where there is a system tray)."));
+    parser.addOption(hidden);
+
+    // --help and --version need nothing else: no display (a core application
+    // object only gives the help its program name), no settings, no keyring.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        const bool help = argument == "--help" || argument == "-h" || argument == "-?"
+                          || argument == "--help-all";
+        if (help || argument == "--version" || argument == "-v") {
+            QCoreApplication core(argc, argv);
+            if (help)
+                parser.showHelp(0);
+            parser.showVersion();
+        }
+    }
+
+    QApplication app(argc, argv);
+    installPlainClientOutput();
+    // Qt's own options (-platform and the like) are gone from the arguments by
+    // now; anything unknown left is reported, and the client ends with 1.
+    parser.process(app);
     // Ties the windows to the installed .desktop file.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
+
+    SingleInstance instance(settingsStoreKey());
+    if (!instance.claim()) {
+        if (!instance.activateRunning())
+            std::fprintf(stderr, "tarnwick-desktop is already running, but does not answer.\n");
+        return 0;
+    }
 
     int exitCode = 0;
     {
         MainWindow window;
-        window.show();
-        QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Window shown"; });
+        QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                         &MainWindow::showFromElsewhere);
+        // Hidden only where the tray icon can bring it back.
+        if (!parser.isSet(hidden) || !QSystemTrayIcon::isSystemTrayAvailable()) {
+            window.show();
+            QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Window shown"; });
+        }
         exitCode = QApplication::exec();
     }
     // A database worker stuck in a call to a server that does not answer must

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/timing.h"
+#include "app/logging.h"
 #include "database/databasedatasource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
@@ -59,7 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
 {
-    qDebug() << "MainWindow::MainWindow...";
+    qCDebug(lcWindow) << "MainWindow::MainWindow...";
 
     ui->setupUi(this);
     resize(width(), minimumSize().height());
@@ -98,7 +98,7 @@ MainWindow::MainWindow(QWidget *parent)
         settings.setSingleShotFirstRun();
     }
 
-    qDebug() << "Read settings and connect...";
+    qCDebug(lcWindow) << "Read settings and connect...";
     readSettings();
     connectDataSource();
 }
@@ -161,7 +161,7 @@ void MainWindow::connectDatabaseDataSource()
     if (!password) {
         // A keyring waiting on an unlock prompt, or busy: logging in without the
         // password would only fail. Ask the keyring again later.
-        qDebug() << "The keyring did not answer; reading the password again in"
+        qCDebug(lcWindow) << "The keyring did not answer; reading the password again in"
                  << passwordRetryMs / 1000 << "s";
         passwordRetryTimer->start(passwordRetryMs);
         passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
@@ -312,6 +312,14 @@ void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
         // The tray icon opens its context menu by itself.
         break;
     }
+}
+
+void MainWindow::showFromElsewhere()
+{
+    qCDebug(lcWindow) << "Shown for another start";
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::quit()

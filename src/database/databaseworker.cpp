@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/logging.h"
 #include "database/dbsignaladapter.h"
 
 namespace {
@@ -148,7 +149,7 @@ bool DatabaseWorker::moduleCall(Operation operation)
 void DatabaseWorker::connectToDB()
 {
     // The texts verbatim between the quotes; never the password.
-    qDebug().noquote() << "Connecting to target" << quoted(target) << "as user"
+    qCDebug(lcDatabase).noquote() << "Connecting to target" << quoted(target) << "as user"
                        << quoted(QString::fromLocal8Bit(username));
     bool success = false;
     if (!moduleCall([this, &success] {
@@ -193,7 +194,7 @@ void DatabaseWorker::retryLater()
             return;
         emit connectionFailed(QString::fromLocal8Bit(problem.c_str()));
     }
-    qDebug() << "Connecting again in" << retryDelayMs / 1000 << "s";
+    qCDebug(lcDatabase) << "Connecting again in" << retryDelayMs / 1000 << "s";
     retryTimer->start(retryDelayMs);
     retryDelayMs = std::min(retryDelayMs * 2, longestRetryMs);
 }
@@ -224,7 +225,7 @@ void DatabaseWorker::notification_pump()
     checkConnections();
     if (!connected || !available)
         return;
-    qDebug() << "Live data available";
+    qCDebug(lcDatabase) << "Live data available";
     readLiveData();
 }
 
@@ -240,7 +241,7 @@ void DatabaseWorker::checkConnections()
 
 void DatabaseWorker::loseConnection()
 {
-    qDebug() << "Lost the database server; connecting anew";
+    qCDebug(lcDatabase) << "Lost the database server; connecting anew";
     connected = false;
     emit connectedChanged(false);
     notificationTimer->stop();

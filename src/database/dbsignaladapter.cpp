@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "app/logging.h"
+
 DBSignalAdapter::DBSignalAdapter(QObject *parent)
     : QObject(parent)
 {}
@@ -27,15 +29,15 @@ bool isKnownClass(const char *sqlstate)
 void classify_sql_error(void *adapter, long sqlcode, int sqlerrml, const QString &message,
                         const long *sqlerrd, const char *sqlwarn, const char *sqlstate)
 {
-    qDebug() << "sqlcode:" << sqlcode;
-    qDebug() << "sqlerrm.sqlerrml:" << sqlerrml;
+    qCDebug(lcDatabase) << "sqlcode:" << sqlcode;
+    qCDebug(lcDatabase) << "sqlerrm.sqlerrml:" << sqlerrml;
     // The text verbatim between the quotes, without escapes.
-    qDebug().noquote() << "sqlerrm.sqlerrmc:" << QLatin1Char('"') + message + QLatin1Char('"');
-    qDebug() << "sqlerrd:" << sqlerrd[0] << sqlerrd[1] << sqlerrd[2] << sqlerrd[3] << sqlerrd[4]
+    qCDebug(lcDatabase).noquote() << "sqlerrm.sqlerrmc:" << QLatin1Char('"') + message + QLatin1Char('"');
+    qCDebug(lcDatabase) << "sqlerrd:" << sqlerrd[0] << sqlerrd[1] << sqlerrd[2] << sqlerrd[3] << sqlerrd[4]
              << sqlerrd[5];
-    qDebug() << "sqlwarn:" << sqlwarn[0] << sqlwarn[1] << sqlwarn[2] << sqlwarn[3] << sqlwarn[4]
+    qCDebug(lcDatabase) << "sqlwarn:" << sqlwarn[0] << sqlwarn[1] << sqlwarn[2] << sqlwarn[3] << sqlwarn[4]
              << sqlwarn[5] << sqlwarn[6] << sqlwarn[7];
-    qDebug() << "sqlstate:" << sqlstate[0] << sqlstate[1] << sqlstate[2] << sqlstate[3]
+    qCDebug(lcDatabase) << "sqlstate:" << sqlstate[0] << sqlstate[1] << sqlstate[2] << sqlstate[3]
              << sqlstate[4];
 
     auto *target = static_cast<DBSignalAdapter *>(adapter);
@@ -69,6 +71,6 @@ void classify_sql_error(void *adapter, long sqlcode, int sqlerrml, const QString
     else {
         emit target->database_error(message);
         if (!isKnownClass(sqlstate))
-            qDebug() << "Unknown SQL State class";
+            qCDebug(lcDatabase) << "Unknown SQL State class";
     }
 }

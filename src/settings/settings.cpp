@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include "app/logging.h"
+
 namespace {
 const QString keyMinimiseToSysTray = QStringLiteral("General/minimise_to_systray");
 const QString keyCloseToSysTray = QStringLiteral("General/close_to_systray");
@@ -221,7 +223,7 @@ void Settings::setDatabasePassword(const QString &password)
         // Never fall back to the settings file: keep the password for this run
         // and leave any older entry where it is, so nothing is lost.
         unstoredPassword = password;
-        qDebug() << "Database password could not be stored securely, keeping it for this run only:"
+        qCDebug(lcSettings) << "Database password could not be stored securely, keeping it for this run only:"
                  << credentials.errorString();
         return;
     }

@@ -1,3 +1,0 @@
-#include "timing.h"
-
-Q_LOGGING_CATEGORY(lcTiming, "tarnwick.timing", QtWarningMsg)
