@@ -1,0 +1,298 @@
+#include <QtTest>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "stationfixtures.h"
+#include "testdatabase.h"
+#include "testsupport.h"
+
+namespace {
+// The real client in a folder of its own (its settings file and its runtime
+// folder, so that its single-instance lock is its own), with everything it
+// writes collected.
+class Client
+{
+public:
+    explicit Client(const QTemporaryDir &dir, const QString &platform = QStringLiteral("offscreen"))
+    {
+        process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        if (platform.isEmpty()) {
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            environment.remove(QStringLiteral("DISPLAY"));
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        }
+    }
+    ~Client()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    void start(const QStringList &arguments = {})
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(CLIENT_BINARY), arguments);
+        process.waitForStarted(5000);
+    }
+    // Until it ends; its exit code, or -1 when it did not end in time.
+    int finish(int ms = 10000)
+    {
+        if (!process.waitForFinished(ms) || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process.exitCode();
+    }
+    QStringList lines()
+    {
+        output += process.readAll();
+        return QString::fromLocal8Bit(output).split(u'\n', Qt::SkipEmptyParts);
+    }
+    bool waitForLine(const QString &line, int ms = 10000)
+    {
+        return QTest::qWaitFor([&] { return lines().contains(line); }, ms);
+    }
+
+    QProcess process;
+    QProcessEnvironment environment;
+
+private:
+    QByteArray output;
+};
+
+// A folder for a client: cwd/ with a settings file on the web interface of a
+// closed port (the client stays quiet), the first run done.
+bool prepareFolder(const QTemporaryDir &dir)
+{
+    if (!QDir(dir.path()).mkpath(QStringLiteral("cwd")))
+        return false;
+    QSettings store(dir.filePath(QStringLiteral("cwd/tarnwick-desktop.ini")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+QStringList xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(5000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+// The client's command line, its one instance per user and settings store,
+// and its logging switches, run as a user runs it.
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void informationOnly_data();
+    void informationOnly();
+    void unknownOption();
+    void secondStartHandsOver();
+    void staleLockOfAKilledClient();
+    void hidden_data();
+    void hidden();
+    void loggingRules_data();
+    void loggingRules();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void CommandLineTest::initTestCase()
+{
+    initClientApplication();
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"),
+             "no DISPLAY: run through ctest, whose fixture starts Xvfb with trayer");
+}
+
+void CommandLineTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid() && prepareFolder(*dir));
+}
+
+void CommandLineTest::informationOnly_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected"); // a line of the output
+    QTest::newRow("--help") << "--help" << "  --hidden       Start in the system tray without "
+                                           "showing the window (where";
+    QTest::newRow("-h") << "-h" << "  -v, --version  Displays version information.";
+    QTest::newRow("--version") << "--version" << "tarnwick-desktop " TARNWICK_VERSION;
+}
+
+// --help and --version answer and end with 0 before anything else: no
+// display, no settings file, no lock of a running client.
+void CommandLineTest::informationOnly()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QFile::remove(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")));
+    Client client(*dir, QString()); // no display at all
+    client.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+    client.start({option});
+    QCOMPARE(client.finish(), 0);
+    QVERIFY2(client.lines().contains(expected), qPrintable(client.lines().join(u'\n')));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("config"))));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void CommandLineTest::unknownOption()
+{
+    Client client(*dir);
+    client.start({QStringLiteral("--bogus")});
+    QCOMPARE(client.finish(), 1);
+    QVERIFY2(client.lines().contains(QStringLiteral("tarnwick-desktop: Unknown option 'bogus'.")),
+             qPrintable(client.lines().join(u'\n')));
+}
+
+// A second start on the same settings shows the running client's window and
+// ends with 0; the first one goes on. Qt's own options keep working.
+void CommandLineTest::secondStartHandsOver()
+{
+    Client first(*dir);
+    first.start({QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY(first.waitForLine(QStringLiteral("Read settings and connect...")));
+
+    Client second(*dir);
+    second.start();
+    QCOMPARE(second.finish(), 0);
+    QVERIFY(!second.lines().contains(QStringLiteral("MainWindow::MainWindow...")));
+    QVERIFY(first.waitForLine(QStringLiteral("Shown for another start")));
+    QCOMPARE(first.process.state(), QProcess::Running);
+
+    // Another settings store is another client.
+    QTemporaryDir otherStore;
+    QVERIFY(QDir(otherStore.path()).mkpath(QStringLiteral("cwd")));
+    QVERIFY(QFile::copy(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                        otherStore.filePath(QStringLiteral("cwd/tarnwick-desktop.ini"))));
+    Client other(otherStore);
+    other.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
+    other.start();
+    QVERIFY(other.waitForLine(QStringLiteral("Read settings and connect...")));
+}
+
+// A client killed outright leaves its lock and socket behind: the next start
+// takes them over and runs.
+void CommandLineTest::staleLockOfAKilledClient()
+{
+    {
+        Client killed(*dir);
+        killed.start();
+        QVERIFY(killed.waitForLine(QStringLiteral("Read settings and connect...")));
+        killed.process.kill();
+        killed.finish();
+    }
+    QVERIFY(!QDir(dir->path()).entryList({QStringLiteral("tarnwick-desktop-*")}).isEmpty());
+
+    Client next(*dir);
+    next.start();
+    QVERIFY(next.waitForLine(QStringLiteral("Read settings and connect...")));
+    Client third(*dir);
+    third.start();
+    QCOMPARE(third.finish(), 0);
+    QVERIFY(next.waitForLine(QStringLiteral("Shown for another start")));
+}
+
+void CommandLineTest::hidden_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("with a system tray") << "xcb" << false;
+    QTest::newRow("without a system tray") << "offscreen" << true;
+}
+
+// --hidden starts in the tray where there is one; without, the window shows
+// as usual. A second start brings the hidden window up.
+void CommandLineTest::hidden()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, shown);
+    Client client(*dir, platform);
+    client.environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                              QStringLiteral("tarnwick.timing.debug=true"));
+    client.start({QStringLiteral("--hidden")});
+    QVERIFY(client.waitForLine(QStringLiteral("Read settings and connect...")));
+    // "Window shown" follows at once where the window shows.
+    QTest::qWait(500);
+    QCOMPARE(client.lines().contains(QStringLiteral("Window shown")), shown);
+    if (platform != QLatin1String("xcb"))
+        return;
+
+    const QStringList visible = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("^tarnwick$")};
+    QVERIFY(xdotool(visible).isEmpty());
+    Client second(*dir, platform);
+    second.start();
+    QCOMPARE(second.finish(), 0);
+    QTRY_VERIFY(!xdotool(visible).isEmpty());
+}
+
+void CommandLineTest::loggingRules_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("windowLines");
+    QTest::addColumn<bool>("pollLines");
+    QTest::newRow("default") << QString() << true << true;
+    QTest::newRow("once-a-second line off") << "tarnwick.database.poll.debug=false" << true
+                                            << false;
+    QTest::newRow("all off") << "tarnwick.*.debug=false" << false << false;
+}
+
+// By default the client's lines are as they always were (no category in
+// front); QT_LOGGING_RULES silences a part, or the once-a-second line alone.
+void CommandLineTest::loggingRules()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, windowLines);
+    QFETCH(bool, pollLines);
+    const QString problem = TestDatabase::serverProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    TestDatabase db(QStringLiteral("tarnwick_logging"));
+    QVERIFY2(db.lastError().isEmpty(), qPrintable(db.lastError()));
+    QVERIFY(StationFixtures::loadV2Station(db));
+    {
+        QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                        QSettings::IniFormat);
+        StationFixtures::useStationOf(store, db);
+    }
+
+    Client client(*dir);
+    if (!rules.isEmpty())
+        client.environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    client.start();
+    // The data load comes after connecting, the first poll line a second later.
+    const QString load = QStringLiteral("V2 data load for station id 1");
+    if (windowLines)
+        QVERIFY(client.waitForLine(load));
+    QTest::qWait(1500);
+    const QStringList lines = client.lines();
+    QCOMPARE(lines.contains(QStringLiteral("MainWindow::MainWindow...")), windowLines);
+    QCOMPARE(lines.contains(QStringLiteral("Connecting to target \"%1@%2:%3\" as user \"%4\"")
+                                .arg(db.name, db.host)
+                                .arg(db.port)
+                                .arg(db.user)),
+             windowLines);
+    QCOMPARE(lines.contains(QStringLiteral("Checking for live data")), pollLines);
+    for (const QString &line : lines)
+        QVERIFY2(!line.startsWith(QLatin1String("tarnwick.")), qPrintable(line));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
