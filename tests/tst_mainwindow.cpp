@@ -117,6 +117,8 @@ private slots:
     void display();
     void missingValues_data();
     void missingValues();
+    void trayIconSizes_data();
+    void trayIconSizes();
     void trayPicture_data();
     void trayPicture();
     void refreshLeavesTimerAndCaptions();
@@ -383,6 +385,40 @@ void MainWindowTest::missingValues()
                                  : QStringLiteral("Temperature: —\nHumidity: —"));
     // The picture's rule for NaN stays: not above zero.
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), subZeroIcon));
+}
+
+void MainWindowTest::trayIconSizes_data()
+{
+    QTest::addColumn<float>("temperature"); // NaN: no reading yet
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("warning") << std::nanf("") << "systray_icon_warning";
+    QTest::newRow("normal") << 12.0f << "systray_icon";
+    QTest::newRow("sub-zero") << -3.0f << "systray_subzero";
+}
+
+// Every tray picture comes in each size that tray hosts ask for, drawn for
+// that size rather than scaled from 16 px.
+void MainWindowTest::trayIconSizes()
+{
+    QFETCH(float, temperature);
+    QFETCH(QString, picture);
+    Fixture f;
+    if (!std::isnan(temperature)) {
+        TestDataSource::Readings readings = mildDay();
+        readings.temperature = temperature;
+        f.source->publish(readings);
+    }
+    const QIcon icon = f.tester.trayIcon()->icon();
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QString file = size == 16 ? QStringLiteral(":/icons/%1").arg(picture)
+                                        : QStringLiteral(":/icons/sizes/%1-%2").arg(picture).arg(size);
+        const auto format = QImage::Format_ARGB32_Premultiplied;
+        const QImage drawn = QImage(file).convertToFormat(format);
+        QCOMPARE(drawn.size(), QSize(size, size));
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(format);
+        QVERIFY2(shown == drawn, qPrintable(QStringLiteral("%1 px").arg(size)));
+    }
 }
 
 void MainWindowTest::trayPicture_data()

@@ -31,6 +31,17 @@ constexpr int firstPasswordRetryMs = 2000;
 constexpr int maxPasswordRetryMs = 60000;
 constexpr int ticksPerWarning = 60;
 
+// A tray picture in every size that tray hosts ask for (16 to 64 px), so that
+// none has to scale a small one up.
+QIcon trayIcon(const QString &path)
+{
+    QIcon icon(path);
+    const QString name = path.section(u'/', -1);
+    for (int size : {22, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/sizes/%1-%2").arg(name).arg(size), QSize(size, size));
+    return icon;
+}
+
 // What a label shows for a value the source did not give.
 const QString missing = QStringLiteral("—");
 
@@ -65,7 +76,7 @@ MainWindow::MainWindow(QWidget *parent)
     resize(width(), minimumSize().height());
 
     sysTrayIcon = std::make_unique<QSystemTrayIcon>(this);
-    sysTrayIcon->setIcon(QIcon(iconWarning));
+    sysTrayIcon->setIcon(trayIcon(iconWarning));
     sysTrayIcon->setToolTip(tr("No data"));
     sysTrayIcon->show();
     connect(sysTrayIcon.get(), &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
@@ -230,7 +241,7 @@ void MainWindow::liveDataRefreshed()
     ui->lblTimestamp->setText(time.isValid() ? time.toString(QStringLiteral("h:mm AP")) : missing);
 
     // Not-a-number is not above zero either, so it shows the sub-zero picture.
-    sysTrayIcon->setIcon(QIcon(data->getTemperature() > 0 ? iconNormal : iconSubZero));
+    sysTrayIcon->setIcon(trayIcon(data->getTemperature() > 0 ? iconNormal : iconSubZero));
 
     // In the tool tip the humidities too have one decimal.
     const QString tipHumidity = percent(data->getRelativeHumidity(), true);
@@ -269,7 +280,7 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title,
     if (!toolTip.isEmpty())
         sysTrayIcon->setToolTip(toolTip);
     if (warningIcon)
-        sysTrayIcon->setIcon(QIcon(iconWarning));
+        sysTrayIcon->setIcon(trayIcon(iconWarning));
     if (message.isEmpty())
         return;
     sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, balloonDisplayMs);

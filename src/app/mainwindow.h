@@ -34,6 +34,8 @@ public slots:
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void quit();
     void showAbout();
+
+public:
     // Another start of the client asked for the window: shown, raised, activated.
     void showFromElsewhere();
 
