@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -19,6 +20,7 @@
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
 #include "outputcapture.h"
+#include "settings/autostart.h"
 #include "settings/settings.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
@@ -76,6 +78,7 @@ private slots:
     void ninthStationCharacterRefused();
     void webInterfaceStillSavesDatabaseFields();
     void languageChangeKeepsContents();
+    void startAtLogin();
 
     void firstRunAsksBeforeTheWindow_data();
     void firstRunAsksBeforeTheWindow();
@@ -109,6 +112,7 @@ void DialogsTest::freshStore()
              QStringLiteral("tab"));
     QVERIFY(child<QCheckBox>(dialog, "chkMinimiseToSystemTray")->isChecked());
     QVERIFY(child<QCheckBox>(dialog, "chkCloseToSystemTray")->isChecked());
+    QVERIFY(!child<QCheckBox>(dialog, "chkStartAtLogin")->isChecked());
     QVERIFY(child<QRadioButton>(dialog, "rbDatabase")->isChecked());
     QVERIFY(!child<QRadioButton>(dialog, "rbWebInterface")->isChecked());
     for (const char *field : databaseFields)
@@ -194,7 +198,8 @@ void DialogsTest::tabOrder()
         "rbDatabase",       "databaseLineEdit", "hostnameLineEdit",    "portSpinBox",
         "usernameLineEdit", "passwordLineEdit", "stationNameLineEdit", "rbWebInterface",
         "UrlLineEdit",      "buttonBox"};
-    const QStringList generalPage{"chkMinimiseToSystemTray", "chkCloseToSystemTray"};
+    const QStringList generalPage{"chkMinimiseToSystemTray", "chkCloseToSystemTray",
+                                  "chkStartAtLogin"};
     SettingsDialog dialog;
     QStringList dataChain, generalChain;
     QWidget *start = child(dialog, "tabWidget");
@@ -419,6 +424,49 @@ void DialogsTest::acceptedDialogRebuildsSource()
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
     QCOMPARE(canceller.count("SettingsDialog"), 1);
     QCOMPARE(tester.dataSource(), before.data());
+}
+
+// The box writes and removes an XDG autostart entry, and shows whether the
+// entry exists (also when it was removed by hand), not a stored flag.
+void DialogsTest::startAtLogin()
+{
+    const QString entry = Autostart::entryPath();
+    QCOMPARE(entry, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" TARNWICK_APP_ID ".desktop");
+    QFile::remove(entry);
+    const auto accept = [](bool startAtLogin) {
+        SettingsDialog dialog;
+        child<QCheckBox>(dialog, "chkStartAtLogin")->setChecked(startAtLogin);
+        clickOk(&dialog);
+    };
+    const auto shown = [] {
+        SettingsDialog dialog;
+        return child<QCheckBox>(dialog, "chkStartAtLogin")->isChecked();
+    };
+    QCOMPARE(child<QCheckBox>(*std::make_unique<SettingsDialog>(), "chkStartAtLogin")->text(),
+             QStringLiteral("Start tarnwick when I log in"));
+
+    accept(true);
+    QVERIFY(QFile::exists(entry));
+    QVERIFY(shown());
+    QSettings desktop(entry, QSettings::IniFormat);
+    desktop.beginGroup(QStringLiteral("Desktop Entry"));
+    QVERIFY2(desktop.value(QStringLiteral("Exec")).toString().endsWith(QLatin1String(" --hidden")),
+             qPrintable(desktop.value(QStringLiteral("Exec")).toString()));
+    QCOMPARE(desktop.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY(validate.waitForFinished(10000));
+    QVERIFY2(validate.exitCode() == 0 && validate.readAll().trimmed().isEmpty(),
+             "desktop-file-validate found faults in the autostart entry");
+
+    // Removed by hand: the box follows the file.
+    QVERIFY(QFile::remove(entry));
+    QVERIFY(!shown());
+    accept(true);
+    accept(false);
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!shown());
 }
 
 void DialogsTest::about()

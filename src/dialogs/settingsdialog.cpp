@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 
+#include "settings/autostart.h"
 #include "settings/settings.h"
 
 SettingsDialog::SettingsDialog(QWidget *parent)
@@ -37,6 +38,12 @@ void SettingsDialog::dialogAccepted()
                                 "until tarnwick quits.")
                                  .arg(settings.fileName(), problem));
     // Said when the user has just entered a password, not on every OK after.
+    // The box shows whether the entry exists; only a change touches it.
+    if (ui->chkStartAtLogin->isChecked() != Autostart::isEnabled()
+        && !Autostart::setEnabled(ui->chkStartAtLogin->isChecked()))
+        QMessageBox::warning(this, tr("Start at login"),
+                             tr("Starting tarnwick at login could not be changed: %1.")
+                                 .arg(Autostart::errorString()));
     if (settings.passwordKeptForThisRunOnly() && ui->passwordLineEdit->isModified()
         && !ui->passwordLineEdit->text().isEmpty())
         QMessageBox::warning(this, tr("Password not stored"),
@@ -68,6 +75,7 @@ void SettingsDialog::loadSettings()
     const Settings &settings = Settings::getInstance();
     ui->chkMinimiseToSystemTray->setChecked(settings.minimiseToSysTray());
     ui->chkCloseToSystemTray->setChecked(settings.closeToSysTray());
+    ui->chkStartAtLogin->setChecked(Autostart::isEnabled());
     ui->databaseLineEdit->setText(settings.databaseName());
     ui->hostnameLineEdit->setText(settings.databaseHostName());
     ui->portSpinBox->setValue(settings.databasePort());
