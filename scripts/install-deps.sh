@@ -13,6 +13,8 @@ packages=(
     # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
     postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
     xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev
+    # the tests' StatusNotifierItem watcher and notification server
+    python3 python3-dbus python3-gi
     # validation of the installed desktop files
     desktop-file-utils appstream
     # fonts, so that widgets render text under Xvfb and offscreen

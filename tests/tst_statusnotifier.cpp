@@ -1,0 +1,320 @@
+#include <QtTest>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "stationfixtures.h"
+#include "testdatabase.h"
+#include "testsupport.h"
+
+namespace {
+QDBusMessage call(const QString &service, const QString &path, const QString &interface,
+                  const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
+}
+
+// A property of the item, still marshalled.
+QDBusArgument itemProperty(const QString &service, const QString &name)
+{
+    const QDBusMessage reply
+        = call(service, QStringLiteral("/StatusNotifierItem"),
+               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+               {QStringLiteral("org.kde.StatusNotifierItem"), name});
+    return reply.arguments().value(0).value<QDBusVariant>().variant().value<QDBusArgument>();
+}
+
+struct Pixmap
+{
+    int width = 0;
+    int height = 0;
+    QByteArray data;
+};
+
+QList<Pixmap> pixmaps(const QDBusArgument &argument)
+{
+    QList<Pixmap> list;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Pixmap pixmap;
+        argument.beginStructure();
+        argument >> pixmap.width >> pixmap.height >> pixmap.data;
+        argument.endStructure();
+        list << pixmap;
+    }
+    argument.endArray();
+    return list;
+}
+
+// The tool tip's title and text, on two lines.
+QString toolTip(const QString &service)
+{
+    const QDBusArgument argument = itemProperty(service, QStringLiteral("ToolTip"));
+    QString iconName, title, text;
+    argument.beginStructure();
+    argument >> iconName;
+    pixmaps(argument);
+    argument >> title >> text;
+    argument.endStructure();
+    return title + QLatin1Char('\n') + text;
+}
+
+QList<Pixmap> iconPixmaps(const QString &service)
+{
+    return pixmaps(itemProperty(service, QStringLiteral("IconPixmap")));
+}
+
+// The entries of a dbusmenu layout (ia{sv}av), by label.
+void menuEntries(const QDBusArgument &layout, QMap<QString, int> &entries)
+{
+    int id = 0;
+    QVariantMap properties;
+    layout.beginStructure();
+    layout >> id;
+    layout.beginMap();
+    while (!layout.atEnd()) {
+        QString key;
+        QDBusVariant value;
+        layout.beginMapEntry();
+        layout >> key >> value;
+        layout.endMapEntry();
+        properties.insert(key, value.variant());
+    }
+    layout.endMap();
+    if (properties.contains(QStringLiteral("label")))
+        entries.insert(properties.value(QStringLiteral("label")).toString(), id);
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        menuEntries(child.variant().value<QDBusArgument>(), entries);
+    }
+    layout.endArray();
+    layout.endStructure();
+}
+
+QStringList xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(5000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool windowShown(const QString &title)
+{
+    return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
+                .isEmpty();
+}
+} // namespace
+
+// The real client on a desktop whose tray speaks the StatusNotifierItem
+// protocol (KDE, GNOME with AppIndicator, Xfce, LXQt, Wayland desktops): a test
+// watcher and notification server of tests/services/sni-host.py on a private
+// session bus, under an X server without an XEmbed tray.
+class StatusNotifierTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void itemFollowsTheClient();
+    void lateHostLeavesWindowReachable();
+
+private:
+    void startHost();
+    void startClient(const QStringList &arguments);
+    QList<QJsonObject> hostLog() const;
+    QString clientLog() const
+    {
+        QFile file(dir->filePath(QStringLiteral("client.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(1500))
+                                              : QString();
+    }
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QProcess> host;
+    std::unique_ptr<QProcess> client;
+};
+
+void StatusNotifierTest::initTestCase()
+{
+    initClientApplication();
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"),
+             "no DISPLAY: run through ctest, whose fixture starts Xvfb");
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no private session bus");
+    const QString problem = TestDatabase::serverProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void StatusNotifierTest::init()
+{
+    db = std::make_unique<TestDatabase>(QStringLiteral("tarnwick_sni"));
+    QVERIFY2(db->lastError().isEmpty(), qPrintable(db->lastError()));
+    QVERIFY(StationFixtures::loadV2Station(*db));
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cwd")));
+    QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")), QSettings::IniFormat);
+    StationFixtures::useStationOf(store, *db);
+}
+
+void StatusNotifierTest::cleanup()
+{
+    for (QProcess *process : {client.get(), host.get()}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    client.reset();
+    host.reset();
+    db.reset();
+}
+
+void StatusNotifierTest::startHost()
+{
+    host = std::make_unique<QProcess>();
+    host->setProcessChannelMode(QProcess::ForwardedChannels);
+    host->start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(SERVICES_DIR "/sni-host.py"), dir->filePath(QStringLiteral("host.log"))});
+    QTRY_VERIFY_WITH_TIMEOUT(!hostLog().isEmpty(), 10000);
+}
+
+void StatusNotifierTest::startClient(const QStringList &arguments)
+{
+    client = std::make_unique<QProcess>();
+    client->setWorkingDirectory(dir->filePath(QStringLiteral("cwd")));
+    client->setProcessChannelMode(QProcess::MergedChannels);
+    client->setStandardOutputFile(dir->filePath(QStringLiteral("client.log")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
+    client->setProcessEnvironment(environment);
+    client->start(QStringLiteral(CLIENT_BINARY), arguments);
+    QVERIFY(client->waitForStarted(5000));
+}
+
+QList<QJsonObject> StatusNotifierTest::hostLog() const
+{
+    QFile file(dir->filePath(QStringLiteral("host.log")));
+    QList<QJsonObject> entries;
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            entries << QJsonDocument::fromJson(line).object();
+    return entries;
+}
+
+void StatusNotifierTest::itemFollowsTheClient()
+{
+    startHost();
+    startClient({QStringLiteral("--hidden")});
+
+    // The client registers its item with the watcher.
+    QString item;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QJsonObject &entry : hostLog())
+                if (entry.contains(QStringLiteral("registered")))
+                    item = entry.value(QStringLiteral("registered")).toString();
+            return !item.isEmpty();
+        }(),
+        10000);
+    QVERIFY2(!item.contains(u'/'), qPrintable(item));
+
+    // Sharp pictures in every size a host may ask for, and the readings in the tool tip.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        toolTip(item).contains(QStringLiteral("Temperature: -3.3°C (21.5°C inside)")),
+        qPrintable(toolTip(item) + QStringLiteral("\n") + clientLog()), 10000);
+    QList<int> sizes;
+    for (const Pixmap &pixmap : iconPixmaps(item))
+        sizes << pixmap.width;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        QVERIFY2(sizes.contains(size), qPrintable(QString::number(size)));
+    const QByteArray readingPicture = iconPixmaps(item).value(0).data;
+
+    // A hidden window comes up through Activate.
+    QVERIFY(!windowShown(QStringLiteral("tarnwick - TEST1")));
+    call(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+         QStringLiteral("Activate"), {0, 0});
+    QTRY_VERIFY(windowShown(QStringLiteral("tarnwick - TEST1")));
+
+    // The server goes away for good: the notice arrives as a desktop
+    // notification, and the item shows the warning.
+    TestDatabase admin(QStringLiteral("tarnwick_sni_admin"));
+    QVERIFY(admin.exec(
+        QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(db->name)));
+    QVERIFY(db->terminateBackends(QStringLiteral("true")) >= 2);
+    QJsonObject notice;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QJsonObject &entry : hostLog())
+                if (entry.contains(QStringLiteral("notify")))
+                    notice = entry.value(QStringLiteral("notify")).toObject();
+            return !notice.isEmpty();
+        }(),
+        15000);
+    QCOMPARE(notice.value(QStringLiteral("summary")).toString(), QStringLiteral("Error"));
+    QVERIFY2(notice.value(QStringLiteral("body"))
+                 .toString()
+                 .startsWith(QLatin1String("Failed to connect to the database")),
+             qPrintable(notice.value(QStringLiteral("body")).toString()));
+    // While the notice shows, Qt's item carries it as its tool tip; the window's
+    // own tool tip ("Database connect failed") follows when it is gone.
+    QTRY_VERIFY2(toolTip(item).contains(QStringLiteral("Database connect failed"))
+                     || toolTip(item).contains(QStringLiteral("Failed to connect to the database")),
+                 qPrintable(toolTip(item)));
+    QVERIFY(iconPixmaps(item).value(0).data != readingPicture);
+    QVERIFY(admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(db->name)));
+
+    // The item's menu holds Restore and Quit; Quit ends the client with 0.
+    const QDBusMessage menuPath
+        = call(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+               QStringLiteral("Get"), {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
+    const QString menu
+        = menuPath.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    QVERIFY(!menu.isEmpty());
+    const QDBusMessage layout
+        = call(item, menu, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"),
+               {0, -1, QStringList()});
+    QMap<QString, int> entries;
+    menuEntries(layout.arguments().value(1).value<QDBusArgument>(), entries);
+    // dbusmenu marks the mnemonic with "_" where Qt has "&".
+    QCOMPARE(entries.keys(), (QStringList{"_Quit", "_Restore"}));
+    call(item, menu, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+         {entries.value(QStringLiteral("_Quit")), QStringLiteral("clicked"),
+          QVariant::fromValue(QDBusVariant(0)), 0u});
+    QVERIFY(client->waitForFinished(5000));
+    QCOMPARE(client->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client->exitCode(), 0);
+}
+
+// A watcher that comes only after the client: the client has no tray icon to
+// hide in, so its window stays up, also when asked to start hidden.
+void StatusNotifierTest::lateHostLeavesWindowReachable()
+{
+    startClient({QStringLiteral("--hidden")});
+    QTRY_VERIFY2_WITH_TIMEOUT(windowShown(QStringLiteral("tarnwick - TEST1")),
+                              qPrintable(clientLog()), 10000);
+    startHost();
+    QTest::qWait(1000);
+    QVERIFY(windowShown(QStringLiteral("tarnwick - TEST1")));
+    QCOMPARE(client->state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(StatusNotifierTest)
+#include "tst_statusnotifier.moc"
