@@ -140,7 +140,7 @@ private:
     QString clientLog() const
     {
         QFile file(dir->filePath(QStringLiteral("client.log")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(1500))
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000))
                                               : QString();
     }
 
@@ -300,6 +300,8 @@ void StatusNotifierTest::itemFollowsTheClient()
           QVariant::fromValue(QDBusVariant(0)), 0u});
     QVERIFY(client->waitForFinished(5000));
     QCOMPARE(client->exitStatus(), QProcess::NormalExit);
+    if (client->exitCode() != 0)
+        qWarning().noquote() << clientLog();
     QCOMPARE(client->exitCode(), 0);
 }
 

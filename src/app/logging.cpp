@@ -25,9 +25,6 @@ void installPlainClientOutput()
 {
     if (qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN"))
         return;
+    // Qt hands back its own handler, which formats and writes the lines.
     formatter = qInstallMessageHandler(writePlainClientLine);
-    if (!formatter) {
-        qInstallMessageHandler(nullptr);
-        formatter = qInstallMessageHandler(writePlainClientLine);
-    }
 }

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "app/logging.h"
+
 namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");
 const QByteArray activatedReply = QByteArrayLiteral("activated\n");
@@ -45,9 +47,12 @@ bool SingleInstance::claim()
 #endif
     if (!lock->tryLock(0))
         return false;
-    // Whatever socket is there was left by a client that is gone.
+    // Whatever socket is there was left by a client that is gone. Without a
+    // socket of its own the client still runs; later starts cannot reach it.
     QLocalServer::removeServer(serverName);
-    return server.listen(serverName);
+    if (!server.listen(serverName))
+        qCDebug(lcWindow) << "Cannot listen for later starts:" << server.errorString();
+    return true;
 }
 
 bool SingleInstance::activateRunning()

@@ -21,7 +21,8 @@ public:
     explicit SingleInstance(const QString &storeKey);
     ~SingleInstance() override;
 
-    // True when this is the first client: it then answers later starts.
+    // True when this is the first client (it holds the lock); it then answers
+    // later starts.
     bool claim();
     // Asks the running client to show its window; true when it confirmed.
     bool activateRunning();
