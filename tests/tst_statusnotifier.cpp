@@ -137,6 +137,15 @@ private:
     void startHost();
     void startClient(const QStringList &arguments);
     QList<QJsonObject> hostLog() const;
+    // The value of the host's last log entry about key (undefined: none yet).
+    QJsonValue lastHostEntry(const QString &key) const
+    {
+        QJsonValue found(QJsonValue::Undefined);
+        for (const QJsonObject &entry : hostLog())
+            if (entry.contains(key))
+                found = entry.value(key);
+        return found;
+    }
     QString clientLog() const
     {
         QFile file(dir->filePath(QStringLiteral("client.log")));
@@ -225,15 +234,8 @@ void StatusNotifierTest::itemFollowsTheClient()
     startClient({QStringLiteral("--hidden")});
 
     // The client registers its item with the watcher.
-    QString item;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const QJsonObject &entry : hostLog())
-                if (entry.contains(QStringLiteral("registered")))
-                    item = entry.value(QStringLiteral("registered")).toString();
-            return !item.isEmpty();
-        }(),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("registered")).isUndefined(), 10000);
+    const QString item = lastHostEntry(QStringLiteral("registered")).toString();
     QVERIFY2(!item.contains(u'/'), qPrintable(item));
 
     // Sharp pictures in every size a host may ask for, and the readings in the tool tip.
@@ -259,15 +261,8 @@ void StatusNotifierTest::itemFollowsTheClient()
     QVERIFY(admin.exec(
         QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(db->name)));
     QVERIFY(db->terminateBackends(QStringLiteral("true")) >= 2);
-    QJsonObject notice;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const QJsonObject &entry : hostLog())
-                if (entry.contains(QStringLiteral("notify")))
-                    notice = entry.value(QStringLiteral("notify")).toObject();
-            return !notice.isEmpty();
-        }(),
-        15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("notify")).isUndefined(), 15000);
+    const QJsonObject notice = lastHostEntry(QStringLiteral("notify")).toObject();
     QCOMPARE(notice.value(QStringLiteral("summary")).toString(), QStringLiteral("Error"));
     QVERIFY2(notice.value(QStringLiteral("body"))
                  .toString()
