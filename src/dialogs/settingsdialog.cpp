@@ -37,13 +37,13 @@ void SettingsDialog::dialogAccepted()
                              tr("The settings could not be saved to %1: %2. They stay in force "
                                 "until tarnwick quits.")
                                  .arg(settings.fileName(), problem));
-    // Said when the user has just entered a password, not on every OK after.
     // The box shows whether the entry exists; only a change touches it.
     if (ui->chkStartAtLogin->isChecked() != Autostart::isEnabled()
         && !Autostart::setEnabled(ui->chkStartAtLogin->isChecked()))
         QMessageBox::warning(this, tr("Start at login"),
                              tr("Starting tarnwick at login could not be changed: %1.")
                                  .arg(Autostart::errorString()));
+    // Said when the user has just entered a password, not on every OK after.
     if (settings.passwordKeptForThisRunOnly() && ui->passwordLineEdit->isModified()
         && !ui->passwordLineEdit->text().isEmpty())
         QMessageBox::warning(this, tr("Password not stored"),
