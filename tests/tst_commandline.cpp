@@ -131,10 +131,13 @@ void CommandLineTest::informationOnly_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected"); // a line of the output
-    QTest::newRow("--help") << "--help" << "  --hidden       Start in the system tray without "
-                                           "showing the window (where";
-    QTest::newRow("-h") << "-h" << "  -v, --version  Displays version information.";
-    QTest::newRow("--version") << "--version" << "tarnwick-desktop " TARNWICK_VERSION;
+    QTest::newRow("--help") << "--help"
+                            << "  --hidden       Start in the system tray without "
+                               "showing the window (where";
+    QTest::newRow("-h") << "-h"
+                        << "  -v, --version  Displays version information.";
+    QTest::newRow("--version") << "--version"
+                               << "tarnwick-desktop " TARNWICK_VERSION;
 }
 
 // --help and --version answer and end with 0 before anything else: no
@@ -145,7 +148,8 @@ void CommandLineTest::informationOnly()
     QFETCH(QString, expected);
     QFile::remove(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")));
     Client client(*dir, QString()); // no display at all
-    client.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+    client.environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                              dir->filePath(QStringLiteral("config")));
     client.start({option});
     QCOMPARE(client.finish(), 0);
     QVERIFY2(client.lines().contains(expected), qPrintable(client.lines().join(u'\n')));
@@ -250,8 +254,8 @@ void CommandLineTest::loggingRules_data()
     QTest::addColumn<bool>("windowLines");
     QTest::addColumn<bool>("pollLines");
     QTest::newRow("default") << QString() << true << true;
-    QTest::newRow("once-a-second line off") << "tarnwick.database.poll.debug=false" << true
-                                            << false;
+    QTest::newRow("once-a-second line off")
+        << "tarnwick.database.poll.debug=false" << true << false;
     QTest::newRow("all off") << "tarnwick.*.debug=false" << false << false;
 }
 

@@ -184,8 +184,8 @@ void DatabaseDataSourceTest::target()
     DebugCapture debug;
     StderrCapture refusals;
     DatabaseDataSource source(db.name, withHost ? db.host : QString(), db.port,
-                              user.isEmpty() ? db.user : user, db.password,
-                              QStringLiteral("TEST1"), nullptr);
+                              user.isEmpty() ? db.user : user, db.password, QStringLiteral("TEST1"),
+                              nullptr);
     QTRY_VERIFY(!debug.startingWith(QStringLiteral("Connecting to database")).isEmpty());
     const QString target
         = withHost ? QStringLiteral("%1@%2:%3").arg(db.name, db.host).arg(db.port) : db.name;
@@ -239,15 +239,23 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings_data()
     QTest::addColumn<QString>("notice"); // the start of the status bar's text
     QTest::addColumn<QString>("shown");  // lblTemperature afterwards
 
-    QTest::newRow("missing table")
-        << "TEST1" << "DROP TABLE live_data" << ""
-        << "Database Error: relation \"live_data\" does not exist" << "0°C";
+    QTest::newRow("missing table") << "TEST1"
+                                   << "DROP TABLE live_data"
+                                   << ""
+                                   << "Database Error: relation \"live_data\" does not exist"
+                                   << "0°C";
     QTest::newRow("unknown station")
-        << "NOPE" << "" << "UPDATE live_data SET temperature = 1 WHERE station_id = 1"
-        << "Database Error: Station \"NOPE\" was not found in the database" << "0°C";
+        << "NOPE"
+        << ""
+        << "UPDATE live_data SET temperature = 1 WHERE station_id = 1"
+        << "Database Error: Station \"NOPE\" was not found in the database"
+        << "0°C";
     QTest::newRow("table gone after a reading")
-        << "TEST1" << "" << "ALTER TABLE live_data RENAME TO gone; NOTIFY live_data_updated"
-        << "Database Error: relation \"live_data\" does not exist" << "-3.3°C (21.5°C inside)";
+        << "TEST1"
+        << ""
+        << "ALTER TABLE live_data RENAME TO gone; NOTIFY live_data_updated"
+        << "Database Error: relation \"live_data\" does not exist"
+        << "-3.3°C (21.5°C inside)";
 }
 
 // A read that fails, a station the database does not know: the window keeps
@@ -303,8 +311,8 @@ void DatabaseDataSourceTest::connectFailures_data()
         << false
         << "^Error: Failed to connect to the database: password authentication failed for user "
            "\"[^\"]+\"$";
-    QTest::newRow("closed port") << true
-                                 << "^Error: Failed to connect to the database: Connection refused$";
+    QTest::newRow("closed port")
+        << true << "^Error: Failed to connect to the database: Connection refused$";
 }
 
 // A refused login and an unreachable server: one notice that says which, then
@@ -337,8 +345,8 @@ void DatabaseDataSourceTest::connectFailures()
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
 
     // The second attempt, two seconds on, fails without a second notice.
-    QTRY_VERIFY_WITH_TIMEOUT(!debug.startingWith(QStringLiteral("Connecting again in 4 s")).isEmpty(),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !debug.startingWith(QStringLiteral("Connecting again in 4 s")).isEmpty(), 10000);
     QCOMPARE(debug.startingWith(QStringLiteral("Connecting to target")).size(), 2);
     QCOMPARE(failed.count(), 1);
     QVERIFY(!tester.dataSource()->isConnected());
@@ -481,7 +489,8 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
     REQUIRE_DB(db);
     REQUIRE_DB(other);
     QVERIFY(loadV2Station(db) && loadV2Station(other));
-    QVERIFY(other.exec(QStringLiteral("UPDATE live_data SET temperature = 30 WHERE station_id = 1")));
+    QVERIFY(
+        other.exec(QStringLiteral("UPDATE live_data SET temperature = 30 WHERE station_id = 1")));
     useStation(db);
 
     MainWindow window;
@@ -495,7 +504,8 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
             child<QLineEdit>(*dialog, "databaseLineEdit")->setText(other.name);
         } else if (change == QLatin1String("web")) {
             QTest::mouseClick(child(*dialog, "rbWebInterface"), Qt::LeftButton);
-            child<QLineEdit>(*dialog, "UrlLineEdit")->setText(QStringLiteral("http://127.0.0.1:9/"));
+            child<QLineEdit>(*dialog, "UrlLineEdit")
+                ->setText(QStringLiteral("http://127.0.0.1:9/"));
         }
         child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
     });

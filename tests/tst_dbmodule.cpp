@@ -42,10 +42,11 @@ public:
         : errors(&adapter, &DBSignalAdapter::database_error)
     {
         db_set_signal_adapter(&adapter);
-        connected = db_connect(target(db, db.host, port ? port : db.port).toLocal8Bit().constData(),
-                               db.user.toLocal8Bit().constData(),
-                               (password.isEmpty() ? db.password : password).toLocal8Bit().constData(),
-                               station.toLocal8Bit().constData());
+        connected
+            = db_connect(target(db, db.host, port ? port : db.port).toLocal8Bit().constData(),
+                         db.user.toLocal8Bit().constData(),
+                         (password.isEmpty() ? db.password : password).toLocal8Bit().constData(),
+                         station.toLocal8Bit().constData());
     }
     ~ModuleConnection()
     {
@@ -130,8 +131,9 @@ void DbModuleTest::wrongPasswordLeavesItUnconnected()
     StderrCapture errors;
     ModuleConnection module(db, QStringLiteral("TEST1"), QStringLiteral("wrong"));
     QVERIFY(!module.connected);
-    QCOMPARE(ModuleConnection::record(),
-             emptyDatabaseRecord.arg(QStringLiteral("   "), QStringLiteral("1970-01-01T00:00:00Z")));
+    QCOMPARE(
+        ModuleConnection::record(),
+        emptyDatabaseRecord.arg(QStringLiteral("   "), QStringLiteral("1970-01-01T00:00:00Z")));
 
     DebugCapture debug;
     QVERIFY(!db_live_data_available());
@@ -217,8 +219,8 @@ void DbModuleTest::failedQueryIsReported()
     TestDatabase db(QStringLiteral("tarnwick_failed_query"));
     REQUIRE_DB(db);
     QVERIFY(db.load(QStringLiteral("schema-v2.sql")) && db.exec(v2Row));
-    QVERIFY(db.exec(QStringLiteral(
-        "UPDATE live_data SET download_timestamp = '3000-01-01 00:00:00+00' WHERE station_id = 1")));
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET download_timestamp = '3000-01-01 "
+                                   "00:00:00+00' WHERE station_id = 1")));
 
     ModuleConnection module(db);
     DebugCapture debug;
@@ -382,7 +384,8 @@ void DbModuleTest::notificationConnectionKilled()
 
     QCOMPARE(db.terminateBackends(QStringLiteral("query LIKE 'LISTEN%'")), 1);
     DebugCapture debug;
-    pumpUntil([&] { return debug.lines().contains(QStringLiteral("Secondary reconnect succeeded.")); });
+    pumpUntil(
+        [&] { return debug.lines().contains(QStringLiteral("Secondary reconnect succeeded.")); });
     QVERIFY(debug.lines().contains(
         QStringLiteral("Secondary database connection seems to have gone bad. Attempting reset.")));
     QCOMPARE(db.value(QStringLiteral(
@@ -464,8 +467,8 @@ void DbModuleTest::connectProblem_data()
     QTest::addColumn<QString>("problem"); // a regular expression
 
     QTest::newRow("connects") << QString() << false << "^$";
-    QTest::newRow("wrong password") << "Wr0ng-S3cret" << false
-                                    << "^password authentication failed for user \"[^\"]+\"$";
+    QTest::newRow("wrong password")
+        << "Wr0ng-S3cret" << false << "^password authentication failed for user \"[^\"]+\"$";
     QTest::newRow("closed port") << QString() << true << "^Connection refused$";
 }
 
@@ -479,10 +482,9 @@ void DbModuleTest::connectProblem()
     TestDatabase db(QStringLiteral("tarnwick_problem"));
     REQUIRE_DB(db);
 
-    const QString found = QString::fromStdString(
-        db_connect_problem("127.0.0.1", closed ? closedPort() : db.port, db.name.toLatin1(),
-                           db.user.toLatin1(),
-                           (password.isEmpty() ? db.password : password).toLatin1(), 5));
+    const QString found = QString::fromStdString(db_connect_problem(
+        "127.0.0.1", closed ? closedPort() : db.port, db.name.toLatin1(), db.user.toLatin1(),
+        (password.isEmpty() ? db.password : password).toLatin1(), 5));
     QVERIFY2(QRegularExpression(problem).match(found).hasMatch(), qPrintable(found));
     QVERIFY(password.isEmpty() || !found.contains(password));
 }

@@ -92,16 +92,17 @@ void DBSignalAdapterTest::debugLines()
     DebugCapture debug;
     // The message verbatim between the quotes: its own quotes and backslashes unescaped.
     classify_sql_error(&adapter, -400, 46,
-                       QStringLiteral(R"(relation "live_data" does not exist in C:\data)"),
-                       sqlerrd, sqlwarn, "42P01");
-    QCOMPARE(debug.lines(), (QStringList{
-                              "sqlcode: -400",
-                              "sqlerrm.sqlerrml: 46",
-                              R"(sqlerrm.sqlerrmc: "relation "live_data" does not exist in C:\data")",
-                              "sqlerrd: 1 -2 3 4 5 6",
-                              "sqlwarn: W   W         X",
-                              "sqlstate: 4 2 P 0 1",
-                          }));
+                       QStringLiteral(R"(relation "live_data" does not exist in C:\data)"), sqlerrd,
+                       sqlwarn, "42P01");
+    QCOMPARE(debug.lines(),
+             (QStringList{
+                 "sqlcode: -400",
+                 "sqlerrm.sqlerrml: 46",
+                 R"(sqlerrm.sqlerrmc: "relation "live_data" does not exist in C:\data")",
+                 "sqlerrd: 1 -2 3 4 5 6",
+                 "sqlwarn: W   W         X",
+                 "sqlstate: 4 2 P 0 1",
+             }));
 }
 
 QTEST_GUILESS_MAIN(DBSignalAdapterTest)

@@ -431,7 +431,8 @@ void DialogsTest::acceptedDialogRebuildsSource()
 void DialogsTest::startAtLogin()
 {
     const QString entry = Autostart::entryPath();
-    QCOMPARE(entry, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" TARNWICK_APP_ID ".desktop");
+    QCOMPARE(entry,
+             qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" TARNWICK_APP_ID ".desktop");
     QFile::remove(entry);
     const auto accept = [](bool startAtLogin) {
         SettingsDialog dialog;

@@ -267,7 +267,8 @@ void JsonDataSourceTest::failedDocumentKeepsLastReading()
         QVERIFY(client.waitForReplies(++replies));
         QCOMPARE(client.error(replies - 2), QStringLiteral("JSON parsing failed"));
         QCOMPARE(client.refreshed.count(), 1);
-        QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=7.5 rh=80 ")));
+        QVERIFY(
+            describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=7.5 rh=80 ")));
     }
 
     server->serve(livePath, R"({"temperature":5.5})");
@@ -365,14 +366,17 @@ void JsonDataSourceTest::hostileReplies_data()
 
     TestHttpServer::Response response;
     response.body = noise;
-    QTest::newRow("random bytes") << response << "JSON parsing failed" << "";
+    QTest::newRow("random bytes") << response << "JSON parsing failed"
+                                  << "";
 
     // Given up at 1 MiB: the reply never buffers more.
     response.body = QByteArray(10 * 1024 * 1024, 'x');
-    QTest::newRow("10 MB body") << response << "The reply from the server is too large" << "";
+    QTest::newRow("10 MB body") << response << "The reply from the server is too large"
+                                << "";
 
     response.body = QByteArray(100000, '[');
-    QTest::newRow("deeply nested") << response << "JSON parsing failed" << "";
+    QTest::newRow("deeply nested") << response << "JSON parsing failed"
+                                   << "";
 
     response.body
         = QByteArray("{\"temperature\":3.5,\"wind_direction\":\"\xe2\x82\xac\"}\0{broken", 48);
@@ -383,7 +387,8 @@ void JsonDataSourceTest::hostileReplies_data()
 
     response = {};
     response.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"temperature\": 1";
-    QTest::newRow("body cut short") << response << "closed" << "";
+    QTest::newRow("body cut short") << response << "closed"
+                                    << "";
 
     response = {};
     response.body = R"({"temperature":2.5})";

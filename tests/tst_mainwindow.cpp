@@ -381,8 +381,9 @@ void MainWindowTest::missingValues()
     QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("4.0 m/s"));
     QCOMPARE(f.label("lblWindDirection"), dash);
     QCOMPARE(f.label("lblTimestamp"), dash);
-    QCOMPARE(f.toolTip(), indoor ? QStringLiteral("Temperature: — (21.0°C inside)\nHumidity: — (— inside)")
-                                 : QStringLiteral("Temperature: —\nHumidity: —"));
+    QCOMPARE(f.toolTip(),
+             indoor ? QStringLiteral("Temperature: — (21.0°C inside)\nHumidity: — (— inside)")
+                    : QStringLiteral("Temperature: —\nHumidity: —"));
     // The picture's rule for NaN stays: not above zero.
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), subZeroIcon));
 }
@@ -410,9 +411,11 @@ void MainWindowTest::trayIconSizes()
     }
     const QIcon icon = f.tester.trayIcon()->icon();
     for (int size : {16, 22, 24, 32, 48, 64}) {
-        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
-        const QString file = size == 16 ? QStringLiteral(":/icons/%1").arg(picture)
-                                        : QStringLiteral(":/icons/sizes/%1-%2").arg(picture).arg(size);
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+        const QString file = size == 16
+                                 ? QStringLiteral(":/icons/%1").arg(picture)
+                                 : QStringLiteral(":/icons/sizes/%1-%2").arg(picture).arg(size);
         const auto format = QImage::Format_ARGB32_Premultiplied;
         const QImage drawn = QImage(file).convertToFormat(format);
         QCOMPARE(drawn.size(), QSize(size, size));

@@ -88,7 +88,8 @@ void SilentServerTest::windowTrayAndQuitDoNotWait()
                                 QStringLiteral("--name"), QStringLiteral("^tarnwick - SILENT$")};
     QTRY_VERIFY_WITH_TIMEOUT(!xdotool(titled).isEmpty(), 5000);
     const qint64 shownAfter = clock.elapsed();
-    QVERIFY2(shownAfter < 1000, qPrintable(QStringLiteral("window shown after %1 ms").arg(shownAfter)));
+    QVERIFY2(shownAfter < 1000,
+             qPrintable(QStringLiteral("window shown after %1 ms").arg(shownAfter)));
     const QString window = xdotool(titled).first();
     // The worker is in the connect, waiting for an answer that never comes.
     QTRY_VERIFY(!held.isEmpty());
@@ -130,7 +131,8 @@ void SilentServerTest::windowTrayAndQuitDoNotWait()
     const qint64 endedAfter = clock.elapsed();
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
-    QVERIFY2(endedAfter < 1000, qPrintable(QStringLiteral("ended %1 ms after Quit").arg(endedAfter)));
+    QVERIFY2(endedAfter < 1000,
+             qPrintable(QStringLiteral("ended %1 ms after Quit").arg(endedAfter)));
 }
 
 QTEST_GUILESS_MAIN(SilentServerTest)

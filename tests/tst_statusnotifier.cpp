@@ -176,7 +176,8 @@ void StatusNotifierTest::init()
     QVERIFY(StationFixtures::loadV2Station(*db));
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cwd")));
-    QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")), QSettings::IniFormat);
+    QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                    QSettings::IniFormat);
     StationFixtures::useStationOf(store, *db);
 }
 
@@ -197,8 +198,8 @@ void StatusNotifierTest::startHost()
 {
     host = std::make_unique<QProcess>();
     host->setProcessChannelMode(QProcess::ForwardedChannels);
-    host->start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral(SERVICES_DIR "/sni-host.py"), dir->filePath(QStringLiteral("host.log"))});
+    host->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SERVICES_DIR "/sni-host.py"),
+                                                     dir->filePath(QStringLiteral("host.log"))});
     QTRY_VERIFY_WITH_TIMEOUT(!hostLog().isEmpty(), 10000);
 }
 
@@ -258,8 +259,8 @@ void StatusNotifierTest::itemFollowsTheClient()
     // The server goes away for good: the notice arrives as a desktop
     // notification, and the item shows the warning.
     TestDatabase admin(QStringLiteral("tarnwick_sni_admin"));
-    QVERIFY(admin.exec(
-        QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(db->name)));
+    QVERIFY(
+        admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(db->name)));
     QVERIFY(db->terminateBackends(QStringLiteral("true")) >= 2);
     QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("notify")).isUndefined(), 15000);
     const QJsonObject notice = lastHostEntry(QStringLiteral("notify")).toObject();
@@ -274,18 +275,23 @@ void StatusNotifierTest::itemFollowsTheClient()
                      || toolTip(item).contains(QStringLiteral("Failed to connect to the database")),
                  qPrintable(toolTip(item)));
     QVERIFY(iconPixmaps(item).value(0).data != readingPicture);
-    QVERIFY(admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(db->name)));
+    QVERIFY(
+        admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(db->name)));
 
     // The item's menu holds Restore and Quit; Quit ends the client with 0.
     const QDBusMessage menuPath
-        = call(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
-               QStringLiteral("Get"), {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
-    const QString menu
-        = menuPath.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+        = call(item, QStringLiteral("/StatusNotifierItem"),
+               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+               {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
+    const QString menu = menuPath.arguments()
+                             .value(0)
+                             .value<QDBusVariant>()
+                             .variant()
+                             .value<QDBusObjectPath>()
+                             .path();
     QVERIFY(!menu.isEmpty());
-    const QDBusMessage layout
-        = call(item, menu, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"),
-               {0, -1, QStringList()});
+    const QDBusMessage layout = call(item, menu, QStringLiteral("com.canonical.dbusmenu"),
+                                     QStringLiteral("GetLayout"), {0, -1, QStringList()});
     QMap<QString, int> entries;
     menuEntries(layout.arguments().value(1).value<QDBusArgument>(), entries);
     // dbusmenu marks the mnemonic with "_" where Qt has "&".

@@ -9,8 +9,7 @@ Q_LOGGING_CATEGORY(lcTiming, "tarnwick.timing", QtWarningMsg)
 namespace {
 QtMessageHandler formatter = nullptr;
 
-void writePlainClientLine(QtMsgType type, const QMessageLogContext &context,
-                          const QString &message)
+void writePlainClientLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (context.category && qstrncmp(context.category, "tarnwick.", 9) == 0) {
         const QMessageLogContext plain(context.file, context.line, context.function, "default");

@@ -173,7 +173,7 @@ void MainWindow::connectDatabaseDataSource()
         // A keyring waiting on an unlock prompt, or busy: logging in without the
         // password would only fail. Ask the keyring again later.
         qCDebug(lcWindow) << "The keyring did not answer; reading the password again in"
-                 << passwordRetryMs / 1000 << "s";
+                          << passwordRetryMs / 1000 << "s";
         passwordRetryTimer->start(passwordRetryMs);
         passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
         return;
@@ -246,10 +246,10 @@ void MainWindow::liveDataRefreshed()
     // In the tool tip the humidities too have one decimal.
     const QString tipHumidity = percent(data->getRelativeHumidity(), true);
     if (indoor)
-        sysTrayIcon->setToolTip(
-            tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
-                .arg(temperature, celsius(data->getIndoorTemperature()), tipHumidity,
-                     percent(data->getIndoorRelativeHumidity(), true)));
+        sysTrayIcon->setToolTip(tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
+                                    .arg(temperature, celsius(data->getIndoorTemperature()),
+                                         tipHumidity,
+                                         percent(data->getIndoorRelativeHumidity(), true)));
     else
         sysTrayIcon->setToolTip(tr("Temperature: %1\nHumidity: %2").arg(temperature, tipHumidity));
 

@@ -65,7 +65,8 @@ bool SingleInstance::activateRunning()
         if (socket.waitForConnected(500)) {
             socket.write(activateRequest);
             socket.waitForBytesWritten(1000);
-            while (socket.bytesAvailable() < activatedReply.size() && socket.waitForReadyRead(1000)) {
+            while (socket.bytesAvailable() < activatedReply.size()
+                   && socket.waitForReadyRead(1000)) {
             }
             return socket.readAll() == activatedReply;
         }

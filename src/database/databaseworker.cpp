@@ -131,8 +131,7 @@ void DatabaseWorker::stop()
     thread()->quit();
 }
 
-template<typename Operation>
-bool DatabaseWorker::moduleCall(Operation operation)
+template<typename Operation> bool DatabaseWorker::moduleCall(Operation operation)
 {
     // abort() sets stopping before it reads busy: either this sees stopping,
     // or abort() sees the call under way and shuts its sockets down.
@@ -150,7 +149,7 @@ void DatabaseWorker::connectToDB()
 {
     // The texts verbatim between the quotes; never the password.
     qCDebug(lcDatabase).noquote() << "Connecting to target" << quoted(target) << "as user"
-                       << quoted(QString::fromLocal8Bit(username));
+                                  << quoted(QString::fromLocal8Bit(username));
     bool success = false;
     if (!moduleCall([this, &success] {
             success = db_connect(connectTarget.constData(), username.constData(),

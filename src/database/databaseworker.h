@@ -67,8 +67,7 @@ private slots:
 private:
     // Runs one module operation unless the worker is stopping; a call that
     // started is what abort() can interrupt. False when it did not run.
-    template<typename Operation>
-    bool moduleCall(Operation operation);
+    template<typename Operation> bool moduleCall(Operation operation);
     void readLiveData();
     // Reports the outage (once) and tries again after the current pause.
     void retryLater();

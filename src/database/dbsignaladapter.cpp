@@ -32,13 +32,14 @@ void classify_sql_error(void *adapter, long sqlcode, int sqlerrml, const QString
     qCDebug(lcDatabase) << "sqlcode:" << sqlcode;
     qCDebug(lcDatabase) << "sqlerrm.sqlerrml:" << sqlerrml;
     // The text verbatim between the quotes, without escapes.
-    qCDebug(lcDatabase).noquote() << "sqlerrm.sqlerrmc:" << QLatin1Char('"') + message + QLatin1Char('"');
-    qCDebug(lcDatabase) << "sqlerrd:" << sqlerrd[0] << sqlerrd[1] << sqlerrd[2] << sqlerrd[3] << sqlerrd[4]
-             << sqlerrd[5];
-    qCDebug(lcDatabase) << "sqlwarn:" << sqlwarn[0] << sqlwarn[1] << sqlwarn[2] << sqlwarn[3] << sqlwarn[4]
-             << sqlwarn[5] << sqlwarn[6] << sqlwarn[7];
+    qCDebug(lcDatabase).noquote() << "sqlerrm.sqlerrmc:"
+                                  << QLatin1Char('"') + message + QLatin1Char('"');
+    qCDebug(lcDatabase) << "sqlerrd:" << sqlerrd[0] << sqlerrd[1] << sqlerrd[2] << sqlerrd[3]
+                        << sqlerrd[4] << sqlerrd[5];
+    qCDebug(lcDatabase) << "sqlwarn:" << sqlwarn[0] << sqlwarn[1] << sqlwarn[2] << sqlwarn[3]
+                        << sqlwarn[4] << sqlwarn[5] << sqlwarn[6] << sqlwarn[7];
     qCDebug(lcDatabase) << "sqlstate:" << sqlstate[0] << sqlstate[1] << sqlstate[2] << sqlstate[3]
-             << sqlstate[4];
+                        << sqlstate[4];
 
     auto *target = static_cast<DBSignalAdapter *>(adapter);
     const auto is = [sqlstate](const char *state) {

@@ -31,8 +31,8 @@ QString execArgument(const QString &path)
 }
 
 #ifdef Q_OS_WIN
-const QString runKey = QStringLiteral(
-    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString runKey
+    = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 const QString runValue = QStringLiteral("tarnwick-desktop");
 #endif
 } // namespace
@@ -67,8 +67,9 @@ bool Autostart::setEnabled(bool enabled)
     else
         run.remove(runValue);
     run.sync();
-    lastError = run.status() == QSettings::NoError ? QString()
-                                                  : QStringLiteral("the Run key cannot be written");
+    lastError = run.status() == QSettings::NoError
+                    ? QString()
+                    : QStringLiteral("the Run key cannot be written");
     return lastError.isEmpty();
 #else
     const QString path = entryPath();

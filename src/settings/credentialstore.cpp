@@ -20,7 +20,8 @@ std::optional<QString> CredentialStore::read(const QString &key, bool *answered)
     auto *job = new QKeychain::ReadPasswordJob(service);
     job->setKey(key);
     std::optional<QString> secret;
-    run(job, false, [&secret, job] { secret = job->textData(); }, answered);
+    run(
+        job, false, [&secret, job] { secret = job->textData(); }, answered);
     return secret;
 }
 

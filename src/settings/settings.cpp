@@ -223,8 +223,9 @@ void Settings::setDatabasePassword(const QString &password)
         // Never fall back to the settings file: keep the password for this run
         // and leave any older entry where it is, so nothing is lost.
         unstoredPassword = password;
-        qCDebug(lcSettings) << "Database password could not be stored securely, keeping it for this run only:"
-                 << credentials.errorString();
+        qCDebug(lcSettings)
+            << "Database password could not be stored securely, keeping it for this run only:"
+            << credentials.errorString();
         return;
     }
     unstoredPassword.reset();
