@@ -81,13 +81,6 @@ bool prepareFolder(const QTemporaryDir &dir)
     return store.status() == QSettings::NoError;
 }
 
-QStringList xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(5000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 } // namespace
 
 // The client's command line, its one instance per user and settings store,

@@ -8,15 +8,6 @@
 #include "testsupport.h"
 
 namespace {
-// xdotool's output, one item a line; empty where it finds nothing.
-QStringList xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(5000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 QStringList clientWindows()
 {
     return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),

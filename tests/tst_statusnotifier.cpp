@@ -102,14 +102,6 @@ void menuEntries(const QDBusArgument &layout, QMap<QString, int> &entries)
     layout.endStructure();
 }
 
-QStringList xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(5000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 bool windowShown(const QString &title)
 {
     return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),

@@ -1,7 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -12,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "database/databasedatasource.h"
+#include "settings/settings.h"
 
 namespace {
 void nameApplication()
@@ -21,15 +20,6 @@ void nameApplication()
     QCoreApplication::setOrganizationDomain(QStringLiteral(TARNWICK_ORGANIZATION_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-}
-
-// The settings store the client will use, as the settings store chooses it: the
-// INI file in the working directory when it exists, else the user's native store.
-QString settingsStoreKey()
-{
-    const QString iniFile = QCoreApplication::applicationName() + QStringLiteral(".ini");
-    return QFile::exists(iniFile) ? QDir::current().absoluteFilePath(iniFile)
-                                  : QStringLiteral("native");
 }
 
 int runClient(int &argc, char **argv)
@@ -68,7 +58,8 @@ int runClient(int &argc, char **argv)
     // Ties the windows to the installed .desktop file.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
 
-    SingleInstance instance(settingsStoreKey());
+    // One client per settings store: its file tells one store from another.
+    SingleInstance instance(Settings::getInstance().fileName());
     if (!instance.claim()) {
         if (!instance.activateRunning())
             std::fprintf(stderr, "tarnwick-desktop is already running, but does not answer.\n");

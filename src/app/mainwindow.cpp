@@ -100,6 +100,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     passwordRetryTimer = std::make_unique<QTimer>();
     passwordRetryTimer->setSingleShot(true);
+    passwordRetryMs = firstPasswordRetryMs;
     connect(passwordRetryTimer.get(), &QTimer::timeout, this, &MainWindow::connectDataSource);
 
     // The first start asks for the settings before the window appears.

@@ -68,7 +68,7 @@ private:
     std::unique_ptr<AbstractDataSource> dataSource;
     // Builds the database source again while the keyring has not answered.
     std::unique_ptr<QTimer> passwordRetryTimer;
-    int passwordRetryMs = 2000;
+    int passwordRetryMs = 0;
 
     friend class MainWindowTester;
 };

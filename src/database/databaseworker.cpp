@@ -273,6 +273,11 @@ void DatabaseWorker::watchNotificationSocket()
 void DatabaseWorker::keepAbortSockets()
 {
 #ifndef _WIN32
+    // Once a second the safety check comes here; only new sockets need new duplicates.
+    const unsigned generation = db_connection_generation();
+    if (generation == abortSocketsGeneration)
+        return;
+    abortSocketsGeneration = generation;
     const int sockets[2] = {db_data_socket(), db_notification_socket()};
     QMutexLocker lock(&abortLock);
     for (int i = 0; i < 2; ++i) {

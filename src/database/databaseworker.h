@@ -105,4 +105,6 @@ private:
     // that waits on it, and, being ours, the descriptor cannot be reused for
     // another file while abort() holds it.
     int abortSockets[2] = {-1, -1};
+    // The module's connection generation the duplicates were taken at (worker thread only).
+    unsigned abortSocketsGeneration = 0;
 };

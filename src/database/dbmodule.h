@@ -61,6 +61,9 @@ bool db_live_data_available();
 // Whether resetting a broken connection has failed since the last connect: the
 // server is gone, and only a new connect can bring it back.
 bool db_connection_lost();
+// Changes whenever the connections' sockets may have changed (a connect, a
+// reset, a close).
+unsigned db_connection_generation();
 // The sockets of the two connections, or -1 where one is not open.
 int db_notification_socket();
 int db_data_socket();

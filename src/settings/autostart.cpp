@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "settings/settings.h"
+
 namespace {
 QString lastError;
 
@@ -97,9 +99,9 @@ bool Autostart::setEnabled(bool enabled)
                                    "X-KDE-autostart-after=panel\n")
                         .arg(execArgument(program));
     // A client whose settings are an INI file in its folder starts there.
-    const QString ini = QCoreApplication::applicationName() + QStringLiteral(".ini");
-    if (QFileInfo::exists(ini))
-        entry += QStringLiteral("Path=%1\n").arg(QDir::currentPath());
+    const QFileInfo store(Settings::getInstance().fileName());
+    if (store.suffix() == QLatin1String("ini"))
+        entry += QStringLiteral("Path=%1\n").arg(store.absolutePath());
     file.write(entry.toUtf8());
     if (!file.commit()) {
         lastError = file.errorString();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 #include "datasource/abstractlivedata.h"
@@ -57,4 +58,12 @@ QString describeRecord(AbstractLiveData *data, const QString &timeFormat)
         .arg(record->indoorDataAvailable() ? QStringLiteral("yes") : QStringLiteral("no"))
         .arg(record->getIndoorTemperature())
         .arg(record->getIndoorRelativeHumidity());
+}
+
+QStringList xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(5000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

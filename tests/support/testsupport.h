@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Names the test application as the client names itself (the settings file name
 // derives from it) and registers the client's icons. Call first in initTestCase().
@@ -23,3 +24,7 @@ void useQuietWebInterface(QSettings &store, TestHttpServer &server);
 // Makes the settings store of this test run an INI file in the working directory,
 // emptied, and returns its path. Call before anything reaches Settings.
 QString useFreshIniStore();
+
+// What xdotool prints, one item a line; empty where it finds nothing. For
+// tests on an X server of their own (DISPLAY from a fixture).
+QStringList xdotool(const QStringList &arguments);
