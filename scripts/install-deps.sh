@@ -8,6 +8,8 @@ packages=(
     # build
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev
+    # translations: lupdate and lrelease, and Qt's own translations of its texts
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     # run time: the Secret Service backend of the credential store
     libsecret-1-0
     # test services: PostgreSQL, keyring, D-Bus, X server with a system tray

@@ -278,6 +278,10 @@ void DialogsTest::okWritesEverythingAndDropsLegacyKeys()
     QMap<QString, QString> expected{
         {"General/minimise_to_systray", "true"},
         {"General/close_to_systray", "true"},
+        {"Units/temperature", "celsius"},
+        {"Units/wind_speed", "m/s"},
+        {"Units/pressure", "hPa"},
+        {"Units/clock", "12-hour"},
         {"DataSource/type", "0"},
         {"DataSource/url", ""},
         {"DataSource/Database/name", "oldweather"},

@@ -19,6 +19,8 @@ private slots:
 
     void keyTable_data();
     void keyTable();
+    void unitChoices_data();
+    void unitChoices();
     void legacyKeys_data();
     void legacyKeys();
     void dataSourceType_data();
@@ -95,6 +97,26 @@ void SettingsTest::keyTable_data()
         << Getter([](Settings &s) { return QVariant(s.closeToSysTray()); })
         << Setter([](Settings &s) { s.setCloseToSysTray(false); })
         << QVariant(true) << QVariant(false);
+    QTest::newRow("temperature unit") << "Units/temperature"
+        << Getter([](Settings &s) { return QVariant(int(s.temperatureUnit())); })
+        << Setter([](Settings &s) { s.setTemperatureUnit(Settings::TemperatureUnit::Fahrenheit); })
+        << QVariant(int(Settings::TemperatureUnit::Celsius))
+        << QVariant(int(Settings::TemperatureUnit::Fahrenheit));
+    QTest::newRow("wind speed unit") << "Units/wind_speed"
+        << Getter([](Settings &s) { return QVariant(int(s.windSpeedUnit())); })
+        << Setter([](Settings &s) { s.setWindSpeedUnit(Settings::WindSpeedUnit::Knots); })
+        << QVariant(int(Settings::WindSpeedUnit::MetresPerSecond))
+        << QVariant(int(Settings::WindSpeedUnit::Knots));
+    QTest::newRow("pressure unit") << "Units/pressure"
+        << Getter([](Settings &s) { return QVariant(int(s.pressureUnit())); })
+        << Setter([](Settings &s) { s.setPressureUnit(Settings::PressureUnit::InchesOfMercury); })
+        << QVariant(int(Settings::PressureUnit::Hectopascals))
+        << QVariant(int(Settings::PressureUnit::InchesOfMercury));
+    QTest::newRow("clock") << "Units/clock"
+        << Getter([](Settings &s) { return QVariant(int(s.clockFormat())); })
+        << Setter([](Settings &s) { s.setClockFormat(Settings::ClockFormat::TwentyFourHour); })
+        << QVariant(int(Settings::ClockFormat::TwelveHour))
+        << QVariant(int(Settings::ClockFormat::TwentyFourHour));
     QTest::newRow("data source type") << "DataSource/type"
         << Getter([](Settings &s) { return QVariant(int(s.dataSourceType())); })
         << Setter([](Settings &s) { s.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE); })
@@ -153,7 +175,74 @@ void SettingsTest::keyTable()
     set(settings);
     QCOMPARE(get(settings), setValue);
     QCOMPARE(store->allKeys(), QStringList{key});
-    QCOMPARE(store->value(key).toString(), setValue.toString());
+    // The units are kept by name (unitChoices), readable in the file.
+    if (!key.startsWith(QLatin1String("Units/")))
+        QCOMPARE(store->value(key).toString(), setValue.toString());
+}
+
+void SettingsTest::unitChoices_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<Getter>("get");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("known");
+
+    const Getter temperature = [](Settings &s) { return QVariant(int(s.temperatureUnit())); };
+    const Getter wind = [](Settings &s) { return QVariant(int(s.windSpeedUnit())); };
+    const Getter pressure = [](Settings &s) { return QVariant(int(s.pressureUnit())); };
+    const Getter clock = [](Settings &s) { return QVariant(int(s.clockFormat())); };
+    using T = Settings::TemperatureUnit;
+    using W = Settings::WindSpeedUnit;
+    using P = Settings::PressureUnit;
+    using C = Settings::ClockFormat;
+
+    // clang-format off
+    QTest::newRow("celsius") << "Units/temperature" << QVariant("celsius") << temperature << int(T::Celsius) << true;
+    QTest::newRow("fahrenheit") << "Units/temperature" << QVariant("fahrenheit") << temperature << int(T::Fahrenheit) << true;
+    QTest::newRow("kelvin") << "Units/temperature" << QVariant("kelvin") << temperature << int(T::Celsius) << false;
+    QTest::newRow("temperature as number") << "Units/temperature" << QVariant(1) << temperature << int(T::Celsius) << false;
+    QTest::newRow("m/s") << "Units/wind_speed" << QVariant("m/s") << wind << int(W::MetresPerSecond) << true;
+    QTest::newRow("km/h") << "Units/wind_speed" << QVariant("km/h") << wind << int(W::KilometresPerHour) << true;
+    QTest::newRow("mph") << "Units/wind_speed" << QVariant("mph") << wind << int(W::MilesPerHour) << true;
+    QTest::newRow("knots") << "Units/wind_speed" << QVariant("knots") << wind << int(W::Knots) << true;
+    QTest::newRow("beaufort") << "Units/wind_speed" << QVariant("beaufort") << wind << int(W::MetresPerSecond) << false;
+    QTest::newRow("hPa") << "Units/pressure" << QVariant("hPa") << pressure << int(P::Hectopascals) << true;
+    QTest::newRow("inHg") << "Units/pressure" << QVariant("inHg") << pressure << int(P::InchesOfMercury) << true;
+    QTest::newRow("mmHg") << "Units/pressure" << QVariant("mmHg") << pressure << int(P::MillimetresOfMercury) << true;
+    QTest::newRow("empty pressure") << "Units/pressure" << QVariant("") << pressure << int(P::Hectopascals) << false;
+    QTest::newRow("12-hour") << "Units/clock" << QVariant("12-hour") << clock << int(C::TwelveHour) << true;
+    QTest::newRow("24-hour") << "Units/clock" << QVariant("24-hour") << clock << int(C::TwentyFourHour) << true;
+    QTest::newRow("clock as number") << "Units/clock" << QVariant(24) << clock << int(C::TwelveHour) << false;
+    // clang-format on
+}
+
+// Each stored name gives its choice, and the choice is stored by that name;
+// anything else gives the default.
+void SettingsTest::unitChoices()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(Getter, get);
+    QFETCH(int, expected);
+    QFETCH(bool, known);
+
+    Settings &settings = Settings::getInstance();
+    store->setValue(key, stored);
+    QCOMPARE(get(settings).toInt(), expected);
+
+    if (!known)
+        return;
+    store->remove(key);
+    if (key == QLatin1String("Units/temperature"))
+        settings.setTemperatureUnit(Settings::TemperatureUnit(expected));
+    else if (key == QLatin1String("Units/wind_speed"))
+        settings.setWindSpeedUnit(Settings::WindSpeedUnit(expected));
+    else if (key == QLatin1String("Units/pressure"))
+        settings.setPressureUnit(Settings::PressureUnit(expected));
+    else
+        settings.setClockFormat(Settings::ClockFormat(expected));
+    QCOMPARE(store->value(key), stored);
 }
 
 void SettingsTest::legacyKeys_data()
@@ -299,7 +388,7 @@ void BrokenStoreTest::readsAsDefaultsWithoutClobbering()
     QByteArray garbage(8192, '\0');
     for (char &byte : garbage)
         byte = char(random.bounded(256));
-    garbage += "\n[DataSource]\nDatabase\\port=fifty\ntype=web\n";
+    garbage += "\n[DataSource]\nDatabase\\port=fifty\ntype=web\n[Units]\ntemperature=@Invalid()\n";
     if (unreadable) {
         QFile::remove(path);
         QVERIFY(QDir::current().mkpath(QStringLiteral("tarnwick-desktop.ini")));
@@ -317,6 +406,8 @@ void BrokenStoreTest::readsAsDefaultsWithoutClobbering()
     QCOMPARE(settings.minimiseToSysTray(), true);
     QCOMPARE(settings.url(), QString());
     QCOMPARE(settings.stationName(), QString());
+    QCOMPARE(settings.temperatureUnit(), Settings::TemperatureUnit::Celsius);
+    QCOMPARE(settings.clockFormat(), Settings::ClockFormat::TwelveHour);
 
     QSettings(path, QSettings::IniFormat).sync();
     if (unreadable) {

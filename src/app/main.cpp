@@ -9,6 +9,7 @@
 #include "app/logging.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
+#include "app/translations.h"
 #include "database/databasedatasource.h"
 #include "settings/settings.h"
 
@@ -22,10 +23,9 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
 }
 
-int runClient(int &argc, char **argv)
+// The client's options, described in the language of the translations installed.
+QCommandLineOption describeOptions(QCommandLineParser &parser)
 {
-    nameApplication();
-    QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "main", "Shows the current conditions of a tarnwick weather station in the system tray."));
     parser.addHelpOption();
@@ -35,15 +35,26 @@ int runClient(int &argc, char **argv)
         QCoreApplication::translate("main", "Start in the system tray without showing the window "
                                             "(where there is a system tray)."));
     parser.addOption(hidden);
+    return hidden;
+}
+
+int runClient(int &argc, char **argv)
+{
+    nameApplication();
+    QCommandLineParser parser;
 
     // --help and --version need nothing else: no display (a core application
-    // object only gives the help its program name), no settings, no keyring.
+    // object only gives the help its program name and language), no settings,
+    // no keyring.
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         const bool help = argument == "--help" || argument == "-h" || argument == "-?"
                           || argument == "--help-all";
         if (help || argument == "--version" || argument == "-v") {
             QCoreApplication core(argc, argv);
+            Translations translations;
+            translations.install();
+            describeOptions(parser);
             if (help)
                 parser.showHelp(0);
             parser.showVersion();
@@ -52,6 +63,10 @@ int runClient(int &argc, char **argv)
 
     QApplication app(argc, argv);
     installPlainClientOutput();
+    // In the user's language from the first text on.
+    Translations translations;
+    translations.install();
+    const QCommandLineOption hidden = describeOptions(parser);
     // Qt's own options (-platform and the like) are gone from the arguments by
     // now; anything unknown left is reported, and the client ends with 1.
     parser.process(app);
@@ -62,7 +77,9 @@ int runClient(int &argc, char **argv)
     SingleInstance instance(Settings::getInstance().fileName());
     if (!instance.claim()) {
         if (!instance.activateRunning())
-            std::fprintf(stderr, "tarnwick-desktop is already running, but does not answer.\n");
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate(
+                             "main", "tarnwick-desktop is already running, but does not answer.")));
         return 0;
     }
 

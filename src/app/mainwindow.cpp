@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "app/logging.h"
+#include "app/readingformat.h"
 #include "database/databasedatasource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
@@ -42,28 +42,6 @@ QIcon trayIcon(const QString &path)
     return icon;
 }
 
-// What a label shows for a value the source did not give.
-const QString missing = QStringLiteral("—");
-
-// A measurement with one decimal and its unit, or the missing mark for NaN.
-QString measured(double value, const QString &unit)
-{
-    return std::isnan(value) ? missing : QString::number(value, 'f', 1) + unit;
-}
-
-QString celsius(float value)
-{
-    return measured(value, QStringLiteral("°C"));
-}
-
-// A humidity in whole percent, or with one decimal (the tool tip's form).
-QString percent(int value, bool oneDecimal = false)
-{
-    if (value == AbstractLiveData::missingValue)
-        return missing;
-    return (oneDecimal ? QString::number(double(value), 'f', 1) : QString::number(value))
-           + QStringLiteral("%");
-}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -77,7 +55,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     sysTrayIcon = std::make_unique<QSystemTrayIcon>(this);
     sysTrayIcon->setIcon(trayIcon(iconWarning));
-    sysTrayIcon->setToolTip(tr("No data"));
+    setTrayToolTip([] { return tr("No data"); });
     sysTrayIcon->show();
     connect(sysTrayIcon.get(), &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
 
@@ -127,6 +105,7 @@ void MainWindow::readSettings()
     const Settings &settings = Settings::getInstance();
     minimiseToTrayEnabled = settings.minimiseToSysTray();
     closeToTrayEnabled = settings.closeToSysTray();
+    readingFormat = ReadingFormat::fromSettings(settings);
 }
 
 void MainWindow::connectDataSource()
@@ -199,8 +178,12 @@ void MainWindow::showSettings()
     SettingsDialog dialog(nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Every accepted dialog builds a new source, also when nothing changed.
     readSettings();
+    // The readings shown so far, in the units just chosen.
+    if (shownRecord)
+        showReadings(*shownRecord);
+    sysTrayIcon->setToolTip(trayToolTip());
+    // Every accepted dialog builds a new source, also when nothing changed.
     connectDataSource();
 }
 
@@ -212,47 +195,13 @@ void MainWindow::showAbout()
 
 void MainWindow::liveDataRefreshed()
 {
-    const std::unique_ptr<AbstractLiveData> data(dataSource->getLiveData());
-    const bool indoor = data->indoorDataAvailable();
-
-    // Each value carries its unit, so that one the source did not give reads
-    // "—" alone; with every value given, the texts are "12.3°C (21.0°C inside)"
-    // and the like.
-    const QString humidity = percent(data->getRelativeHumidity());
-    const QString temperature = celsius(data->getTemperature());
-    if (indoor) {
-        ui->lblRelativeHumidity->setText(
-            tr("%1 (%2 inside)").arg(humidity, percent(data->getIndoorRelativeHumidity())));
-        ui->lblTemperature->setText(
-            tr("%1 (%2 inside)").arg(temperature, celsius(data->getIndoorTemperature())));
-    } else {
-        ui->lblRelativeHumidity->setText(humidity);
-        ui->lblTemperature->setText(temperature);
-    }
-
-    ui->lblDewPoint->setText(celsius(data->getDewPoint()));
-    ui->lblWindChill->setText(celsius(data->getWindChill()));
-    ui->lblApparentTemperature->setText(celsius(data->getApparentTemperature()));
-    ui->lblAbsolutePressure->setText(measured(data->getAbsolutePressure(), QStringLiteral(" hPa")));
-    ui->lblAverageWindSpeed->setText(measured(data->getAverageWindSpeed(), QStringLiteral(" m/s")));
-    ui->lblGustWindSpeed->setText(measured(data->getGustWindSpeed(), QStringLiteral(" m/s")));
-    const QString windDirection = data->getWindDirection();
-    ui->lblWindDirection->setText(windDirection.isEmpty() ? missing : windDirection);
-    const QDateTime time = data->getTimestamp();
-    ui->lblTimestamp->setText(time.isValid() ? time.toString(QStringLiteral("h:mm AP")) : missing);
+    shownRecord.reset(dataSource->getLiveData());
+    showReadings(*shownRecord);
 
     // Not-a-number is not above zero either, so it shows the sub-zero picture.
-    sysTrayIcon->setIcon(trayIcon(data->getTemperature() > 0 ? iconNormal : iconSubZero));
-
-    // In the tool tip the humidities too have one decimal.
-    const QString tipHumidity = percent(data->getRelativeHumidity(), true);
-    if (indoor)
-        sysTrayIcon->setToolTip(tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
-                                    .arg(temperature, celsius(data->getIndoorTemperature()),
-                                         tipHumidity,
-                                         percent(data->getIndoorRelativeHumidity(), true)));
-    else
-        sysTrayIcon->setToolTip(tr("Temperature: %1\nHumidity: %2").arg(temperature, tipHumidity));
+    // Freezing decides, whatever unit the temperature is shown in.
+    sysTrayIcon->setIcon(trayIcon(shownRecord->getTemperature() > 0 ? iconNormal : iconSubZero));
+    setTrayToolTip([this] { return readingsToolTip(*shownRecord); });
 
     ldSeconds = 0;
     ldMinutes = 0;
@@ -263,6 +212,55 @@ void MainWindow::liveDataRefreshed()
     qCDebug(lcTiming) << "Readings shown";
 }
 
+void MainWindow::showReadings(const AbstractLiveData &data)
+{
+    const ReadingFormat &format = readingFormat;
+    // Each value carries its unit, so that one the source did not give reads
+    // "—" alone; with every value given, the texts are "12.3°C (21.0°C inside)"
+    // and the like.
+    const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity());
+    const QString temperature = format.temperature(data.getTemperature());
+    if (data.indoorDataAvailable()) {
+        ui->lblRelativeHumidity->setText(
+            tr("%1 (%2 inside)")
+                .arg(humidity, ReadingFormat::humidity(data.getIndoorRelativeHumidity())));
+        ui->lblTemperature->setText(
+            tr("%1 (%2 inside)").arg(temperature, format.temperature(data.getIndoorTemperature())));
+    } else {
+        ui->lblRelativeHumidity->setText(humidity);
+        ui->lblTemperature->setText(temperature);
+    }
+
+    ui->lblDewPoint->setText(format.temperature(data.getDewPoint()));
+    ui->lblWindChill->setText(format.temperature(data.getWindChill()));
+    ui->lblApparentTemperature->setText(format.temperature(data.getApparentTemperature()));
+    ui->lblAbsolutePressure->setText(format.pressure(data.getAbsolutePressure()));
+    ui->lblAverageWindSpeed->setText(format.windSpeed(data.getAverageWindSpeed()));
+    ui->lblGustWindSpeed->setText(format.windSpeed(data.getGustWindSpeed()));
+    const QString windDirection = data.getWindDirection();
+    ui->lblWindDirection->setText(windDirection.isEmpty() ? ReadingFormat::missing
+                                                          : windDirection);
+    ui->lblTimestamp->setText(format.time(data.getTimestamp()));
+}
+
+QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
+{
+    // In the tool tip the humidities too have one decimal.
+    const QString temperature = readingFormat.temperature(data.getTemperature());
+    const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity(), true);
+    if (!data.indoorDataAvailable())
+        return tr("Temperature: %1\nHumidity: %2").arg(temperature, humidity);
+    return tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
+        .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()), humidity,
+             ReadingFormat::humidity(data.getIndoorRelativeHumidity(), true));
+}
+
+void MainWindow::setTrayToolTip(std::function<QString()> text)
+{
+    trayToolTip = std::move(text);
+    sysTrayIcon->setToolTip(trayToolTip());
+}
+
 void MainWindow::ld_timeout()
 {
     if (++ldSeconds != ticksPerWarning)
@@ -271,15 +269,15 @@ void MainWindow::ld_timeout()
     showTrayWarning(tr("Live data has not been refreshed in over %1 minutes. "
                        "Check data update service.")
                         .arg(ldMinutes),
-                    tr("Live data is late"), tr("Live data is late"), true);
+                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true);
     ldSeconds = 0;
 }
 
 void MainWindow::showTrayWarning(const QString &message, const QString &title,
-                                 const QString &toolTip, bool warningIcon)
+                                 const char *toolTip, bool warningIcon)
 {
-    if (!toolTip.isEmpty())
-        sysTrayIcon->setToolTip(toolTip);
+    if (toolTip)
+        setTrayToolTip([toolTip] { return tr(toolTip); });
     if (warningIcon)
         sysTrayIcon->setIcon(trayIcon(iconWarning));
     if (message.isEmpty())
@@ -287,7 +285,7 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title,
     sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, balloonDisplayMs);
     // Without a tray nobody sees the balloon; the status bar still reaches the user.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        statusBar()->showMessage(title + QStringLiteral(": ") + message, balloonDisplayMs);
+        statusBar()->showMessage(tr("%1: %2").arg(title, message), balloonDisplayMs);
 }
 
 void MainWindow::connection_failed(QString reason)
@@ -296,18 +294,18 @@ void MainWindow::connection_failed(QString reason)
     const QString message = reason.isEmpty()
                                 ? tr("Failed to connect to the database")
                                 : tr("Failed to connect to the database: %1").arg(reason);
-    showTrayWarning(message, tr("Error"), tr("Database connect failed"), true);
+    showTrayWarning(message, tr("Error"), QT_TR_NOOP("Database connect failed"), true);
     ldTimer->stop();
 }
 
 void MainWindow::unknown_db_error(QString message)
 {
-    showTrayWarning(message, tr("Database Error"), QString(), false);
+    showTrayWarning(message, tr("Database Error"), nullptr, false);
 }
 
 void MainWindow::networkError(QString message)
 {
-    showTrayWarning(message, tr("Error"), tr("Network Error"), true);
+    showTrayWarning(message, tr("Error"), QT_TR_NOOP("Network Error"), true);
 }
 
 void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -381,6 +379,10 @@ void MainWindow::changeEvent(QEvent *event)
 
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The tray is not part of the form.
+        restoreAction->setText(tr("&Restore"));
+        quitAction->setText(tr("&Quit"));
+        sysTrayIcon->setToolTip(trayToolTip());
     } else if (event->type() == QEvent::WindowStateChange) {
         if (!(windowState() & Qt::WindowMinimized) || !minimiseToTrayEnabled
             || !QSystemTrayIcon::isSystemTrayAvailable())

@@ -3,9 +3,13 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
+#include "app/readingformat.h"
+
 class AbstractDataSource;
+class AbstractLiveData;
 class QAction;
 class QMenu;
 class QTimer;
@@ -48,9 +52,15 @@ private:
     void connectDataSource();
     void connectJsonDataSource();
     void connectDatabaseDataSource();
-    // The one way problems reach the user; an empty argument leaves that part as it was.
-    void showTrayWarning(const QString &message, const QString &title, const QString &toolTip,
+    // The one way problems reach the user; an empty argument leaves that part
+    // as it was. The tool tip is a text still to be translated (QT_TR_NOOP).
+    void showTrayWarning(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
+    // The value labels, in the chosen units.
+    void showReadings(const AbstractLiveData &data);
+    QString readingsToolTip(const AbstractLiveData &data) const;
+    // The tray tool tip, and how to write it again in another language or units.
+    void setTrayToolTip(std::function<QString()> text);
     // Whether closing and minimising may hide the window: only where a tray shows the icon.
     bool trayCanHoldWindow() const;
     static void endEventLoop();
@@ -66,6 +76,10 @@ private:
     int ldSeconds = 0;
     unsigned int ldMinutes = 0;
     std::unique_ptr<AbstractDataSource> dataSource;
+    // The last record shown, and the units it is shown in.
+    std::unique_ptr<AbstractLiveData> shownRecord;
+    ReadingFormat readingFormat;
+    std::function<QString()> trayToolTip;
     // Builds the database source again while the keyring has not answered.
     std::unique_ptr<QTimer> passwordRetryTimer;
     int passwordRetryMs = 0;

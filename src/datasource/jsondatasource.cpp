@@ -101,7 +101,7 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
     bool ok = false;
     const QVariant document = parseJson(received, ok);
     if (!ok || document.typeId() != QMetaType::QVariantMap) {
-        emit networkError(QStringLiteral("JSON parsing failed"));
+        emit networkError(tr("JSON parsing failed"));
         return;
     }
     liveDataJson = received;
@@ -114,7 +114,7 @@ QVariantMap JsonDataSource::parsedDocument()
     bool ok = false;
     const QVariantMap document = parseJson(liveDataJson, ok).toMap();
     if (!ok)
-        emit networkError(QStringLiteral("JSON parsing failed"));
+        emit networkError(tr("JSON parsing failed"));
     return document;
 }
 

@@ -20,8 +20,12 @@ SettingsDialog::~SettingsDialog() = default;
 void SettingsDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // Not part of the form: set when the keyring did not answer.
+        if (passwordUnread)
+            ui->passwordLineEdit->setPlaceholderText(tr("Stored in the keyring (not read)"));
+    }
 }
 
 void SettingsDialog::dialogAccepted()
@@ -58,6 +62,12 @@ void SettingsDialog::writeSettings()
     Settings &settings = Settings::getInstance();
     settings.setMinimiseToSysTray(ui->chkMinimiseToSystemTray->isChecked());
     settings.setCloseToSysTray(ui->chkCloseToSystemTray->isChecked());
+    // The lists hold the choices in the order of their enums.
+    settings.setTemperatureUnit(
+        Settings::TemperatureUnit(ui->temperatureUnitComboBox->currentIndex()));
+    settings.setWindSpeedUnit(Settings::WindSpeedUnit(ui->windSpeedUnitComboBox->currentIndex()));
+    settings.setPressureUnit(Settings::PressureUnit(ui->pressureUnitComboBox->currentIndex()));
+    settings.setClockFormat(Settings::ClockFormat(ui->clockComboBox->currentIndex()));
     settings.setDatabaseName(ui->databaseLineEdit->text());
     settings.setDatabaseHostname(ui->hostnameLineEdit->text());
     settings.setDatabasePort(ui->portSpinBox->value());
@@ -76,6 +86,10 @@ void SettingsDialog::loadSettings()
     ui->chkMinimiseToSystemTray->setChecked(settings.minimiseToSysTray());
     ui->chkCloseToSystemTray->setChecked(settings.closeToSysTray());
     ui->chkStartAtLogin->setChecked(Autostart::isEnabled());
+    ui->temperatureUnitComboBox->setCurrentIndex(int(settings.temperatureUnit()));
+    ui->windSpeedUnitComboBox->setCurrentIndex(int(settings.windSpeedUnit()));
+    ui->pressureUnitComboBox->setCurrentIndex(int(settings.pressureUnit()));
+    ui->clockComboBox->setCurrentIndex(int(settings.clockFormat()));
     ui->databaseLineEdit->setText(settings.databaseName());
     ui->hostnameLineEdit->setText(settings.databaseHostName());
     ui->portSpinBox->setValue(settings.databasePort());

@@ -71,14 +71,14 @@ bool Autostart::setEnabled(bool enabled)
     run.sync();
     lastError = run.status() == QSettings::NoError
                     ? QString()
-                    : QStringLiteral("the Run key cannot be written");
+                    : QCoreApplication::translate("Autostart", "the Run key cannot be written");
     return lastError.isEmpty();
 #else
     const QString path = entryPath();
     if (!enabled) {
         if (!QFileInfo::exists(path) || QFile::remove(path))
             return true;
-        lastError = QStringLiteral("%1 cannot be removed").arg(path);
+        lastError = QCoreApplication::translate("Autostart", "%1 cannot be removed").arg(path);
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());

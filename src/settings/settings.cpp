@@ -6,11 +6,17 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "app/logging.h"
 
 namespace {
 const QString keyMinimiseToSysTray = QStringLiteral("General/minimise_to_systray");
 const QString keyCloseToSysTray = QStringLiteral("General/close_to_systray");
+const QString keyTemperatureUnit = QStringLiteral("Units/temperature");
+const QString keyWindSpeedUnit = QStringLiteral("Units/wind_speed");
+const QString keyPressureUnit = QStringLiteral("Units/pressure");
+const QString keyClockFormat = QStringLiteral("Units/clock");
 const QString keyDataSourceType = QStringLiteral("DataSource/type");
 const QString keyUrl = QStringLiteral("DataSource/url");
 const QString keyDatabaseName = QStringLiteral("DataSource/Database/name");
@@ -32,6 +38,14 @@ const QString legacyDatabaseUsername = QStringLiteral("Database/username");
 const QString legacyDatabasePassword = QStringLiteral("Database/password");
 
 constexpr int defaultDatabasePort = 5432;
+
+// How the unit choices are written in the store, in the order of their enums.
+const QStringList temperatureUnitNames{QStringLiteral("celsius"), QStringLiteral("fahrenheit")};
+const QStringList windSpeedUnitNames{QStringLiteral("m/s"), QStringLiteral("km/h"),
+                                     QStringLiteral("mph"), QStringLiteral("knots")};
+const QStringList pressureUnitNames{QStringLiteral("hPa"), QStringLiteral("inHg"),
+                                    QStringLiteral("mmHg")};
+const QStringList clockFormatNames{QStringLiteral("12-hour"), QStringLiteral("24-hour")};
 
 const QString nativeOrganisation = QStringLiteral("velmora");
 const QString nativeApplication = QStringLiteral("tarnwick");
@@ -91,6 +105,55 @@ bool Settings::closeToSysTray() const
 void Settings::setCloseToSysTray(bool enabled)
 {
     settings->setValue(keyCloseToSysTray, enabled);
+}
+
+int Settings::choice(const QString &key, const QStringList &names) const
+{
+    const QString name = settings->value(key).toString();
+    const int index = names.indexOf(name);
+    if (index < 0 && !name.isEmpty())
+        qCDebug(lcSettings) << "Unknown value" << name << "for" << key << "- using" << names[0];
+    return std::max(index, 0);
+}
+
+Settings::TemperatureUnit Settings::temperatureUnit() const
+{
+    return TemperatureUnit(choice(keyTemperatureUnit, temperatureUnitNames));
+}
+
+void Settings::setTemperatureUnit(TemperatureUnit unit)
+{
+    settings->setValue(keyTemperatureUnit, temperatureUnitNames[int(unit)]);
+}
+
+Settings::WindSpeedUnit Settings::windSpeedUnit() const
+{
+    return WindSpeedUnit(choice(keyWindSpeedUnit, windSpeedUnitNames));
+}
+
+void Settings::setWindSpeedUnit(WindSpeedUnit unit)
+{
+    settings->setValue(keyWindSpeedUnit, windSpeedUnitNames[int(unit)]);
+}
+
+Settings::PressureUnit Settings::pressureUnit() const
+{
+    return PressureUnit(choice(keyPressureUnit, pressureUnitNames));
+}
+
+void Settings::setPressureUnit(PressureUnit unit)
+{
+    settings->setValue(keyPressureUnit, pressureUnitNames[int(unit)]);
+}
+
+Settings::ClockFormat Settings::clockFormat() const
+{
+    return ClockFormat(choice(keyClockFormat, clockFormatNames));
+}
+
+void Settings::setClockFormat(ClockFormat format)
+{
+    settings->setValue(keyClockFormat, clockFormatNames[int(format)]);
 }
 
 Settings::DataSourceType Settings::dataSourceType() const

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -25,6 +26,13 @@ public:
         DS_TYPE_WEB_INTERFACE = 1,
     };
 
+    // How readings are shown; the readings themselves stay metric. The first
+    // of each is the default.
+    enum class TemperatureUnit { Celsius, Fahrenheit };
+    enum class WindSpeedUnit { MetresPerSecond, KilometresPerHour, MilesPerHour, Knots };
+    enum class PressureUnit { Hectopascals, InchesOfMercury, MillimetresOfMercury };
+    enum class ClockFormat { TwelveHour, TwentyFourHour };
+
     // The one settings object; the application must have its name by the first call.
     static Settings &getInstance();
 
@@ -32,6 +40,15 @@ public:
     void setMinimiseToSysTray(bool enabled);
     bool closeToSysTray() const;
     void setCloseToSysTray(bool enabled);
+
+    TemperatureUnit temperatureUnit() const;
+    void setTemperatureUnit(TemperatureUnit unit);
+    WindSpeedUnit windSpeedUnit() const;
+    void setWindSpeedUnit(WindSpeedUnit unit);
+    PressureUnit pressureUnit() const;
+    void setPressureUnit(PressureUnit unit);
+    ClockFormat clockFormat() const;
+    void setClockFormat(ClockFormat format);
 
     DataSourceType dataSourceType() const;
     void setDataSourceType(DataSourceType type);
@@ -83,6 +100,10 @@ private:
                              const QVariant &defaultValue) const;
     void setValueDroppingLegacy(const QString &key, const QString &legacyKey,
                                 const QVariant &value);
+    // The choice stored under key, one of names in the order of the enum;
+    // the first (the default) for no value or one it does not know.
+    int choice(const QString &key, const QStringList &names) const;
+
     // The credential store entry of the password belongs to this settings store.
     QString passwordEntryName() const;
 

@@ -1,0 +1,47 @@
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLibraryInfo>
+
+#include "app/logging.h"
+
+Translations::~Translations()
+{
+    remove();
+}
+
+void Translations::remove()
+{
+    // Each removal tells every window to apply its texts again.
+    if (clientInstalled)
+        QCoreApplication::removeTranslator(&client);
+    if (qtInstalled)
+        QCoreApplication::removeTranslator(&qt);
+    clientInstalled = qtInstalled = false;
+}
+
+QString Translations::install(const QLocale &locale)
+{
+    remove();
+    for (const QString &name : locale.uiLanguages()) {
+        const QLocale language(name);
+        // Someone who reads English first gets the texts as written, even
+        // where a later language of theirs has a translation.
+        if (language.language() == QLocale::English || language.language() == QLocale::C)
+            break;
+        if (!client.load(language, QStringLiteral("tarnwick"), QStringLiteral("_"),
+                         QStringLiteral(":/i18n")))
+            continue;
+        clientInstalled = QCoreApplication::installTranslator(&client);
+        // Without the client's own translation Qt's alone would give a window
+        // of two languages, so it only comes with it.
+        if (qt.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            qtInstalled = QCoreApplication::installTranslator(&qt);
+        qCDebug(lcWindow) << "Translation" << client.language() << "for" << name
+                          << (qtInstalled ? "with" : "without") << "Qt's own";
+        return client.language();
+    }
+    return QString();
+}

@@ -1,0 +1,432 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About tarnwick</source>
+        <translation>Über tarnwick</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;p, li { white-space: pre-wrap; }&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt; font-weight:600; text-decoration: underline;&quot;&gt;About tarnwick&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;desktop client version 0.2&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Copyright © 2026 The tarnwick developers&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;This is the desktop interface for the tarnwick system. It displays live weather data on your Windows or Linux desktop from the tarnwick database.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;tarnwick-desktop is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Some icons are copyright &lt;/span&gt;&lt;a href=&quot;https://tarnwick.example/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;The tarnwick developers&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;, all rights reserved, and are licensed under the &lt;/span&gt;&lt;a href=&quot;https://creativecommons.org/licenses/by/3.0/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;Creative Commons Attribution 3.0&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; licence.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;p, li { white-space: pre-wrap; }&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt; font-weight:600; text-decoration: underline;&quot;&gt;Über tarnwick&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Desktop-Client Version 0.2&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Copyright © 2026 Die tarnwick-Entwickler&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Dies ist die Desktop-Oberfläche des tarnwick-Systems. Sie zeigt die aktuellen Wetterdaten aus der tarnwick-Datenbank auf Ihrem Windows- oder Linux-Desktop an.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;tarnwick-desktop ist freie Software: Sie können sie unter den Bedingungen der GNU General Public License, wie von der Free Software Foundation veröffentlicht, weitergeben und/oder verändern, entweder gemäß Version 3 der Lizenz oder (nach Ihrer Wahl) jeder späteren Version.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Das Urheberrecht an einigen Symbolen liegt bei &lt;/span&gt;&lt;a href=&quot;https://tarnwick.example/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;den tarnwick-Entwicklern&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;; alle Rechte vorbehalten. Sie stehen unter der Lizenz &lt;/span&gt;&lt;a href=&quot;https://creativecommons.org/licenses/by/3.0/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;Creative Commons Namensnennung 3.0&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>the Run key cannot be written</source>
+        <translation>der Run-Schlüssel der Registrierung kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed</source>
+        <translation>%1 kann nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseWorker</name>
+    <message>
+        <source>Station &quot;%1&quot; was not found in the database</source>
+        <translation>Die Station „%1“ wurde in der Datenbank nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>JsonDataSource</name>
+    <message>
+        <source>The reply from the server is too large</source>
+        <translation>Die Antwort des Servers ist zu groß</translation>
+    </message>
+    <message>
+        <source>No answer from the server within %1 s</source>
+        <translation>Keine Antwort vom Server innerhalb von %1 s</translation>
+    </message>
+    <message>
+        <source>JSON parsing failed</source>
+        <translation>Die JSON-Daten konnten nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>tarnwick</source>
+        <translation>tarnwick</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Current Conditions:&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Aktuelles Wetter:&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message>
+        <source>Relative Humidity:</source>
+        <translation>Relative Luftfeuchte:</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <source>Temperature:</source>
+        <translation>Temperatur:</translation>
+    </message>
+    <message>
+        <source>0°C</source>
+        <translation>0°C</translation>
+    </message>
+    <message>
+        <source>Apparent Temperature:</source>
+        <translation>Gefühlte Temperatur:</translation>
+    </message>
+    <message>
+        <source>Wind Chill:</source>
+        <translation>Windchill:</translation>
+    </message>
+    <message>
+        <source>Dew Point:</source>
+        <translation>Taupunkt:</translation>
+    </message>
+    <message>
+        <source>Absolute Pressure:</source>
+        <translation>Absoluter Luftdruck:</translation>
+    </message>
+    <message>
+        <source>0 hPa</source>
+        <translation>0 hPa</translation>
+    </message>
+    <message>
+        <source>Average Wind Speed:</source>
+        <translation>Mittlere Windgeschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>0.0 m/s</source>
+        <translation>0.0 m/s</translation>
+    </message>
+    <message>
+        <source>Gust Wind Speed:</source>
+        <translation>Böengeschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>Wind Direction:</source>
+        <translation>Windrichtung:</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Bad configuration</source>
+        <translation>Fehlerhafte Einstellungen</translation>
+    </message>
+    <message>
+        <source>The station name has not been configured. You will now be shown the settings dialog.</source>
+        <translation>Es ist noch kein Stationsname eingestellt. Als Nächstes öffnen sich die Einstellungen.</translation>
+    </message>
+    <message>
+        <source>tarnwick - </source>
+        <translation>tarnwick - </translation>
+    </message>
+    <message>
+        <source>%1 (%2 inside)</source>
+        <translation>%1 (%2 innen)</translation>
+    </message>
+    <message>
+        <source>Temperature: %1
+Humidity: %2</source>
+        <translation>Temperatur: %1
+Luftfeuchte: %2</translation>
+    </message>
+    <message>
+        <source>Temperature: %1 (%2 inside)
+Humidity: %3 (%4 inside)</source>
+        <translation>Temperatur: %1 (%2 innen)
+Luftfeuchte: %3 (%4 innen)</translation>
+    </message>
+    <message>
+        <source>Live data has not been refreshed in over %1 minutes. Check data update service.</source>
+        <translation>Seit über %1 Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</translation>
+    </message>
+    <message>
+        <source>Live data is late</source>
+        <translation>Messwerte bleiben aus</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database</source>
+        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database: %1</source>
+        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Database connect failed</source>
+        <translation>Keine Verbindung zur Datenbank</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Exit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
+        <translation>tarnwick läuft im Infobereich weiter. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Zum Beenden klicken Sie mit der rechten Maustaste auf das Symbol im Infobereich und wählen &lt;b&gt;Beenden&lt;/b&gt;. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
+    </message>
+    <message>
+        <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
+        <translation>tarnwick wird in den Infobereich minimiert. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>it cannot be written</source>
+        <translation>die Datei ist nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>it is not a settings file</source>
+        <translation>die Datei ist keine Einstellungsdatei</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>tarnwick Settings</source>
+        <translation>tarnwick-Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Minimise to the system tray instead of the task bar.</source>
+        <translation>In den Infobereich statt in die Taskleiste minimieren.</translation>
+    </message>
+    <message>
+        <source>When the program is minimised it will minimise to the system tray instead of the task bar.</source>
+        <translation>Beim Minimieren wird das Programm in den Infobereich statt in die Taskleiste gelegt.</translation>
+    </message>
+    <message>
+        <source>Minimise to system tray</source>
+        <translation>In den Infobereich minimieren</translation>
+    </message>
+    <message>
+        <source>When the window is closed it will minimise to the system tray instead.</source>
+        <translation>Beim Schließen des Fensters wird das Programm stattdessen in den Infobereich minimiert.</translation>
+    </message>
+    <message>
+        <source>Minimise to system tray on close</source>
+        <translation>Beim Schließen in den Infobereich minimieren</translation>
+    </message>
+    <message>
+        <source>Start tarnwick in the system tray whenever you log in.</source>
+        <translation>tarnwick bei jeder Anmeldung im Infobereich starten.</translation>
+    </message>
+    <message>
+        <source>Start tarnwick when I log in</source>
+        <translation>tarnwick bei der Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Unit of the temperatures, the dew point and the wind chill</source>
+        <translation>Einheit der Temperaturen, des Taupunkts und des Windchills</translation>
+    </message>
+    <message>
+        <source>Wind speed</source>
+        <translation>Windgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Unit of the average and gust wind speeds</source>
+        <translation>Einheit der mittleren Windgeschwindigkeit und der Böen</translation>
+    </message>
+    <message>
+        <source>knots</source>
+        <translation>Knoten</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Luftdruck</translation>
+    </message>
+    <message>
+        <source>Unit of the pressure</source>
+        <translation>Einheit des Luftdrucks</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>How the time of the readings is shown</source>
+        <translation>Wie die Uhrzeit der Messwerte angezeigt wird</translation>
+    </message>
+    <message>
+        <source>12-hour (3:07 PM)</source>
+        <translation>12 Stunden (3:07 PM)</translation>
+    </message>
+    <message>
+        <source>24-hour (15:07)</source>
+        <translation>24 Stunden (15:07)</translation>
+    </message>
+    <message>
+        <source>Data source</source>
+        <translation>Datenquelle</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen.</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it ever minute as is done for the web interface.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche regelmäßig abgefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Name of the database containing weather data</source>
+        <translation>Name der Datenbank mit den Wetterdaten</translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation>Hostname</translation>
+    </message>
+    <message>
+        <source>IP Address or DNS name of the database server.</source>
+        <translation>IP-Adresse oder DNS-Name des Datenbankservers.</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Port the database server is listening on. This is normally 5432.</source>
+        <translation>Port, auf dem der Datenbankserver auf Verbindungen wartet. Üblich ist 5432.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>User to login to the database server as</source>
+        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Password for the database user account</source>
+        <translation>Passwort des Datenbankbenutzers</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>station code</source>
+        <translation>Stationskürzel</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Die Daten über die Weboberfläche abrufen. Geeignet, wenn kein direkter Zugang zum Datenbankserver möglich ist. Die Daten werden alle 48 Sekunden aktualisiert; Innentemperatur und Innenluftfeuchte sind nicht verfügbar.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Web Interface</source>
+        <translation>Weboberfläche</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring (not read)</source>
+        <translation>Im Schlüsselbund gespeichert (nicht gelesen)</translation>
+    </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Einstellungen nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1: %2. They stay in force until tarnwick quits.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden: %2. Sie gelten, bis tarnwick beendet wird.</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Start bei der Anmeldung</translation>
+    </message>
+    <message>
+        <source>Starting tarnwick at login could not be changed: %1.</source>
+        <translation>Der Start von tarnwick bei der Anmeldung konnte nicht geändert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Passwort nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The password could not be stored in a keyring (%1). It is kept only until tarnwick quits.</source>
+        <translation>Das Passwort konnte in keinem Schlüsselbund gespeichert werden (%1). Es bleibt nur erhalten, bis tarnwick beendet wird.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Shows the current conditions of a tarnwick weather station in the system tray.</source>
+        <translation>Zeigt das aktuelle Wetter einer tarnwick-Wetterstation im Infobereich an.</translation>
+    </message>
+    <message>
+        <source>Start in the system tray without showing the window (where there is a system tray).</source>
+        <translation>Im Infobereich starten, ohne das Fenster zu zeigen (sofern es einen Infobereich gibt).</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop is already running, but does not answer.</source>
+        <translation>tarnwick-desktop läuft bereits, antwortet aber nicht.</translation>
+    </message>
+</context>
+</TS>

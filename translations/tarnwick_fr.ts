@@ -1,0 +1,432 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About tarnwick</source>
+        <translation>À propos de tarnwick</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;p, li { white-space: pre-wrap; }&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt; font-weight:600; text-decoration: underline;&quot;&gt;About tarnwick&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;desktop client version 0.2&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Copyright © 2026 The tarnwick developers&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;This is the desktop interface for the tarnwick system. It displays live weather data on your Windows or Linux desktop from the tarnwick database.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;tarnwick-desktop is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Some icons are copyright &lt;/span&gt;&lt;a href=&quot;https://tarnwick.example/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;The tarnwick developers&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;, all rights reserved, and are licensed under the &lt;/span&gt;&lt;a href=&quot;https://creativecommons.org/licenses/by/3.0/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;Creative Commons Attribution 3.0&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt; licence.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;p, li { white-space: pre-wrap; }&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt; font-weight:600; text-decoration: underline;&quot;&gt;À propos de tarnwick&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;client de bureau version 0.2&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Copyright © 2026 Les développeurs de tarnwick&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Ceci est l’interface de bureau du système tarnwick. Elle affiche sur votre bureau Windows ou Linux les données météo en direct de la base de données tarnwick.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;tarnwick-desktop est un logiciel libre&#xa0;: vous pouvez le redistribuer et/ou le modifier selon les termes de la Licence publique générale GNU telle que publiée par la Free Software Foundation, soit la version 3 de la licence, soit (à votre choix) toute version ultérieure.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Certaines icônes sont la propriété des &lt;/span&gt;&lt;a href=&quot;https://tarnwick.example/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;développeurs de tarnwick&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;, tous droits réservés, et sont distribuées sous la licence &lt;/span&gt;&lt;a href=&quot;https://creativecommons.org/licenses/by/3.0/&quot;&gt;&lt;span style=&quot; font-size:8pt; text-decoration: underline; color:#0000ff;&quot;&gt;Creative Commons Attribution 3.0&lt;/span&gt;&lt;/a&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>the Run key cannot be written</source>
+        <translation>la clé Run du registre n’est pas accessible en écriture</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed</source>
+        <translation>%1 ne peut pas être supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseWorker</name>
+    <message>
+        <source>Station &quot;%1&quot; was not found in the database</source>
+        <translation>La station «&#xa0;%1&#xa0;» est introuvable dans la base de données</translation>
+    </message>
+</context>
+<context>
+    <name>JsonDataSource</name>
+    <message>
+        <source>The reply from the server is too large</source>
+        <translation>La réponse du serveur est trop volumineuse</translation>
+    </message>
+    <message>
+        <source>No answer from the server within %1 s</source>
+        <translation>Pas de réponse du serveur en %1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>JSON parsing failed</source>
+        <translation>Les données JSON n’ont pas pu être lues</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>tarnwick</source>
+        <translation>tarnwick</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Current Conditions:&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Conditions actuelles&#xa0;:&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>Aucune donnée</translation>
+    </message>
+    <message>
+        <source>Relative Humidity:</source>
+        <translation>Humidité relative&#xa0;:</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <source>Temperature:</source>
+        <translation>Température&#xa0;:</translation>
+    </message>
+    <message>
+        <source>0°C</source>
+        <translation>0°C</translation>
+    </message>
+    <message>
+        <source>Apparent Temperature:</source>
+        <translation>Température ressentie&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Wind Chill:</source>
+        <translation>Refroidissement éolien&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Dew Point:</source>
+        <translation>Point de rosée&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Absolute Pressure:</source>
+        <translation>Pression absolue&#xa0;:</translation>
+    </message>
+    <message>
+        <source>0 hPa</source>
+        <translation>0 hPa</translation>
+    </message>
+    <message>
+        <source>Average Wind Speed:</source>
+        <translation>Vitesse moyenne du vent&#xa0;:</translation>
+    </message>
+    <message>
+        <source>0.0 m/s</source>
+        <translation>0.0 m/s</translation>
+    </message>
+    <message>
+        <source>Gust Wind Speed:</source>
+        <translation>Vitesse des rafales&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Wind Direction:</source>
+        <translation>Direction du vent&#xa0;:</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Aucune donnée</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restaurer</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Bad configuration</source>
+        <translation>Configuration incorrecte</translation>
+    </message>
+    <message>
+        <source>The station name has not been configured. You will now be shown the settings dialog.</source>
+        <translation>Le nom de la station n’a pas été configuré. La fenêtre des paramètres va maintenant s’ouvrir.</translation>
+    </message>
+    <message>
+        <source>tarnwick - </source>
+        <translation>tarnwick - </translation>
+    </message>
+    <message>
+        <source>%1 (%2 inside)</source>
+        <translation>%1 (%2 à l’intérieur)</translation>
+    </message>
+    <message>
+        <source>Temperature: %1
+Humidity: %2</source>
+        <translation>Température&#xa0;: %1
+Humidité&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Temperature: %1 (%2 inside)
+Humidity: %3 (%4 inside)</source>
+        <translation>Température&#xa0;: %1 (%2 à l’intérieur)
+Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
+    </message>
+    <message>
+        <source>Live data has not been refreshed in over %1 minutes. Check data update service.</source>
+        <translation>Aucune nouvelle mesure depuis plus de %1 minutes. Vérifiez le service qui fournit les données.</translation>
+    </message>
+    <message>
+        <source>Live data is late</source>
+        <translation>Mesures en retard</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database</source>
+        <translation>La connexion à la base de données a échoué</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database: %1</source>
+        <translation>La connexion à la base de données a échoué&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Database connect failed</source>
+        <translation>Pas de connexion à la base de données</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Erreur réseau</translation>
+    </message>
+    <message>
+        <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Exit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
+        <translation>tarnwick reste actif dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Pour quitter, faites un clic droit sur l’icône de la zone de notification et choisissez &lt;b&gt;Quitter&lt;/b&gt;. Ce comportement peut être modifié dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
+        <translation>tarnwick sera réduit dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Ce comportement peut être modifié dans les paramètres.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>it cannot be written</source>
+        <translation>le fichier n’est pas accessible en écriture</translation>
+    </message>
+    <message>
+        <source>it is not a settings file</source>
+        <translation>ce n’est pas un fichier de paramètres</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>tarnwick Settings</source>
+        <translation>Paramètres de tarnwick</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Minimise to the system tray instead of the task bar.</source>
+        <translation>Réduire dans la zone de notification plutôt que dans la barre des tâches.</translation>
+    </message>
+    <message>
+        <source>When the program is minimised it will minimise to the system tray instead of the task bar.</source>
+        <translation>Lorsque le programme est réduit, il va dans la zone de notification plutôt que dans la barre des tâches.</translation>
+    </message>
+    <message>
+        <source>Minimise to system tray</source>
+        <translation>Réduire dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>When the window is closed it will minimise to the system tray instead.</source>
+        <translation>Lorsque la fenêtre est fermée, le programme est réduit dans la zone de notification.</translation>
+    </message>
+    <message>
+        <source>Minimise to system tray on close</source>
+        <translation>Réduire dans la zone de notification à la fermeture</translation>
+    </message>
+    <message>
+        <source>Start tarnwick in the system tray whenever you log in.</source>
+        <translation>Démarrer tarnwick dans la zone de notification à chaque ouverture de session.</translation>
+    </message>
+    <message>
+        <source>Start tarnwick when I log in</source>
+        <translation>Démarrer tarnwick à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Unités</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Unit of the temperatures, the dew point and the wind chill</source>
+        <translation>Unité des températures, du point de rosée et du refroidissement éolien</translation>
+    </message>
+    <message>
+        <source>Wind speed</source>
+        <translation>Vitesse du vent</translation>
+    </message>
+    <message>
+        <source>Unit of the average and gust wind speeds</source>
+        <translation>Unité de la vitesse moyenne du vent et des rafales</translation>
+    </message>
+    <message>
+        <source>knots</source>
+        <translation>nœuds</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pression</translation>
+    </message>
+    <message>
+        <source>Unit of the pressure</source>
+        <translation>Unité de la pression</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>How the time of the readings is shown</source>
+        <translation>Format de l’heure des mesures</translation>
+    </message>
+    <message>
+        <source>12-hour (3:07 PM)</source>
+        <translation>12 heures (3:07 PM)</translation>
+    </message>
+    <message>
+        <source>24-hour (15:07)</source>
+        <translation>24 heures (15:07)</translation>
+    </message>
+    <message>
+        <source>Data source</source>
+        <translation>Source des données</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database.</source>
+        <translation>Récupérer les données directement dans la base de données.</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it ever minute as is done for the web interface.</source>
+        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées à intervalles réguliers comme avec l’interface web.</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Name of the database containing weather data</source>
+        <translation>Nom de la base de données qui contient les données météo</translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation>Nom d’hôte</translation>
+    </message>
+    <message>
+        <source>IP Address or DNS name of the database server.</source>
+        <translation>Adresse IP ou nom DNS du serveur de base de données.</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Port the database server is listening on. This is normally 5432.</source>
+        <translation>Port sur lequel le serveur de base de données attend les connexions. C’est normalement 5432.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>User to login to the database server as</source>
+        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Password for the database user account</source>
+        <translation>Mot de passe du compte utilisateur de la base de données</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>station code</source>
+        <translation>code de la station</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Récupérer les données par l’interface web. Convient lorsque l’accès direct au serveur de base de données n’est pas possible. Les données sont actualisées toutes les 48 secondes&#xa0;; la température et l’humidité intérieures ne sont pas disponibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Web Interface</source>
+        <translation>Interface web</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring (not read)</source>
+        <translation>Enregistré dans le trousseau (non lu)</translation>
+    </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Paramètres non enregistrés</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1: %2. They stay in force until tarnwick quits.</source>
+        <translation>Les paramètres n’ont pas pu être enregistrés dans %1&#xa0;: %2. Ils restent en vigueur jusqu’à la fermeture de tarnwick.</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Démarrage à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Starting tarnwick at login could not be changed: %1.</source>
+        <translation>Le démarrage de tarnwick à l’ouverture de session n’a pas pu être modifié&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Mot de passe non enregistré</translation>
+    </message>
+    <message>
+        <source>The password could not be stored in a keyring (%1). It is kept only until tarnwick quits.</source>
+        <translation>Le mot de passe n’a pu être enregistré dans aucun trousseau (%1). Il n’est conservé que jusqu’à la fermeture de tarnwick.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Shows the current conditions of a tarnwick weather station in the system tray.</source>
+        <translation>Affiche les conditions actuelles d’une station météo tarnwick dans la zone de notification.</translation>
+    </message>
+    <message>
+        <source>Start in the system tray without showing the window (where there is a system tray).</source>
+        <translation>Démarrer dans la zone de notification sans afficher la fenêtre (s’il y a une zone de notification).</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop is already running, but does not answer.</source>
+        <translation>tarnwick-desktop est déjà lancé, mais ne répond pas.</translation>
+    </message>
+</context>
+</TS>
