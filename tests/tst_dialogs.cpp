@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "outputcapture.h"
 #include "settings/autostart.h"
 #include "settings/settings.h"
+#include "testdatasource.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
@@ -83,6 +85,7 @@ private slots:
     void firstRunAsksBeforeTheWindow_data();
     void firstRunAsksBeforeTheWindow();
     void acceptedDialogRebuildsSource();
+    void unitsChosenInTheDialog();
 
     void about();
     void aboutFromToolbar();
@@ -199,7 +202,9 @@ void DialogsTest::tabOrder()
         "usernameLineEdit", "passwordLineEdit", "stationNameLineEdit", "rbWebInterface",
         "UrlLineEdit",      "buttonBox"};
     const QStringList generalPage{"chkMinimiseToSystemTray", "chkCloseToSystemTray",
-                                  "chkStartAtLogin"};
+                                  "chkStartAtLogin",         "temperatureUnitComboBox",
+                                  "windSpeedUnitComboBox",   "pressureUnitComboBox",
+                                  "clockComboBox"};
     SettingsDialog dialog;
     QStringList dataChain, generalChain;
     QWidget *start = child(dialog, "tabWidget");
@@ -428,6 +433,73 @@ void DialogsTest::acceptedDialogRebuildsSource()
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
     QCOMPARE(canceller.count("SettingsDialog"), 1);
     QCOMPARE(tester.dataSource(), before.data());
+}
+
+// The General page's lists: the stored choices shown, the new ones stored by
+// name on OK, and the window's readings shown in them at once, before the
+// next record arrives.
+void DialogsTest::unitsChosenInTheDialog()
+{
+    const char *lists[] = {"temperatureUnitComboBox", "windSpeedUnitComboBox",
+                           "pressureUnitComboBox", "clockComboBox"};
+    {
+        SettingsDialog dialog;
+        QStringList texts;
+        for (const char *list : lists) {
+            auto *box = child<QComboBox>(dialog, list);
+            QCOMPARE(box->currentIndex(), 0);
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        }
+        QCOMPARE(texts, QStringList({"°C", "°F", "m/s", "km/h", "mph", "knots", "hPa", "inHg",
+                                     "mmHg", "12-hour (3:07 PM)", "24-hour (15:07)"}));
+    }
+
+    store->setValue(QStringLiteral("SingleShot/first_run"), true);
+    store->setValue(QStringLiteral("DataSource/type"), 1);
+    store->setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
+    MainWindow window;
+    MainWindowTester tester(window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    TestDataSource::Readings r;
+    r.temperature = 12.34f;
+    r.relativeHumidity = 80;
+    r.absolutePressure = 1013.25f;
+    r.averageWindSpeed = 10;
+    r.timestamp = QDateTime(QDate(2026, 12, 15), QTime(15, 7));
+    source->publish(r);
+
+    const auto choose = [&lists](QDialog *dialog) {
+        const int choices[] = {1, 3, 1, 1};
+        for (int i = 0; i < 4; ++i)
+            child<QComboBox>(*dialog, lists[i])->setCurrentIndex(choices[i]);
+        clickOk(dialog);
+    };
+    {
+        ModalDialogCatcher chooser(choose);
+        window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+        QCOMPARE(chooser.count("SettingsDialog"), 1);
+    }
+    QCOMPARE(store->value(QStringLiteral("Units/temperature")).toString(), "fahrenheit");
+    QCOMPARE(store->value(QStringLiteral("Units/wind_speed")).toString(), "knots");
+    QCOMPARE(store->value(QStringLiteral("Units/pressure")).toString(), "inHg");
+    QCOMPARE(store->value(QStringLiteral("Units/clock")).toString(), "24-hour");
+
+    const auto label = [&window](const char *name) {
+        return window.findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(label("lblTemperature"), QStringLiteral("54.2°F"));
+    QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("29.92 inHg"));
+    QCOMPARE(label("lblAverageWindSpeed"), QStringLiteral("19.4 kn"));
+    QCOMPARE(label("lblTimestamp"), QStringLiteral("15:07"));
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 54.2°F\nHumidity: 80.0%"));
+
+    SettingsDialog again;
+    QCOMPARE(child<QComboBox>(again, "temperatureUnitComboBox")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(again, "windSpeedUnitComboBox")->currentIndex(), 3);
+    QCOMPARE(child<QComboBox>(again, "pressureUnitComboBox")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(again, "clockComboBox")->currentIndex(), 1);
 }
 
 // The box writes and removes an XDG autostart entry, and shows whether the

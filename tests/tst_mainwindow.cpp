@@ -8,7 +8,9 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <tuple>
 
 #include "app/mainwindow.h"
 #include "datasource/abstractlivedata.h"
@@ -115,6 +117,8 @@ private slots:
 
     void display_data();
     void display();
+    void chosenUnits_data();
+    void chosenUnits();
     void missingValues_data();
     void missingValues();
     void trayIconSizes_data();
@@ -340,6 +344,83 @@ void MainWindowTest::display()
     QCOMPARE(f.label("lblTimestamp"), timestamp);
     QCOMPARE(f.toolTip(), toolTip);
     QCOMPARE(f.source->recordsHandedOut, 1);
+}
+
+using Units = std::tuple<Settings::TemperatureUnit, Settings::WindSpeedUnit,
+                         Settings::PressureUnit, Settings::ClockFormat>;
+Q_DECLARE_METATYPE(Units)
+
+void MainWindowTest::chosenUnits_data()
+{
+    using T = Settings::TemperatureUnit;
+    using W = Settings::WindSpeedUnit;
+    using P = Settings::PressureUnit;
+    using C = Settings::ClockFormat;
+    QTest::addColumn<Units>("units");
+    QTest::addColumn<float>("temperature");
+    // Temperature, dew point, pressure, average and gust wind speed, time.
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("icon");
+
+    // clang-format off
+    QTest::newRow("defaults") << Units{T::Celsius, W::MetresPerSecond, P::Hectopascals, C::TwelveHour} << -3.26f
+        << QStringList{"-3.3°C (21.0°C inside)", "8.9°C", "1013.3 hPa", "3.4 m/s", "10.0 m/s", "3:07 PM"}
+        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+    QTest::newRow("°F, km/h, inHg, 24-hour") << Units{T::Fahrenheit, W::KilometresPerHour, P::InchesOfMercury, C::TwentyFourHour} << -3.26f
+        << QStringList{"26.1°F (69.7°F inside)", "48.1°F", "29.92 inHg", "12.2 km/h", "35.9 km/h", "15:07"}
+        << "Temperature: 26.1°F (69.7°F inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+    QTest::newRow("°F above freezing") << Units{T::Fahrenheit, W::MetresPerSecond, P::Hectopascals, C::TwelveHour} << 0.1f
+        << QStringList{"32.2°F (69.7°F inside)", "48.1°F", "1013.3 hPa", "3.4 m/s", "10.0 m/s", "3:07 PM"}
+        << "Temperature: 32.2°F (69.7°F inside)\nHumidity: 91.0% (40.0% inside)" << normalIcon;
+    QTest::newRow("°F missing, mph, mmHg") << Units{T::Fahrenheit, W::MilesPerHour, P::MillimetresOfMercury, C::TwelveHour} << std::numeric_limits<float>::quiet_NaN()
+        << QStringList{"— (69.7°F inside)", "48.1°F", "760.0 mmHg", "7.6 mph", "22.3 mph", "3:07 PM"}
+        << "Temperature: — (69.7°F inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+    QTest::newRow("knots, 24-hour") << Units{T::Celsius, W::Knots, P::Hectopascals, C::TwentyFourHour} << -3.26f
+        << QStringList{"-3.3°C (21.0°C inside)", "8.9°C", "1013.3 hPa", "6.6 kn", "19.4 kn", "15:07"}
+        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+    // clang-format on
+}
+
+// The units chosen in the settings, in the window and the tool tip alike; the
+// tray picture still follows freezing point.
+void MainWindowTest::chosenUnits()
+{
+    QFETCH(Units, units);
+    QFETCH(float, temperature);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, icon);
+
+    Settings &settings = Settings::getInstance();
+    settings.setTemperatureUnit(std::get<0>(units));
+    settings.setWindSpeedUnit(std::get<1>(units));
+    settings.setPressureUnit(std::get<2>(units));
+    settings.setClockFormat(std::get<3>(units));
+    Fixture f;
+    Readings r;
+    r.temperature = temperature;
+    r.indoorTemperature = 20.96f;
+    r.relativeHumidity = 91;
+    r.indoorRelativeHumidity = 40;
+    r.indoor = true;
+    r.dewPoint = 8.94f;
+    r.absolutePressure = 1013.27f;
+    r.averageWindSpeed = 3.4f;
+    r.gustWindSpeed = 9.96f;
+    r.timestamp = QDateTime(QDate(2026, 12, 15), QTime(15, 7, 9));
+    f.source->publish(r);
+    settings.setTemperatureUnit(Settings::TemperatureUnit::Celsius);
+    settings.setWindSpeedUnit(Settings::WindSpeedUnit::MetresPerSecond);
+    settings.setPressureUnit(Settings::PressureUnit::Hectopascals);
+    settings.setClockFormat(Settings::ClockFormat::TwelveHour);
+
+    const QStringList shown{f.label("lblTemperature"),      f.label("lblDewPoint"),
+                            f.label("lblAbsolutePressure"), f.label("lblAverageWindSpeed"),
+                            f.label("lblGustWindSpeed"),    f.label("lblTimestamp")};
+    QCOMPARE(shown, labels);
+    QCOMPARE(f.toolTip(), toolTip);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), icon));
 }
 
 void MainWindowTest::missingValues_data()

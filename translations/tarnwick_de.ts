@@ -164,10 +164,6 @@ Humidity: %3 (%4 inside)</source>
 Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
-        <source>Live data has not been refreshed in over %1 minutes. Check data update service.</source>
-        <translation>Seit über %1 Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</translation>
-    </message>
-    <message>
         <source>Live data is late</source>
         <translation>Messwerte bleiben aus</translation>
     </message>
@@ -206,6 +202,13 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
         <translation>tarnwick wird in den Infobereich minimiert. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minutes. Check data update service.</source>
+        <translation>
+            <numerusform>Seit über %n Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</numerusform>
+            <numerusform>Seit über %n Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -164,10 +164,6 @@ Humidity: %3 (%4 inside)</source>
 Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
-        <source>Live data has not been refreshed in over %1 minutes. Check data update service.</source>
-        <translation>Aucune nouvelle mesure depuis plus de %1 minutes. Vérifiez le service qui fournit les données.</translation>
-    </message>
-    <message>
         <source>Live data is late</source>
         <translation>Mesures en retard</translation>
     </message>
@@ -206,6 +202,13 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
         <translation>tarnwick sera réduit dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Ce comportement peut être modifié dans les paramètres.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minutes. Check data update service.</source>
+        <translation>
+            <numerusform>Aucune nouvelle mesure depuis plus de %n minute. Vérifiez le service qui fournit les données.</numerusform>
+            <numerusform>Aucune nouvelle mesure depuis plus de %n minutes. Vérifiez le service qui fournit les données.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

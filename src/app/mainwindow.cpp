@@ -266,9 +266,11 @@ void MainWindow::ld_timeout()
     if (++ldSeconds != ticksPerWarning)
         return;
     ++ldMinutes;
-    showTrayWarning(tr("Live data has not been refreshed in over %1 minutes. "
-                       "Check data update service.")
-                        .arg(ldMinutes),
+    // %n lets a translation use the singular for one minute; the English
+    // text keeps its "1 minutes".
+    showTrayWarning(tr("Live data has not been refreshed in over %n minutes. "
+                       "Check data update service.",
+                       nullptr, int(ldMinutes)),
                     tr("Live data is late"), QT_TR_NOOP("Live data is late"), true);
     ldSeconds = 0;
 }

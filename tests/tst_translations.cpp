@@ -1,0 +1,191 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include "app/mainwindow.h"
+#include "app/translations.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/settingsdialog.h"
+#include "mainwindowtester.h"
+#include "settings/settings.h"
+#include "testhttpserver.h"
+#include "testsupport.h"
+
+namespace {
+// Installs the translations for the locale, and lets the windows apply them:
+// Qt posts the language change to each window.
+QString switchTo(Translations &translations, const QLocale &locale)
+{
+    const QString language = translations.install(locale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    return language;
+}
+
+// A text as each language shows it.
+struct Text
+{
+    const char *english;
+    const char *german;
+    const char *french;
+};
+
+// clang-format off
+const Text captionTemperature{"Temperature:", "Temperatur:", "Température :"};
+const Text captionDewPoint{"Dew Point:", "Taupunkt:", "Point de rosée :"};
+const Text actionSettings{"Settings", "Einstellungen", "Paramètres"};
+const Text noData{"No Data", "Keine Daten", "Aucune donnée"};
+const Text trayRestore{"&Restore", "&Wiederherstellen", "&Restaurer"};
+const Text trayQuit{"&Quit", "&Beenden", "&Quitter"};
+const Text trayNoData{"No data", "Keine Daten", "Aucune donnée"};
+const Text lateNotice{
+    "Live data is late: Live data has not been refreshed in over 1 minutes. Check data update service.",
+    "Messwerte bleiben aus: Seit über 1 Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.",
+    "Mesures en retard : Aucune nouvelle mesure depuis plus de 1 minute. Vérifiez le service qui fournit les données."};
+const Text lateToolTip{"Live data is late", "Messwerte bleiben aus", "Mesures en retard"};
+const Text settingsTitle{"tarnwick Settings", "tarnwick-Einstellungen", "Paramètres de tarnwick"};
+const Text generalTab{"General", "Allgemein", "Général"};
+const Text dataSourceTab{"Data source", "Datenquelle", "Source des données"};
+const Text startAtLogin{"Start tarnwick when I log in", "tarnwick bei der Anmeldung starten", "Démarrer tarnwick à l’ouverture de session"};
+const Text knots{"knots", "Knoten", "nœuds"};
+// Qt's own translation, loaded beside the client's.
+const Text cancelButton{"Cancel", "Abbrechen", "Annuler"};
+const Text aboutTitle{"About tarnwick", "Über tarnwick", "À propos de tarnwick"};
+// clang-format on
+} // namespace
+
+// The client in the language of the environment (LANGUAGE, LANG; the test's
+// TARNWICK_TEST_LANGUAGE names the one expected: de, fr, or empty for English),
+// and in English again after a language change.
+class TranslationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void clientInSystemLanguage();
+    void languageChangeWhileOpen();
+
+private:
+    // The text in the given language ("de", "fr", or English for anything else).
+    static QString in(const QString &language, const Text &text);
+    void compareTexts(const QString &language);
+
+    TestHttpServer quietServer;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<SettingsDialog> dialog;
+    std::unique_ptr<AboutDialog> about;
+};
+
+QString TranslationsTest::in(const QString &language, const Text &text)
+{
+    const char *chosen = language == QLatin1String("de")   ? text.german
+                         : language == QLatin1String("fr") ? text.french
+                                                           : text.english;
+    // French puts a no-break space before the colon.
+    return QString::fromUtf8(chosen).replace(QStringLiteral(" :"), QStringLiteral("\u00a0:"));
+}
+
+void TranslationsTest::initTestCase()
+{
+    initClientApplication();
+    QVERIFY2(qEnvironmentVariableIsSet("TARNWICK_TEST_LANGUAGE"),
+             "TARNWICK_TEST_LANGUAGE must name the language expected");
+    QSettings store(useFreshIniStore(), QSettings::IniFormat);
+    useQuietWebInterface(store, quietServer);
+}
+
+// Every kind of text the user meets: the window's form, its tray menu and tool
+// tip, a notice, the settings dialog, the About dialog, and Qt's own buttons.
+void TranslationsTest::compareTexts(const QString &language)
+{
+    MainWindowTester tester(*window);
+    const auto label = [this](const char *name) {
+        return window->findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(label("lblTemperatureLabel"), in(language, captionTemperature));
+    QCOMPARE(label("label_9"), in(language, captionDewPoint));
+    QCOMPARE(label("lblTimestamp"), in(language, noData));
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("actionSettings"))->text(),
+             in(language, actionSettings));
+    const QList<QAction *> menu = tester.trayMenu()->actions();
+    QCOMPARE(menu.size(), 3);
+    QCOMPARE(menu[0]->text(), in(language, trayRestore));
+    QCOMPARE(menu[2]->text(), in(language, trayQuit));
+
+    QCOMPARE(dialog->windowTitle(), in(language, settingsTitle));
+    auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    QCOMPARE(tabs->tabText(0), in(language, generalTab));
+    QCOMPARE(tabs->tabText(1), in(language, dataSourceTab));
+    QCOMPARE(dialog->findChild<QCheckBox *>(QStringLiteral("chkStartAtLogin"))->text(),
+             in(language, startAtLogin));
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("windSpeedUnitComboBox"))->itemText(3),
+             in(language, knots));
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), in(language, cancelButton));
+    QCOMPARE(about->windowTitle(), in(language, aboutTitle));
+}
+
+void TranslationsTest::clientInSystemLanguage()
+{
+    const QString expected = qEnvironmentVariable("TARNWICK_TEST_LANGUAGE");
+    Translations translations;
+    QCOMPARE(translations.install(), expected);
+
+    window = std::make_unique<MainWindow>();
+    dialog = std::make_unique<SettingsDialog>();
+    about = std::make_unique<AboutDialog>();
+    MainWindowTester tester(*window);
+    tester.lateDataTimer()->stop();
+    compareTexts(expected);
+    QCOMPARE(tester.trayIcon()->toolTip(), in(expected, trayNoData));
+
+    // A notice: the late-data warning (offscreen, it reaches the status bar too).
+    for (int tick = 0; tick < 60; ++tick)
+        window->ld_timeout();
+    QCOMPARE(window->statusBar()->currentMessage(), in(expected, lateNotice));
+    QCOMPARE(tester.trayIcon()->toolTip(), in(expected, lateToolTip));
+
+    // Back to English, with everything open.
+    QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
+    compareTexts(QStringLiteral("en"));
+    QCOMPARE(tester.trayIcon()->toolTip(), in(QStringLiteral("en"), lateToolTip));
+
+    about.reset();
+    dialog.reset();
+    window.reset();
+}
+
+// From one translation to another and back while the windows are open; the
+// translators leave with their object.
+void TranslationsTest::languageChangeWhileOpen()
+{
+    window = std::make_unique<MainWindow>();
+    dialog = std::make_unique<SettingsDialog>();
+    about = std::make_unique<AboutDialog>();
+    {
+        Translations translations;
+        QCOMPARE(switchTo(translations, QLocale(QLocale::German, QLocale::Austria)), "de");
+        compareTexts(QStringLiteral("de"));
+        QCOMPARE(switchTo(translations, QLocale(QLocale::French, QLocale::Canada)), "fr");
+        compareTexts(QStringLiteral("fr"));
+        // A language the client has no translation for: English, not a mixture.
+        QCOMPARE(switchTo(translations, QLocale(QLocale::Japanese)), QString());
+        compareTexts(QStringLiteral("en"));
+        QCOMPARE(switchTo(translations, QLocale(QLocale::German)), "de");
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    compareTexts(QStringLiteral("en"));
+    about.reset();
+    dialog.reset();
+    window.reset();
+}
+
+QTEST_MAIN(TranslationsTest)
+#include "tst_translations.moc"
