@@ -124,13 +124,24 @@ void CommandLineTest::informationOnly_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected"); // a line of the output
+    QTest::addColumn<QString>("language");
     QTest::newRow("--help") << "--help"
                             << "  --hidden       Start in the system tray without "
-                               "showing the window (where";
+                               "showing the window (where"
+                            << "";
     QTest::newRow("-h") << "-h"
-                        << "  -v, --version  Displays version information.";
+                        << "  -v, --version  Displays version information."
+                        << "";
     QTest::newRow("--version") << "--version"
-                               << "tarnwick-desktop " TARNWICK_VERSION;
+                               << "tarnwick-desktop " TARNWICK_VERSION << "";
+    // In the user's language, Qt's own texts included.
+    QTest::newRow("--help in German") << "--help"
+                                      << "  --hidden       Im Infobereich starten, ohne das "
+                                         "Fenster zu zeigen (sofern es"
+                                      << "de";
+    QTest::newRow("-h in French") << "-h"
+                                  << "  -v, --version  Afficher les informations de version."
+                                  << "fr";
 }
 
 // --help and --version answer and end with 0 before anything else: no
@@ -139,10 +150,12 @@ void CommandLineTest::informationOnly()
 {
     QFETCH(QString, option);
     QFETCH(QString, expected);
+    QFETCH(QString, language);
     QFile::remove(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")));
     Client client(*dir, QString()); // no display at all
     client.environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                               dir->filePath(QStringLiteral("config")));
+    client.environment.insert(QStringLiteral("LANGUAGE"), language);
     client.start({option});
     QCOMPARE(client.finish(), 0);
     QVERIFY2(client.lines().contains(expected), qPrintable(client.lines().join(u'\n')));

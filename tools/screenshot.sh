@@ -2,7 +2,11 @@
 # Makes docs/screenshot.png: the client on the demo station, on a virtual X
 # server with a system tray, with the tray icon's tool tip showing. Build the
 # client and the demo station first.
+#
+# tools/screenshot.sh de makes docs/screenshot-de.png instead: the client in
+# German (any shipped language works), on the 24-hour clock.
 set -euo pipefail
+language=${1:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
 state=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-shot.XXXXXX")
@@ -19,7 +23,13 @@ trap cleanup EXIT
 export DISPLAY=$(sed -n 's/^DISPLAY=//p' "$state/x/env")
 TARNWICK_DEMO_STATION=$build/tools/demostation/tarnwick-demo-station \
     "$root/tools/demo-station.sh" start "$state"
+output=$root/docs/screenshot.png
+if [ -n "$language" ]; then
+    output=$root/docs/screenshot-$language.png
+    printf '[Units]\nclock=24-hour\n' >>"$state/client/tarnwick-desktop.ini"
+fi
 (cd "$state/client" && DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+    LANGUAGE=$language LANG=${language:+$language.UTF-8} \
     exec "$build/src/app/tarnwick-desktop" >/dev/null 2>&1) &
 client_pid=$!
 sleep 8 # a few readings, so that the window shows a pushed one
@@ -28,5 +38,5 @@ sleep 2 # the tool tip's own delay
 import -window root "$state/screen.png"
 # The desktop behind the window in a calm colour, then the top of the screen.
 convert "$state/screen.png" -fill '#2f4f6f' -draw 'color 600,600 floodfill' \
-    -crop 1024x300+0+0 +repage "$root/docs/screenshot.png"
-echo "screenshot: $root/docs/screenshot.png"
+    -crop 1024x300+0+0 +repage "$output"
+echo "screenshot: $output"

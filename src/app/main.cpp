@@ -65,7 +65,8 @@ int runClient(int &argc, char **argv)
     installPlainClientOutput();
     // In the user's language from the first text on.
     Translations translations;
-    translations.install();
+    if (const QString language = translations.install(); !language.isEmpty())
+        qCDebug(lcWindow) << "Texts in" << language;
     const QCommandLineOption hidden = describeOptions(parser);
     // Qt's own options (-platform and the like) are gone from the arguments by
     // now; anything unknown left is reported, and the client ends with 1.

@@ -1,10 +1,7 @@
 #include "translations.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QLibraryInfo>
-
-#include "app/logging.h"
 
 Translations::~Translations()
 {
@@ -39,8 +36,6 @@ QString Translations::install(const QLocale &locale)
         if (qt.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             qtInstalled = QCoreApplication::installTranslator(&qt);
-        qCDebug(lcWindow) << "Translation" << client.language() << "for" << name
-                          << (qtInstalled ? "with" : "without") << "Qt's own";
         return client.language();
     }
     return QString();
