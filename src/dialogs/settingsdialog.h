@@ -8,8 +8,8 @@ namespace Ui {
 class SettingsDialog;
 }
 
-// Edits everything the settings store keeps for the user: the tray behaviour
-// and the data source with its parameters. Loads the settings when built and
+// Edits everything the settings store keeps for the user: the tray behaviour,
+// the units readings are shown in, and the data source with its parameters. Loads the settings when built and
 // writes them all back on OK; Cancel changes nothing.
 class SettingsDialog : public QDialog
 {
