@@ -15,8 +15,11 @@ start)
     "$0" stop "$state" || true
     rm -rf "$state"
     mkdir -p "$state"
-    # -displayfd picks a free display and writes its number once the server is ready.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    # -displayfd picks a free display and writes its number once the server is
+    # ready. -noreset: without a tray nothing stays connected, and a server
+    # that resets whenever its last client leaves refuses the next one for a
+    # moment.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     for _ in $(seq 100); do
