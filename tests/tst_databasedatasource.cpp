@@ -145,8 +145,6 @@ private:
     }
 };
 
-#define REQUIRE_DB(db) QVERIFY2((db).lastError().isEmpty(), qPrintable((db).lastError()))
-
 void DatabaseDataSourceTest::initTestCase()
 {
     initClientApplication();

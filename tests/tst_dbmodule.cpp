@@ -100,8 +100,6 @@ private:
     static void pumpUntil(const std::function<bool()> &done);
 };
 
-#define REQUIRE_DB(db) QVERIFY2((db).lastError().isEmpty(), qPrintable((db).lastError()))
-
 void DbModuleTest::initTestCase()
 {
     initClientApplication();

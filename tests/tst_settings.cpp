@@ -43,6 +43,15 @@ using Setter = std::function<void(Settings &)>;
 Q_DECLARE_METATYPE(Getter)
 Q_DECLARE_METATYPE(Setter)
 
+// One of the unit choices: its key, and its getter and setter as numbers.
+struct UnitSetting
+{
+    QString key;
+    std::function<int(Settings &)> get;
+    std::function<void(Settings &, int)> set;
+};
+Q_DECLARE_METATYPE(UnitSetting)
+
 void SettingsTest::initTestCase()
 {
     initClientApplication();
@@ -182,38 +191,50 @@ void SettingsTest::keyTable()
 
 void SettingsTest::unitChoices_data()
 {
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<UnitSetting>("setting");
     QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<Getter>("get");
     QTest::addColumn<int>("expected");
     QTest::addColumn<bool>("known");
 
-    const Getter temperature = [](Settings &s) { return QVariant(int(s.temperatureUnit())); };
-    const Getter wind = [](Settings &s) { return QVariant(int(s.windSpeedUnit())); };
-    const Getter pressure = [](Settings &s) { return QVariant(int(s.pressureUnit())); };
-    const Getter clock = [](Settings &s) { return QVariant(int(s.clockFormat())); };
     using T = Settings::TemperatureUnit;
     using W = Settings::WindSpeedUnit;
     using P = Settings::PressureUnit;
     using C = Settings::ClockFormat;
+    const UnitSetting temperature{"Units/temperature",
+                                  [](Settings &s) { return int(s.temperatureUnit()); },
+                                  [](Settings &s, int choice) {
+                                      s.setTemperatureUnit(T(choice));
+                                  }};
+    const UnitSetting wind{"Units/wind_speed", [](Settings &s) { return int(s.windSpeedUnit()); },
+                           [](Settings &s, int choice) {
+                               s.setWindSpeedUnit(W(choice));
+                           }};
+    const UnitSetting pressure{"Units/pressure", [](Settings &s) { return int(s.pressureUnit()); },
+                               [](Settings &s, int choice) {
+                                   s.setPressureUnit(P(choice));
+                               }};
+    const UnitSetting clock{"Units/clock", [](Settings &s) { return int(s.clockFormat()); },
+                            [](Settings &s, int choice) {
+                                s.setClockFormat(C(choice));
+                            }};
 
     // clang-format off
-    QTest::newRow("celsius") << "Units/temperature" << QVariant("celsius") << temperature << int(T::Celsius) << true;
-    QTest::newRow("fahrenheit") << "Units/temperature" << QVariant("fahrenheit") << temperature << int(T::Fahrenheit) << true;
-    QTest::newRow("kelvin") << "Units/temperature" << QVariant("kelvin") << temperature << int(T::Celsius) << false;
-    QTest::newRow("temperature as number") << "Units/temperature" << QVariant(1) << temperature << int(T::Celsius) << false;
-    QTest::newRow("m/s") << "Units/wind_speed" << QVariant("m/s") << wind << int(W::MetresPerSecond) << true;
-    QTest::newRow("km/h") << "Units/wind_speed" << QVariant("km/h") << wind << int(W::KilometresPerHour) << true;
-    QTest::newRow("mph") << "Units/wind_speed" << QVariant("mph") << wind << int(W::MilesPerHour) << true;
-    QTest::newRow("knots") << "Units/wind_speed" << QVariant("knots") << wind << int(W::Knots) << true;
-    QTest::newRow("beaufort") << "Units/wind_speed" << QVariant("beaufort") << wind << int(W::MetresPerSecond) << false;
-    QTest::newRow("hPa") << "Units/pressure" << QVariant("hPa") << pressure << int(P::Hectopascals) << true;
-    QTest::newRow("inHg") << "Units/pressure" << QVariant("inHg") << pressure << int(P::InchesOfMercury) << true;
-    QTest::newRow("mmHg") << "Units/pressure" << QVariant("mmHg") << pressure << int(P::MillimetresOfMercury) << true;
-    QTest::newRow("empty pressure") << "Units/pressure" << QVariant("") << pressure << int(P::Hectopascals) << false;
-    QTest::newRow("12-hour") << "Units/clock" << QVariant("12-hour") << clock << int(C::TwelveHour) << true;
-    QTest::newRow("24-hour") << "Units/clock" << QVariant("24-hour") << clock << int(C::TwentyFourHour) << true;
-    QTest::newRow("clock as number") << "Units/clock" << QVariant(24) << clock << int(C::TwelveHour) << false;
+    QTest::newRow("celsius") << temperature << QVariant("celsius") << int(T::Celsius) << true;
+    QTest::newRow("fahrenheit") << temperature << QVariant("fahrenheit") << int(T::Fahrenheit) << true;
+    QTest::newRow("kelvin") << temperature << QVariant("kelvin") << int(T::Celsius) << false;
+    QTest::newRow("temperature as number") << temperature << QVariant(1) << int(T::Celsius) << false;
+    QTest::newRow("m/s") << wind << QVariant("m/s") << int(W::MetresPerSecond) << true;
+    QTest::newRow("km/h") << wind << QVariant("km/h") << int(W::KilometresPerHour) << true;
+    QTest::newRow("mph") << wind << QVariant("mph") << int(W::MilesPerHour) << true;
+    QTest::newRow("knots") << wind << QVariant("knots") << int(W::Knots) << true;
+    QTest::newRow("beaufort") << wind << QVariant("beaufort") << int(W::MetresPerSecond) << false;
+    QTest::newRow("hPa") << pressure << QVariant("hPa") << int(P::Hectopascals) << true;
+    QTest::newRow("inHg") << pressure << QVariant("inHg") << int(P::InchesOfMercury) << true;
+    QTest::newRow("mmHg") << pressure << QVariant("mmHg") << int(P::MillimetresOfMercury) << true;
+    QTest::newRow("empty pressure") << pressure << QVariant("") << int(P::Hectopascals) << false;
+    QTest::newRow("12-hour") << clock << QVariant("12-hour") << int(C::TwelveHour) << true;
+    QTest::newRow("24-hour") << clock << QVariant("24-hour") << int(C::TwentyFourHour) << true;
+    QTest::newRow("clock as number") << clock << QVariant(24) << int(C::TwelveHour) << false;
     // clang-format on
 }
 
@@ -221,28 +242,20 @@ void SettingsTest::unitChoices_data()
 // anything else gives the default.
 void SettingsTest::unitChoices()
 {
-    QFETCH(QString, key);
+    QFETCH(UnitSetting, setting);
     QFETCH(QVariant, stored);
-    QFETCH(Getter, get);
     QFETCH(int, expected);
     QFETCH(bool, known);
 
     Settings &settings = Settings::getInstance();
-    store->setValue(key, stored);
-    QCOMPARE(get(settings).toInt(), expected);
+    store->setValue(setting.key, stored);
+    QCOMPARE(setting.get(settings), expected);
 
     if (!known)
         return;
-    store->remove(key);
-    if (key == QLatin1String("Units/temperature"))
-        settings.setTemperatureUnit(Settings::TemperatureUnit(expected));
-    else if (key == QLatin1String("Units/wind_speed"))
-        settings.setWindSpeedUnit(Settings::WindSpeedUnit(expected));
-    else if (key == QLatin1String("Units/pressure"))
-        settings.setPressureUnit(Settings::PressureUnit(expected));
-    else
-        settings.setClockFormat(Settings::ClockFormat(expected));
-    QCOMPARE(store->value(key), stored);
+    store->remove(setting.key);
+    setting.set(settings, expected);
+    QCOMPARE(store->value(setting.key), stored);
 }
 
 void SettingsTest::legacyKeys_data()

@@ -10,12 +10,10 @@ Translations::~Translations()
 
 void Translations::remove()
 {
-    // Each removal tells every window to apply its texts again.
-    if (clientInstalled)
-        QCoreApplication::removeTranslator(&client);
-    if (qtInstalled)
-        QCoreApplication::removeTranslator(&qt);
-    clientInstalled = qtInstalled = false;
+    // Each removal of an installed translator tells every window to apply its
+    // texts again; one that is not installed is left as it is.
+    QCoreApplication::removeTranslator(&client);
+    QCoreApplication::removeTranslator(&qt);
 }
 
 QString Translations::install(const QLocale &locale)
@@ -30,12 +28,12 @@ QString Translations::install(const QLocale &locale)
         if (!client.load(language, QStringLiteral("tarnwick"), QStringLiteral("_"),
                          QStringLiteral(":/i18n")))
             continue;
-        clientInstalled = QCoreApplication::installTranslator(&client);
+        QCoreApplication::installTranslator(&client);
         // Without the client's own translation Qt's alone would give a window
         // of two languages, so it only comes with it.
         if (qt.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            qtInstalled = QCoreApplication::installTranslator(&qt);
+            QCoreApplication::installTranslator(&qt);
         return client.language();
     }
     return QString();

@@ -25,6 +25,4 @@ private:
 
     QTranslator client;
     QTranslator qt;
-    bool clientInstalled = false;
-    bool qtInstalled = false;
 };

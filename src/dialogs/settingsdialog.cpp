@@ -22,9 +22,7 @@ void SettingsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        // Not part of the form: set when the keyring did not answer.
-        if (passwordUnread)
-            ui->passwordLineEdit->setPlaceholderText(tr("Stored in the keyring (not read)"));
+        showPasswordState();
     }
 }
 
@@ -80,6 +78,13 @@ void SettingsDialog::writeSettings()
                                                            : Settings::DS_TYPE_WEB_INTERFACE);
 }
 
+void SettingsDialog::showPasswordState()
+{
+    // Not part of the form, so applied again on a language change.
+    if (passwordUnread)
+        ui->passwordLineEdit->setPlaceholderText(tr("Stored in the keyring (not read)"));
+}
+
 void SettingsDialog::loadSettings()
 {
     const Settings &settings = Settings::getInstance();
@@ -97,8 +102,7 @@ void SettingsDialog::loadSettings()
     const std::optional<QString> password = settings.knownDatabasePassword();
     passwordUnread = !password;
     ui->passwordLineEdit->setText(password.value_or(QString()));
-    if (passwordUnread)
-        ui->passwordLineEdit->setPlaceholderText(tr("Stored in the keyring (not read)"));
+    showPasswordState();
     ui->stationNameLineEdit->setText(settings.stationName());
     ui->UrlLineEdit->setText(settings.url());
     // The radio buttons' wiring enables the fields of the chosen source.

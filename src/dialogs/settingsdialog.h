@@ -9,8 +9,8 @@ class SettingsDialog;
 }
 
 // Edits everything the settings store keeps for the user: the tray behaviour,
-// the units readings are shown in, and the data source with its parameters. Loads the settings when built and
-// writes them all back on OK; Cancel changes nothing.
+// the units readings are shown in, and the data source with its parameters. Loads the settings when
+// built and writes them all back on OK; Cancel changes nothing.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -28,6 +28,9 @@ protected slots:
     void loadSettings();
 
 private:
+    // The password field's hint that the keyring did not answer.
+    void showPasswordState();
+
     std::unique_ptr<Ui::SettingsDialog> ui;
     // The keyring did not answer when the dialog opened: the password field
     // is empty without meaning "no password", and OK keeps the stored one

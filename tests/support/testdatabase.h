@@ -49,3 +49,6 @@ private:
     pg_conn *connection = nullptr;
     QString error;
 };
+
+// Fails the running test, with the reason, when a TestDatabase could not be made.
+#define REQUIRE_DB(db) QVERIFY2((db).lastError().isEmpty(), qPrintable((db).lastError()))
