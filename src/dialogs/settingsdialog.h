@@ -9,8 +9,9 @@ class SettingsDialog;
 }
 
 // Edits everything the settings store keeps for the user: the tray behaviour,
-// the units readings are shown in, and the data source with its parameters. Loads the settings when
-// built and writes them all back on OK; Cancel changes nothing.
+// the units readings are shown in, and the data source with its parameters.
+// Loads the settings when built and writes them all back on OK; Cancel
+// changes nothing.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
