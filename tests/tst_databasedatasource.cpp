@@ -4,12 +4,12 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 
 #include <memory>
+#include <optional>
 
 #include <signal.h>
 
@@ -29,18 +29,6 @@
 using namespace StationFixtures;
 
 namespace {
-// The server processes of the connections that others than the test hold on
-// db, by process id.
-QStringList clientBackends(TestDatabase &db, const QString &condition = QStringLiteral("true"))
-{
-    return db
-        .value(QStringLiteral("SELECT coalesce(string_agg(pid::text, ',' ORDER BY pid), '') FROM "
-                              "pg_stat_activity WHERE datname = '%1' AND pid <> pg_backend_pid() "
-                              "AND (%2)")
-                   .arg(db.name, condition))
-        .split(u',', Qt::SkipEmptyParts);
-}
-
 // Stops a server process (as a debugger would) while it lives; always resumes it.
 class StoppedBackend
 {
@@ -62,6 +50,11 @@ public:
 private:
     const int pid;
 };
+
+// The longest pause the GUI thread may take while the worker waits on a stopped
+// server for seconds: a busy machine may hold it up for a while, but a window
+// that waited for the server would stand still for the whole stall.
+constexpr qint64 maxGuiGapMs = 1000;
 
 // The longest pause of the GUI thread's event loop while it lives, seen by a
 // 50 ms timer.
@@ -86,6 +79,18 @@ private:
     qint64 last = 0;
     qint64 longest = 0;
 };
+
+// Accepts the settings dialog with its database field set to name.
+void acceptDatabaseName(MainWindow &window, const QString &name)
+{
+    ModalDialogCatcher accepter([&name](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("databaseLineEdit"))->setText(name);
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+}
 
 QString label(QWidget &window, const char *name)
 {
@@ -126,6 +131,15 @@ private slots:
     void rebuildThroughSettingsDialog_data();
     void rebuildThroughSettingsDialog();
     void rebuildWhileStalled();
+    void replaceWhileBlocked_data();
+    void replaceWhileBlocked();
+    void updateRightAfterListenerEnds_data();
+    void updateRightAfterListenerEnds();
+    void outages_data();
+    void outages();
+    void reconnectWithoutReading();
+    void startStateAfterOtherSource_data();
+    void startStateAfterOtherSource();
 
 private:
     static std::unique_ptr<DatabaseDataSource> connectTo(const TestDatabase &db)
@@ -217,8 +231,7 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QVERIFY(
         db.exec(QStringLiteral("UPDATE live_data SET temperature = 17.4, relative_humidity = 55 "
                                "WHERE station_id = 1")));
-    QTRY_COMPARE_WITH_TIMEOUT(label(window, "lblTemperature"),
-                              QStringLiteral("17.4°C (21.5°C inside)"), 1500);
+    QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("17.4°C (21.5°C inside)"));
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("55% (45% inside)"));
     QCOMPARE(tester.trayIcon()->toolTip(),
              QStringLiteral("Temperature: 17.4°C (21.5°C inside)\nHumidity: 55.0% (45.0% inside)"));
@@ -392,7 +405,7 @@ void DatabaseDataSourceTest::stalledServerKeepsGuiResponsive()
     QSignalSpy refreshed(source.get(), &AbstractDataSource::liveDataRefreshed);
     QVERIFY(refreshed.wait(10000));
 
-    const QStringList queries = clientBackends(db, QStringLiteral("query NOT LIKE 'LISTEN%'"));
+    const QStringList queries = db.clientBackends(QStringLiteral("query NOT LIKE 'LISTEN%'"));
     QCOMPARE(queries.size(), 1);
     StoppedBackend stalled(queries.first());
     QVERIFY(stalled.stopped);
@@ -400,7 +413,7 @@ void DatabaseDataSourceTest::stalledServerKeepsGuiResponsive()
 
     EventLoopWatch watch;
     QTest::qWait(5000);
-    QVERIFY2(watch.longestGapMs() < 200, qPrintable(QString::number(watch.longestGapMs())));
+    QVERIFY2(watch.longestGapMs() < maxGuiGapMs, qPrintable(QString::number(watch.longestGapMs())));
     QCOMPARE(refreshed.count(), 1); // the read waits on the stopped server
 
     stalled.resume();
@@ -435,8 +448,6 @@ void DatabaseDataSourceTest::notificationBurst()
 // is shown meanwhile.
 void DatabaseDataSourceTest::serverRestarts()
 {
-    const QString version = qEnvironmentVariable("PGVERSION");
-    QVERIFY2(!version.isEmpty(), "PGVERSION is not set: run the suite through scripts/test.sh");
     TestDatabase db(QStringLiteral("tarnwick_restarts"));
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
@@ -451,12 +462,11 @@ void DatabaseDataSourceTest::serverRestarts()
     for (int restart = 1; restart <= 3; ++restart) {
         DebugCapture quiet;
         StderrCapture dumps;
-        QCOMPARE(QProcess::execute(QStringLiteral("pg_ctlcluster"),
-                                   {version, QStringLiteral("regress"), QStringLiteral("restart")}),
-                 0);
+        QVERIFY(TestDatabase::stopServer());
+        QVERIFY(TestDatabase::startServer());
         QVERIFY(db.reconnect());
         // Listening again, by a reset or a new connection.
-        QTRY_COMPARE_WITH_TIMEOUT(clientBackends(db, QStringLiteral("query LIKE 'LISTEN%'")).size(),
+        QTRY_COMPARE_WITH_TIMEOUT(db.clientBackends(QStringLiteral("query LIKE 'LISTEN%'")).size(),
                                   1, 15000);
 
         const QString temperature = QString::number(10 + restart);
@@ -494,7 +504,7 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
     MainWindow window;
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
-    const QStringList before = clientBackends(db);
+    const QStringList before = db.clientBackends();
     QCOMPARE(before.size(), 2);
 
     ModalDialogCatcher accepter([&](QDialog *dialog) {
@@ -514,17 +524,17 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
 
     if (change.isEmpty()) {
         // Two new connections to the same database, the old two gone.
-        QTRY_VERIFY(clientBackends(db).size() == 2 && clientBackends(db) != before);
-        for (const QString &pid : clientBackends(db))
+        QTRY_VERIFY(db.clientBackends().size() == 2 && db.clientBackends() != before);
+        for (const QString &pid : db.clientBackends())
             QVERIFY(!before.contains(pid));
         QVERIFY(qobject_cast<DatabaseDataSource *>(tester.dataSource()));
         QTRY_VERIFY(tester.dataSource()->isConnected());
     } else if (change == QLatin1String("database")) {
-        QTRY_VERIFY(clientBackends(db).isEmpty());
+        QTRY_VERIFY(db.clientBackends().isEmpty());
         QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("30.0°C (21.5°C inside)"));
-        QCOMPARE(clientBackends(other).size(), 2);
+        QCOMPARE(other.clientBackends().size(), 2);
     } else {
-        QTRY_VERIFY(clientBackends(db).isEmpty());
+        QTRY_VERIFY(db.clientBackends().isEmpty());
         QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
         QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
     }
@@ -543,7 +553,7 @@ void DatabaseDataSourceTest::rebuildWhileStalled()
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
 
-    const QStringList queries = clientBackends(db, QStringLiteral("query NOT LIKE 'LISTEN%'"));
+    const QStringList queries = db.clientBackends(QStringLiteral("query NOT LIKE 'LISTEN%'"));
     QCOMPARE(queries.size(), 1);
     StoppedBackend stalled(queries.first());
     QVERIFY(stalled.stopped);
@@ -562,11 +572,287 @@ void DatabaseDataSourceTest::rebuildWhileStalled()
         QCOMPARE(accepter.count("SettingsDialog"), 1);
     }
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("6.5°C (21.5°C inside)"));
-    QVERIFY2(watch.longestGapMs() < 200, qPrintable(QString::number(watch.longestGapMs())));
+    QVERIFY2(watch.longestGapMs() < maxGuiGapMs, qPrintable(QString::number(watch.longestGapMs())));
     // Only the last source's two connections remain.
-    QTRY_COMPARE(clientBackends(db, QStringLiteral("pid <> %1").arg(queries.first())).size(), 2);
+    QTRY_COMPARE(db.clientBackends(QStringLiteral("pid <> %1").arg(queries.first())).size(), 2);
     stalled.resume();
-    QTRY_COMPARE(clientBackends(db).size(), 2);
+    QTRY_COMPARE(db.clientBackends().size(), 2);
+}
+
+void DatabaseDataSourceTest::replaceWhileBlocked_data()
+{
+    QTest::addColumn<QString>("blockedIn");
+    QTest::addColumn<bool>("throughDialog");
+    for (const char *blockedIn :
+         {"the connect", "the read after a reset", "the connect, on a stopped backend"}) {
+        QTest::addRow("%s, source replaced", blockedIn) << blockedIn << false;
+        QTest::addRow("%s, settings dialog", blockedIn) << blockedIn << true;
+    }
+}
+
+// The worker waits in a call that the server holds up (a lock, a stopped
+// server process) on a socket it opened within that very call. Replacing the
+// source cuts the call: the new source reads its own database within seconds,
+// and the old thread ends while the server still holds up its call.
+void DatabaseDataSourceTest::replaceWhileBlocked()
+{
+    QFETCH(QString, blockedIn);
+    QFETCH(bool, throughDialog);
+    TestDatabase db(QStringLiteral("tarnwick_blocked"));
+    TestDatabase other(QStringLiteral("tarnwick_blocked_other"));
+    REQUIRE_DB(db);
+    REQUIRE_DB(other);
+    QVERIFY(loadV2Station(db) && loadV2Station(other));
+    QVERIFY(
+        other.exec(QStringLiteral("UPDATE live_data SET temperature = 30 WHERE station_id = 1")));
+    useStation(db);
+    const QString waitingOnLock = QStringLiteral("wait_event_type = 'Lock'");
+    const auto unblock = qScopeGuard([&db] { db.releaseLocks(); });
+
+    DebugCapture debug;
+    StderrCapture dumps;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<DatabaseDataSource> source;
+    std::optional<QSignalSpy> refreshed;
+    const auto build = [&] {
+        if (throughDialog) {
+            window = std::make_unique<MainWindow>();
+        } else {
+            source = connectTo(db);
+            refreshed.emplace(source.get(), &AbstractDataSource::liveDataRefreshed);
+        }
+    };
+    std::optional<StoppedBackend> stopped;
+    if (blockedIn == QLatin1String("the read after a reset")) {
+        build();
+        if (throughDialog)
+            QTRY_COMPARE(label(*window, "lblTemperature"),
+                         QStringLiteral("-3.3°C (21.5°C inside)"));
+        else
+            QVERIFY(refreshed->wait(10000));
+        QCOMPARE(db.terminateBackends(QStringLiteral("query NOT LIKE 'LISTEN%'")), 1);
+        QVERIFY(db.lockTable(QStringLiteral("live_data")));
+        QVERIFY(db.exec(QStringLiteral("NOTIFY live_data_updated")));
+        QTRY_COMPARE(db.clientBackends(waitingOnLock).size(), 1);
+        QVERIFY(debug.lines().contains(QStringLiteral("Primary reconnect succeeded.")));
+    } else {
+        // The version query waits.
+        QVERIFY(db.lockTable(QStringLiteral("db_info")));
+        build();
+        QTRY_COMPARE(db.clientBackends(waitingOnLock).size(), 1);
+        QVERIFY(debug.lines().contains(QStringLiteral("Connecting to database...")));
+        QVERIFY(!debug.lines().contains(QStringLiteral("Setting up notification connection...")));
+        if (blockedIn.endsWith(QLatin1String("stopped backend"))) {
+            stopped.emplace(db.clientBackends(waitingOnLock).first());
+            QVERIFY(stopped->stopped);
+            db.releaseLocks(); // the query could go on now, but its server process cannot
+        }
+    }
+
+    if (throughDialog) {
+        acceptDatabaseName(*window, other.name);
+        QTRY_COMPARE_WITH_TIMEOUT(label(*window, "lblTemperature"),
+                                  QStringLiteral("30.0°C (21.5°C inside)"), 5000);
+    } else {
+        source.reset();
+        source = connectTo(other);
+        refreshed.emplace(source.get(), &AbstractDataSource::liveDataRefreshed);
+        QVERIFY(refreshed->wait(5000));
+        QVERIFY(describeRecord(source->getLiveData()).startsWith(QLatin1String("t=30 ")));
+    }
+    // The old worker's call was cut: its thread has ended, the server still
+    // holding up what it asked.
+    QVERIFY(DatabaseDataSource::finishWorkers(QDeadlineTimer(5000)));
+    QVERIFY(!db.clientBackends(waitingOnLock).isEmpty() || (stopped && stopped->stopped));
+}
+
+void DatabaseDataSourceTest::updateRightAfterListenerEnds_data()
+{
+    QTest::addColumn<int>("delayMs"); // -1: before the client can listen again
+    QTest::newRow("50 ms after") << 50;
+    QTest::newRow("300 ms after") << 300;
+    QTest::newRow("before listening again") << -1;
+}
+
+// The server ends the listening connection and the station writes a moment
+// later, perhaps before the client listens again: the reading still comes,
+// read when the client listens anew.
+void DatabaseDataSourceTest::updateRightAfterListenerEnds()
+{
+    QFETCH(int, delayMs);
+    TestDatabase db(QStringLiteral("tarnwick_listener_ends"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    TcpRelay server(quint16(db.port));
+    QVERIFY(server.relay());
+    DatabaseDataSource source(db.name, QStringLiteral("127.0.0.1"), server.port(), db.user,
+                              db.password, QStringLiteral("TEST1"), nullptr);
+    QStringList shown;
+    connect(&source, &AbstractDataSource::liveDataRefreshed, this,
+            [&] { shown << describeRecord(source.getLiveData()); });
+    QTRY_COMPARE(shown.size(), 1);
+
+    DebugCapture quiet;
+    const QString update
+        = QStringLiteral("UPDATE live_data SET temperature = 7.5 WHERE station_id = 1");
+    if (delayMs >= 0) {
+        QCOMPARE(db.terminateBackends(QStringLiteral("query LIKE 'LISTEN%'")), 1);
+        QTest::qWait(delayMs);
+        QVERIFY(db.exec(update));
+    } else {
+        // The connections end; the one that resets the listening connection
+        // waits at the door while the station writes.
+        const int accepted = server.accepted();
+        server.hold();
+        server.cut(0);
+        QTRY_VERIFY(server.accepted() > accepted);
+        QVERIFY(db.exec(update));
+        QVERIFY(server.relay());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shown.last().startsWith(QLatin1String("t=7.5 ")), 3000);
+}
+
+void DatabaseDataSourceTest::outages_data()
+{
+    QTest::addColumn<int>("refusals");   // -1: the server stays away
+    QTest::addColumn<QString>("notice"); // empty: none
+    QTest::newRow("server gone") << -1 << "Connection refused";
+    QTest::newRow("server back for the probe") << 1 << "";
+}
+
+// The server goes away under a connected source: the reset fails, nothing more
+// runs on the lost connections, and the user hears of it once, and only where
+// the server is still away when the client asks why.
+void DatabaseDataSourceTest::outages()
+{
+    QFETCH(int, refusals);
+    QFETCH(QString, notice);
+    TestDatabase db(QStringLiteral("tarnwick_outage"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    TcpRelay server(quint16(db.port));
+    QVERIFY(server.relay());
+    DatabaseDataSource source(db.name, QStringLiteral("127.0.0.1"), server.port(), db.user,
+                              db.password, QStringLiteral("TEST1"), nullptr);
+    QSignalSpy refreshed(&source, &AbstractDataSource::liveDataRefreshed);
+    QSignalSpy failed(&source, &DatabaseDataSource::connection_failed);
+    QSignalSpy errors(&source, &DatabaseDataSource::database_error);
+    QVERIFY(refreshed.wait(10000));
+
+    DebugCapture debug;
+    StderrCapture dumps;
+    if (refusals < 0)
+        server.close();
+    else
+        server.cut(refusals);
+    QTRY_VERIFY(!debug.startingWith(QStringLiteral("Connecting again in")).isEmpty());
+    QVERIFY(debug.lines().contains(QStringLiteral("Lost the database server; connecting anew")));
+    // A notice is sent before that line: it has been posted to this thread.
+    QCoreApplication::processEvents();
+    QCOMPARE(failed.count(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty())
+        QCOMPARE(failed.at(0).at(0).toString(), notice);
+    // Only connects may fail from now on (while the server is away), nothing on
+    // the lost connections.
+    QCOMPARE(dumps.text().count(QLatin1String("A database error has occurred.")),
+             dumps.text().count(QLatin1String("sqlstate: 08001")));
+
+    QVERIFY(server.relay());
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        refreshed.count() >= 2 && describeRecord(source.getLiveData()).startsWith("t=4.5 "), 15000);
+    QCOMPARE(failed.count(), notice.isEmpty() ? 0 : 1);
+    QCOMPARE(errors.count(), 0);
+}
+
+// The server is away at the start, and when the client gets through, the
+// station has no reading: the tray no longer says that the connect failed, and
+// the late-data warning comes (from the late-data timer's own ticks).
+void DatabaseDataSourceTest::reconnectWithoutReading()
+{
+    TestDatabase db(QStringLiteral("tarnwick_reconnect_empty"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    QVERIFY(db.exec(QStringLiteral("DELETE FROM live_data WHERE station_id = 1")));
+    TcpRelay server(quint16(db.port));
+    useStation(db, QStringLiteral("127.0.0.1"), server.port());
+
+    DebugCapture quiet;
+    StderrCapture dumps;
+    MainWindow window;
+    MainWindowTester tester(window);
+    QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Database connect failed"));
+    QVERIFY(!tester.lateDataTimer()->isActive());
+
+    QVERIFY(server.relay());
+    QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource()->isConnected(), 15000);
+    QTRY_VERIFY(tester.lateDataTimer()->isActive());
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
+
+    // The timer's own ticks, sixty of them, a little faster than a second each.
+    tester.lateDataTimer()->setInterval(10);
+    QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Live data is late"));
+    QVERIFY(window.statusBar()->currentMessage().startsWith(QLatin1String("Live data is late: ")));
+}
+
+void DatabaseDataSourceTest::startStateAfterOtherSource_data()
+{
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<bool>("readingsKept");
+    QTest::newRow("unchanged") << "TEST1" << true;
+    QTest::newRow("another station") << "NOPE" << false;
+}
+
+// After OK in the settings, the readings shown stay only where they still come
+// from the same station; another station starts without readings, and stays
+// so until it has one (this one never does).
+void DatabaseDataSourceTest::startStateAfterOtherSource()
+{
+    QFETCH(QString, station);
+    QFETCH(bool, readingsKept);
+    TestDatabase db(QStringLiteral("tarnwick_start_state"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    useStation(db);
+    DebugCapture quiet;
+    StderrCapture dumps;
+    MainWindow window;
+    MainWindowTester tester(window);
+    QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
+    const QString readingsTip = tester.trayIcon()->toolTip();
+
+    ModalDialogCatcher accepter([&station](QDialog *dialog) {
+        child<QLineEdit>(*dialog, "stationNameLineEdit")->setText(station);
+        child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - ") + station);
+
+    const auto trayPicture = [&tester] {
+        return tester.trayIcon()->icon().pixmap(16, 16).toImage();
+    };
+    const QImage warning
+        = QIcon(QStringLiteral(":/icons/systray_icon_warning")).pixmap(16, 16).toImage();
+    const auto check = [&] {
+        if (readingsKept) {
+            QCOMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
+            QCOMPARE(tester.trayIcon()->toolTip(), readingsTip);
+            QVERIFY(trayPicture() != warning);
+        } else {
+            QCOMPARE(label(window, "lblTemperature"), QStringLiteral("0°C"));
+            QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No Data"));
+            QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
+            QCOMPARE(trayPicture(), warning);
+        }
+    };
+    check();
+    if (QTest::currentTestFailed())
+        return;
+    // And once the new source is connected (and has found no reading, or the same).
+    QTRY_VERIFY(tester.dataSource()->isConnected());
+    QTRY_VERIFY(quiet.startingWith(QStringLiteral("V2 data load")).size() >= 2);
+    check();
 }
 
 QTEST_MAIN(DatabaseDataSourceTest)

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QProcess>
 #include <QTcpServer>
 
 #include <ecpglib.h>
@@ -53,6 +52,7 @@ public:
         StderrCapture quiet;
         db_close_connections();
         db_set_signal_adapter(nullptr);
+        db_set_socket_watcher(nullptr, nullptr);
     }
 
     // The current row, read now.
@@ -65,6 +65,36 @@ public:
     QSignalSpy errors;
     bool connected = false;
 };
+
+// What the module tells its socket watcher, as "data 7", "notification -1" and
+// the like, from the moment it lives.
+class SocketLog
+{
+public:
+    SocketLog() { db_set_socket_watcher(&SocketLog::note, this); }
+    ~SocketLog() { db_set_socket_watcher(nullptr, nullptr); }
+
+    // What was told since the last call.
+    QStringList take() { return std::exchange(entries, {}); }
+    static QString entry(db_socket_role role, int socket)
+    {
+        static const char *const names[] = {"data", "notification", "probe"};
+        return QStringLiteral("%1 %2").arg(QLatin1String(names[role])).arg(socket);
+    }
+
+private:
+    static void note(void *log, db_socket_role role, int socket)
+    {
+        static_cast<SocketLog *>(log)->entries << entry(role, socket);
+    }
+    QStringList entries;
+};
+
+// A socket's own number, as PQsocket() gives it.
+int socketOf(const char *connection)
+{
+    return PQsocket(ECPGget_PGconn(connection));
+}
 } // namespace
 
 // The embedded-SQL module against the throw-away PostgreSQL server of the test
@@ -89,8 +119,10 @@ private slots:
     void notifications();
     void dataConnectionKilled();
     void notificationConnectionKilled();
+    void socketsAreAnnounced();
     void lostServerIsNoticed();
-    void disconnectAfterFailedConnect();
+    void disconnectClosesOnlyWhatIsOpen();
+    void errorWithoutAdapter();
     void connectProblem_data();
     void connectProblem();
     void hostileValues_data();
@@ -398,64 +430,137 @@ void DbModuleTest::notificationConnectionKilled()
 }
 
 // A reset that cannot reach the server marks the connections lost, so the
-// worker connects anew instead of trying resets for ever.
+// worker connects anew instead of trying resets for ever; nothing more runs on
+// them meanwhile, so nothing more is reported.
 void DbModuleTest::lostServerIsNoticed()
 {
-    const QString version = qEnvironmentVariable("PGVERSION");
-    QVERIFY2(!version.isEmpty(), "PGVERSION is not set: run the suite through scripts/test.sh");
-    const auto cluster = [&version](const char *action) {
-        return QProcess::execute(QStringLiteral("pg_ctlcluster"),
-                                 {version, QStringLiteral("regress"), QLatin1String(action)});
-    };
     TestDatabase db(QStringLiteral("tarnwick_lost"));
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
     ModuleConnection module(db);
+    SocketLog sockets;
 
-    QCOMPARE(cluster("stop"), 0);
+    QVERIFY(TestDatabase::stopServer());
+    const auto restart = qScopeGuard([&db] {
+        QVERIFY(TestDatabase::startServer());
+        QVERIFY(db.reconnect());
+    });
     DebugCapture debug;
-    StderrCapture quiet;
+    StderrCapture dumps;
     pumpUntil([] { return db_connection_lost(); });
-    const bool announced = debug.lines().contains(
-        QStringLiteral("ERROR: Failed to reestablish secondary database connection."));
-    const int socket = db_notification_socket();
-    db_close_connections();
-    const bool closed
-        = !ECPGget_PGconn("data_connection") && !ECPGget_PGconn("notification_connection");
-    QCOMPARE(cluster("start"), 0);
-    QVERIFY(db.reconnect());
+    QVERIFY(debug.lines().contains(
+        QStringLiteral("ERROR: Failed to reestablish secondary database connection.")));
+    QCOMPARE(db_notification_socket(), -1);
+    QCOMPARE(sockets.take(), QStringList{SocketLog::entry(DB_NOTIFICATION_SOCKET, -1)});
 
-    QVERIFY(announced);
-    QCOMPARE(socket, -1);
-    QVERIFY(closed);
+    debug.clear();
+    QVERIFY(!db_live_data_available());
+    db_get_live_data();
+    QCOMPARE(db_last_load_result(), DB_LOAD_FAILED);
+    QCOMPARE(debug.lines(),
+             (QStringList{"Checking for live data", "V2 data load for station id 1"}));
+    QCOMPARE(dumps.text(), QString());
+    QCOMPARE(module.errors.count(), 0);
+
+    db_close_connections();
+    QVERIFY(!ECPGget_PGconn("data_connection") && !ECPGget_PGconn("notification_connection"));
     QVERIFY(!db_connection_lost());
 }
 
-// Disconnecting connections that were never opened: each disconnect fails, is
-// dumped and classified (SQLSTATE 08003), and reaches database_error.
-void DbModuleTest::disconnectAfterFailedConnect()
+// Disconnecting closes what is open, quietly; connections that were never
+// opened (a failed connect) are left alone rather than complained about.
+void DbModuleTest::disconnectClosesOnlyWhatIsOpen()
 {
     TestDatabase db(QStringLiteral("tarnwick_never"));
     REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
     DBSignalAdapter adapter(nullptr);
+    QSignalSpy reported(&adapter, &DBSignalAdapter::connection_does_not_exist);
     db_set_signal_adapter(&adapter);
+    const auto unregister = qScopeGuard([] { db_set_signal_adapter(nullptr); });
     {
         DebugCapture quiet;
         StderrCapture connectErrors;
         QVERIFY(!db_connect(target(db, QStringLiteral("127.0.0.1"), closedPort()).toLatin1(),
                             db.user.toLatin1(), db.password.toLatin1(), "TEST1"));
     }
-    QSignalSpy reported(&adapter, &DBSignalAdapter::connection_does_not_exist);
+    {
+        StderrCapture errors;
+        db_disconnect();
+        QCOMPARE(errors.text(), QString());
+    }
 
-    DebugCapture debug;
+    QVERIFY(db_connect(target(db, db.host, db.port).toLatin1(), db.user.toLatin1(),
+                       db.password.toLatin1(), "TEST1"));
+    QCOMPARE(db.clientBackends().size(), 2);
+    SocketLog sockets;
     StderrCapture errors;
     db_disconnect();
+    QCOMPARE(errors.text(), QString());
+    QCOMPARE(sockets.take(), (QStringList{SocketLog::entry(DB_DATA_SOCKET, -1),
+                                          SocketLog::entry(DB_NOTIFICATION_SOCKET, -1)}));
+    QTRY_COMPARE(db.clientBackends().size(), 0);
+    QCOMPARE(reported.count(), 0);
+}
+
+// With no adapter registered an error is dumped, and the client goes on.
+void DbModuleTest::errorWithoutAdapter()
+{
+    TestDatabase db(QStringLiteral("tarnwick_no_adapter"));
+    REQUIRE_DB(db);
     db_set_signal_adapter(nullptr);
-    const QString dump = errors.text();
-    QVERIFY2(dump.count(QLatin1String("sqlstate: 08003")) == 2, qPrintable(dump));
-    QVERIFY(dump.contains(QLatin1String("connection \"data_connection\" does not exist")));
-    QVERIFY(dump.contains(QLatin1String("connection \"notification_connection\" does not exist")));
-    QCOMPARE(reported.count(), 2);
+    DebugCapture quiet;
+    StderrCapture errors;
+    QVERIFY(!db_connect(target(db, QStringLiteral("127.0.0.1"), closedPort()).toLatin1(),
+                        db.user.toLatin1(), db.password.toLatin1(), "TEST1"));
+    QVERIFY2(errors.text().contains(QLatin1String("sqlstate: 08001")), qPrintable(errors.text()));
+    db_close_connections();
+}
+
+// Every socket the module opens is announced before anything more is sent on
+// it, so that its owner can cut a call that waits on it; every socket it gives
+// up is announced as gone.
+void DbModuleTest::socketsAreAnnounced()
+{
+    TestDatabase db(QStringLiteral("tarnwick_sockets"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    SocketLog sockets;
+    std::optional<ModuleConnection> module(db);
+    QVERIFY(module->connected);
+    QCOMPARE(sockets.take(),
+             (QStringList{SocketLog::entry(DB_DATA_SOCKET, socketOf("data_connection")),
+                          SocketLog::entry(DB_NOTIFICATION_SOCKET, db_notification_socket())}));
+
+    DebugCapture quiet;
+    QCOMPARE(ModuleConnection::record(), v2Record);
+    QVERIFY(!db_live_data_available());
+    QCOMPARE(sockets.take(), QStringList());
+
+    // Each reset: the connection's new socket.
+    QCOMPARE(db.terminateBackends(QStringLiteral("query NOT LIKE 'LISTEN%'")), 1);
+    QCOMPARE(ModuleConnection::record(), v2Record);
+    QCOMPARE(sockets.take(),
+             QStringList{SocketLog::entry(DB_DATA_SOCKET, socketOf("data_connection"))});
+    QCOMPARE(db.terminateBackends(QStringLiteral("query LIKE 'LISTEN%'")), 1);
+    pumpUntil(
+        [&] { return quiet.lines().contains(QStringLiteral("Secondary reconnect succeeded.")); });
+    QCOMPARE(sockets.take(),
+             QStringList{SocketLog::entry(DB_NOTIFICATION_SOCKET, db_notification_socket())});
+
+    // The probe's, while it connects, and its end.
+    QVERIFY(db_connect_problem("127.0.0.1", db.port, db.name.toLatin1(), db.user.toLatin1(),
+                               db.password.toLatin1(), 5)
+                .empty());
+    const QStringList probe = sockets.take();
+    QCOMPARE(probe.size(), 2);
+    QVERIFY2(probe[0].startsWith(QLatin1String("probe ")) && probe[0] != QLatin1String("probe -1"),
+             qPrintable(probe.join(u',')));
+    QCOMPARE(probe[1], SocketLog::entry(DB_PROBE_SOCKET, -1));
+
+    module.reset();
+    QCOMPARE(sockets.take(), (QStringList{SocketLog::entry(DB_DATA_SOCKET, -1),
+                                          SocketLog::entry(DB_NOTIFICATION_SOCKET, -1)}));
 }
 
 void DbModuleTest::connectProblem_data()

@@ -42,6 +42,18 @@ QIcon trayIcon(const QString &path)
     return icon;
 }
 
+// Where readings come from: another answer means other readings. The user
+// name and password are how, not where.
+QString readingsOrigin(const Settings &settings)
+{
+    if (settings.dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE)
+        return QStringLiteral("web ") + settings.url();
+    return QStringLiteral("database %1:%2/%3 %4")
+        .arg(settings.databaseHostName())
+        .arg(settings.databasePort())
+        .arg(settings.databaseName(), settings.stationName());
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -165,6 +177,8 @@ void MainWindow::connectDatabaseDataSource()
     // The source connects on its own thread, and again after every failure; it
     // announces its first readings as soon as it has them.
     connect(source, &DatabaseDataSource::connection_failed, this, &MainWindow::connection_failed);
+    connect(source, &DatabaseDataSource::connection_established, this,
+            &MainWindow::connection_established);
     connect(source, &DatabaseDataSource::database_error, this, &MainWindow::unknown_db_error);
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
     dataSource.reset(source);
@@ -175,10 +189,14 @@ void MainWindow::connectDatabaseDataSource()
 
 void MainWindow::showSettings()
 {
+    const QString originBefore = readingsOrigin(Settings::getInstance());
     SettingsDialog dialog(nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
     readSettings();
+    // Another station's readings must not stand under the new one's name.
+    if (readingsOrigin(Settings::getInstance()) != originBefore)
+        showStartState();
     // The readings shown so far, in the units just chosen.
     if (shownRecord)
         showReadings(*shownRecord);
@@ -197,11 +215,8 @@ void MainWindow::liveDataRefreshed()
 {
     shownRecord.reset(dataSource->getLiveData());
     showReadings(*shownRecord);
-
-    // Not-a-number is not above zero either, so it shows the sub-zero picture.
-    // Freezing decides, whatever unit the temperature is shown in.
-    sysTrayIcon->setIcon(trayIcon(shownRecord->getTemperature() > 0 ? iconNormal : iconSubZero));
-    setTrayToolTip([this] { return readingsToolTip(*shownRecord); });
+    connectFailed = false;
+    showReadingsInTray();
 
     ldSeconds = 0;
     ldMinutes = 0;
@@ -238,9 +253,34 @@ void MainWindow::showReadings(const AbstractLiveData &data)
     ui->lblAverageWindSpeed->setText(format.windSpeed(data.getAverageWindSpeed()));
     ui->lblGustWindSpeed->setText(format.windSpeed(data.getGustWindSpeed()));
     const QString windDirection = data.getWindDirection();
-    ui->lblWindDirection->setText(windDirection.isEmpty() ? ReadingFormat::missing
-                                                          : windDirection);
+    ui->lblWindDirection->setText(windDirection.isEmpty() ? ReadingFormat::missing : windDirection);
     ui->lblTimestamp->setText(format.time(data.getTimestamp()));
+}
+
+void MainWindow::showReadingsInTray()
+{
+    if (!shownRecord) {
+        sysTrayIcon->setIcon(trayIcon(iconWarning));
+        setTrayToolTip([] { return tr("No data"); });
+        return;
+    }
+    // Not-a-number is not above zero either, so it shows the sub-zero picture.
+    // Freezing decides, whatever unit the temperature is shown in.
+    sysTrayIcon->setIcon(trayIcon(shownRecord->getTemperature() > 0 ? iconNormal : iconSubZero));
+    setTrayToolTip([this] { return readingsToolTip(*shownRecord); });
+}
+
+void MainWindow::showStartState()
+{
+    shownRecord.reset();
+    // The form's own texts, but the title stays: it names the station.
+    const QString title = windowTitle();
+    ui->retranslateUi(this);
+    setWindowTitle(title);
+    connectFailed = false;
+    showReadingsInTray();
+    ldSeconds = 0;
+    ldMinutes = 0;
 }
 
 QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
@@ -275,8 +315,8 @@ void MainWindow::ld_timeout()
     ldSeconds = 0;
 }
 
-void MainWindow::showTrayWarning(const QString &message, const QString &title,
-                                 const char *toolTip, bool warningIcon)
+void MainWindow::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
+                                 bool warningIcon)
 {
     if (toolTip)
         setTrayToolTip([toolTip] { return tr(toolTip); });
@@ -297,7 +337,18 @@ void MainWindow::connection_failed(QString reason)
                                 ? tr("Failed to connect to the database")
                                 : tr("Failed to connect to the database: %1").arg(reason);
     showTrayWarning(message, tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+    connectFailed = true;
     ldTimer->stop();
+}
+
+void MainWindow::connection_established()
+{
+    if (!ldTimer->isActive())
+        ldTimer->start();
+    if (connectFailed) {
+        connectFailed = false;
+        showReadingsInTray();
+    }
 }
 
 void MainWindow::unknown_db_error(QString message)

@@ -33,6 +33,8 @@ public slots:
     void liveDataRefreshed();
     void ld_timeout();
     void connection_failed(QString);
+    // The database source is connected (again): late data counts again.
+    void connection_established();
     void unknown_db_error(QString message);
     void networkError(QString message);
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
@@ -58,6 +60,10 @@ private:
                          bool warningIcon);
     // The value labels, in the chosen units.
     void showReadings(const AbstractLiveData &data);
+    // The tray's picture and tool tip for the last reading, or the start's.
+    void showReadingsInTray();
+    // No readings: the window and the tray as at start, until the next reading.
+    void showStartState();
     QString readingsToolTip(const AbstractLiveData &data) const;
     // The tray tool tip, and how to write it again in another language or units.
     void setTrayToolTip(std::function<QString()> text);
@@ -75,6 +81,8 @@ private:
     bool closeToTrayEnabled = true;
     int ldSeconds = 0;
     unsigned int ldMinutes = 0;
+    // The tray says that the database cannot be reached.
+    bool connectFailed = false;
     std::unique_ptr<AbstractDataSource> dataSource;
     // The last record shown, and the units it is shown in.
     std::unique_ptr<AbstractLiveData> shownRecord;

@@ -45,8 +45,11 @@ DatabaseDataSource::DatabaseDataSource(const QString &databaseName, const QStrin
     connect(worker, &DatabaseWorker::connectionFailed, this,
             &DatabaseDataSource::db_connection_failed);
     connect(worker, &DatabaseWorker::databaseError, this, &DatabaseDataSource::unknown_db_error);
-    connect(worker, &DatabaseWorker::connectedChanged, this,
-            [this](bool isConnected) { connected = isConnected; });
+    connect(worker, &DatabaseWorker::connectedChanged, this, [this](bool isConnected) {
+        connected = isConnected;
+        if (connected)
+            emit connection_established();
+    });
 
     workerThread->start();
 }

@@ -36,6 +36,9 @@ public:
 signals:
     void connection_failed(QString);
     void database_error(QString message);
+    // Connected: at first, and again after each outage, whether or not a
+    // reading follows.
+    void connection_established();
 
 private slots:
     void db_connection_failed(QString);

@@ -73,8 +73,10 @@ DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostN
           &DBSignalAdapter::transaction_resolution_unknown, &DBSignalAdapter::protocol_violation,
           &DBSignalAdapter::database_error})
         connect(signalAdapter, signal, this, &DatabaseWorker::databaseError);
-    // A failed connect (unable_to_establish_connection) is learnt from db_connect
-    // itself and reported once per outage; warnings reach only the debug output.
+    // A failed connect is reported once per outage, after the probe has had its
+    // say; warnings reach only the debug output.
+    connect(signalAdapter, &DBSignalAdapter::unable_to_establish_connection, this,
+            [this](const QString &message) { connectError = message; });
 
     notificationTimer = new QTimer(this);
     notificationTimer->setInterval(1000);
@@ -111,6 +113,7 @@ void DatabaseWorker::start()
             return;
     holdsModule = true;
     db_set_signal_adapter(signalAdapter);
+    db_set_socket_watcher(&DatabaseWorker::socketChanged, this);
     connectToDB();
 }
 
@@ -123,6 +126,7 @@ void DatabaseWorker::stop()
     notificationNotifier = nullptr;
     if (holdsModule) {
         db_disconnect();
+        db_set_socket_watcher(nullptr, nullptr);
         db_set_signal_adapter(nullptr);
         holdsModule = false;
         moduleLock.unlock();
@@ -145,12 +149,34 @@ template<typename Operation> bool DatabaseWorker::moduleCall(Operation operation
     return !stopping;
 }
 
+void DatabaseWorker::socketChanged(void *worker, db_socket_role role, int socket)
+{
+    static_cast<DatabaseWorker *>(worker)->keepAbortSocket(role, socket);
+}
+
+void DatabaseWorker::keepAbortSocket(db_socket_role role, int socket)
+{
+    if (role == DB_NOTIFICATION_SOCKET && socket >= 0)
+        listeningAnew = true;
+#ifndef _WIN32
+    QMutexLocker lock(&abortLock);
+    int &kept = abortSockets[role];
+    if (kept >= 0)
+        ::close(kept);
+    kept = socket >= 0 ? ::fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
+    // abort() came while this socket was being opened: it has missed it.
+    if (stopping && kept >= 0)
+        ::shutdown(kept, SHUT_RDWR);
+#endif
+}
+
 void DatabaseWorker::connectToDB()
 {
     // The texts verbatim between the quotes; never the password.
     qCDebug(lcDatabase).noquote() << "Connecting to target" << quoted(target) << "as user"
                                   << quoted(QString::fromLocal8Bit(username));
     bool success = false;
+    connectError.clear();
     if (!moduleCall([this, &success] {
             success = db_connect(connectTarget.constData(), username.constData(),
                                  password.constData(), stationCode.constData());
@@ -158,7 +184,7 @@ void DatabaseWorker::connectToDB()
         return;
     if (!success) {
         moduleCall(db_close_connections);
-        retryLater();
+        connectLater(true);
         return;
     }
 
@@ -177,12 +203,11 @@ void DatabaseWorker::connectToDB()
     readLiveData();
 }
 
-void DatabaseWorker::retryLater()
+void DatabaseWorker::connectLater(bool connectFailed)
 {
     if (stopping)
         return;
     if (!outageReported) {
-        outageReported = true;
         std::string problem;
         if (!moduleCall([this, &problem] {
                 problem = db_connect_problem(hostName.toLocal8Bit().constData(), port,
@@ -191,7 +216,15 @@ void DatabaseWorker::retryLater()
                                              connectTimeoutSeconds);
             }))
             return;
-        emit connectionFailed(QString::fromLocal8Bit(problem.c_str()));
+        // A server that answers libpq now was only away for a moment (a lost
+        // connection), or refused the connect for a reason of its own.
+        QString reason = QString::fromLocal8Bit(problem.c_str());
+        if (reason.isEmpty() && connectFailed)
+            reason = connectError;
+        if (!reason.isEmpty()) {
+            outageReported = true;
+            emit connectionFailed(reason);
+        }
     }
     qCDebug(lcDatabase) << "Connecting again in" << retryDelayMs / 1000 << "s";
     retryTimer->start(retryDelayMs);
@@ -202,6 +235,7 @@ void DatabaseWorker::readLiveData()
 {
     live_data_record record;
     db_load_result_type result = DB_LOAD_FAILED;
+    listeningAnew = false;
     if (!moduleCall([&record, &result] {
             record = db_get_live_data();
             result = db_last_load_result();
@@ -222,9 +256,14 @@ void DatabaseWorker::notification_pump()
     if (!moduleCall([&available] { available = db_live_data_available(); }))
         return;
     checkConnections();
-    if (!connected || !available)
+    if (!connected)
         return;
-    qCDebug(lcDatabase) << "Live data available";
+    if (available)
+        qCDebug(lcDatabase) << "Live data available";
+    else if (listeningAnew)
+        qCDebug(lcDatabase) << "Listening again: reading what may have been missed";
+    else
+        return;
     readLiveData();
 }
 
@@ -235,7 +274,10 @@ void DatabaseWorker::checkConnections()
         return;
     }
     watchNotificationSocket();
-    keepAbortSockets();
+    // A broken notification connection, found while taking in what arrived, is
+    // reset by the next check: at once, not a second later.
+    if (connected && !notificationNotifier)
+        QMetaObject::invokeMethod(this, &DatabaseWorker::notification_pump, Qt::QueuedConnection);
 }
 
 void DatabaseWorker::loseConnection()
@@ -246,8 +288,7 @@ void DatabaseWorker::loseConnection()
     notificationTimer->stop();
     moduleCall(db_close_connections);
     watchNotificationSocket();
-    keepAbortSockets();
-    retryLater();
+    connectLater(false);
 }
 
 void DatabaseWorker::watchNotificationSocket()
@@ -268,24 +309,6 @@ void DatabaseWorker::watchNotificationSocket()
     notificationNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
     connect(notificationNotifier, &QSocketNotifier::activated, this,
             &DatabaseWorker::notification_pump);
-}
-
-void DatabaseWorker::keepAbortSockets()
-{
-#ifndef _WIN32
-    // Once a second the safety check comes here; only new sockets need new duplicates.
-    const unsigned generation = db_connection_generation();
-    if (generation == abortSocketsGeneration)
-        return;
-    abortSocketsGeneration = generation;
-    const int sockets[2] = {db_data_socket(), db_notification_socket()};
-    QMutexLocker lock(&abortLock);
-    for (int i = 0; i < 2; ++i) {
-        if (abortSockets[i] >= 0)
-            ::close(abortSockets[i]);
-        abortSockets[i] = sockets[i] >= 0 ? ::fcntl(sockets[i], F_DUPFD_CLOEXEC, 0) : -1;
-    }
-#endif
 }
 
 void DatabaseWorker::closeAbortSockets()

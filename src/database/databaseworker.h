@@ -16,8 +16,8 @@ class QTimer;
 // Everything that talks to the weather database, on a thread of its own, so
 // that a slow or silent server never holds up the window. It connects (again
 // and again, with growing pauses, until it succeeds or is stopped), reads the
-// current row at once and whenever the database announces new readings, and
-// hands each row over as a value.
+// current row at once, whenever the database announces new readings and
+// whenever it listens anew, and hands each row over as a value.
 //
 // Threads: the owner makes it, moves it to its thread and from then on only
 // calls abort() (from any thread) and invokes its slots through queued calls.
@@ -46,8 +46,8 @@ public slots:
     // In the worker's thread: waits until no other worker holds the module,
     // then connects.
     void start();
-    // In the worker's thread: closes both connections, lets go of the module
-    // and ends the thread.
+    // In the worker's thread: closes the connections that are open, lets go of
+    // the module and ends the thread.
     void stop();
 
 signals:
@@ -55,7 +55,7 @@ signals:
     // A row read from live_data.
     void liveDataRead(live_data_record record);
     // Connecting failed, once per outage: the reason in libpq's or the
-    // server's words, or empty where none could be learnt.
+    // server's words, or the connect's own where the server answers libpq.
     void connectionFailed(QString reason);
     // Any other classified database error, with the run time's message.
     void databaseError(QString message);
@@ -68,14 +68,17 @@ private:
     // Runs one module operation unless the worker is stopping; a call that
     // started is what abort() can interrupt. False when it did not run.
     template<typename Operation> bool moduleCall(Operation operation);
+    // The module's socket watcher: keeps a duplicate of each socket it opens.
+    static void socketChanged(void *worker, db_socket_role role, int socket);
+    void keepAbortSocket(db_socket_role role, int socket);
     void readLiveData();
-    // Reports the outage (once) and tries again after the current pause.
-    void retryLater();
+    // Reports the outage when a cause is known (once), and tries again after
+    // the current pause.
+    void connectLater(bool connectFailed);
     // After each module call: notices a lost server, follows the sockets.
     void checkConnections();
     void loseConnection();
     void watchNotificationSocket();
-    void keepAbortSockets();
     void closeAbortSockets();
 
     // What connectToDB uses, fixed at construction.
@@ -95,16 +98,19 @@ private:
     bool holdsModule = false;
     bool connected = false;
     bool outageReported = false;
+    // The notification connection was made again: what was sent meanwhile was
+    // heard by nobody, so the row is read.
+    bool listeningAnew = false;
+    // Why the last connect failed, in the run time's words.
+    QString connectError;
     int retryDelayMs = firstRetryMs;
 
     // Shared with the thread that calls abort().
     std::atomic<bool> stopping{false};
     std::atomic<bool> busy{false};
     QMutex abortLock;
-    // Duplicates of the connections' sockets: shutting one down ends a call
-    // that waits on it, and, being ours, the descriptor cannot be reused for
-    // another file while abort() holds it.
-    int abortSockets[2] = {-1, -1};
-    // The module's connection generation the duplicates were taken at (worker thread only).
-    unsigned abortSocketsGeneration = 0;
+    // Duplicates of the module's sockets, by db_socket_role: shutting one down
+    // ends a call that waits on it, and, being ours, the descriptor cannot be
+    // reused for another file while abort() holds it.
+    int abortSockets[3] = {-1, -1, -1};
 };

@@ -32,13 +32,24 @@ struct live_data_record
     bool wind_direction_is_text;
 };
 
-// Where database errors are reported: a DBSignalAdapter. The last registration wins.
+// Where database errors are reported: a DBSignalAdapter. The last registration
+// wins. Without one, an error is only dumped on standard error.
 void db_set_signal_adapter(void *adapter);
+
+// The module's sockets: its two connections, and the probe of db_connect_problem.
+enum db_socket_role { DB_DATA_SOCKET, DB_NOTIFICATION_SOCKET, DB_PROBE_SOCKET };
+// Told of every socket the moment the module has it, before anything more is
+// sent on it (after a connect, a reset, and as the probe opens one), and with
+// -1 when it is gone. Called on the thread that calls the module, inside the
+// module call; it must not call the module. The last registration wins.
+typedef void (*db_socket_watcher)(void *context, db_socket_role role, int socket);
+void db_set_socket_watcher(db_socket_watcher watcher, void *context);
 // Opens the data and the notification connection to target ("name",
 // "name@host:port"), finds the schema version and the station's id. True when
 // both connections are up and set.
 bool db_connect(const char *target, const char *username, const char *password,
                 const char *station_code);
+// Disconnects whichever of the two connections is open; a failure is reported.
 void db_disconnect();
 // Closes whichever of the two connections is open, reporting nothing; for
 // starting again after a failed connect or a lost server.
@@ -59,16 +70,14 @@ live_data_record db_empty_live_data();
 bool db_live_data_available();
 
 // Whether resetting a broken connection has failed since the last connect: the
-// server is gone, and only a new connect can bring it back.
+// server is gone, and only a new connect can bring it back. Until then nothing
+// more runs on the connections.
 bool db_connection_lost();
-// Changes whenever the connections' sockets may have changed (a connect, a
-// reset, a close).
-unsigned db_connection_generation();
-// The sockets of the two connections, or -1 where one is not open.
+// The notification connection's socket, or -1 where it is not open or broken.
 int db_notification_socket();
-int db_data_socket();
 // Why libpq cannot connect with these values, in its own words (for example
 // "Connection refused", or the server's "password authentication failed for
-// user ..."); empty when it can. Never contains the password.
+// user ..."); empty when it can. Never contains the password. Its socket goes
+// to the socket watcher, so that the wait can be cut.
 std::string db_connect_problem(const char *host, int port, const char *database,
                                const char *username, const char *password, int timeoutSeconds);

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <utility>
+
 TcpRelay::TcpRelay(quint16 targetPort)
     : targetPort(targetPort)
 {
@@ -26,12 +28,24 @@ void TcpRelay::close()
 bool TcpRelay::silent()
 {
     relaying = false;
+    holding = false;
+    return listen();
+}
+
+bool TcpRelay::hold()
+{
+    relaying = false;
+    holding = true;
     return listen();
 }
 
 bool TcpRelay::relay()
 {
     relaying = true;
+    holding = false;
+    for (const QPointer<QTcpSocket> &client : std::exchange(held, {}))
+        if (client)
+            relayConnection(client);
     return listen();
 }
 
@@ -40,23 +54,44 @@ bool TcpRelay::listen()
     return server.isListening() || server.listen(QHostAddress::LocalHost, reservedPort);
 }
 
+void TcpRelay::cut(int refusals)
+{
+    dropConnections();
+    refusalsLeft = refusals;
+}
+
 void TcpRelay::accept()
 {
     while (QTcpSocket *client = server.nextPendingConnection()) {
         ++acceptedCount;
+        if (refusalsLeft > 0) {
+            --refusalsLeft;
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         sockets << client;
-        if (!relaying)
-            continue; // never read, never answer
-        auto *upstream = new QTcpSocket(client);
-        sockets << upstream;
-        connect(client, &QTcpSocket::readyRead, upstream,
-                [client, upstream] { upstream->write(client->readAll()); });
-        connect(upstream, &QTcpSocket::readyRead, client,
-                [client, upstream] { client->write(upstream->readAll()); });
-        connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
-        connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-        upstream->connectToHost(QHostAddress::LocalHost, targetPort);
+        if (relaying)
+            relayConnection(client);
+        else if (holding)
+            held << client;
+        // otherwise never read, never answer
     }
+}
+
+void TcpRelay::relayConnection(QTcpSocket *client)
+{
+    auto *upstream = new QTcpSocket(client);
+    sockets << upstream;
+    connect(client, &QTcpSocket::readyRead, upstream,
+            [client, upstream] { upstream->write(client->readAll()); });
+    connect(upstream, &QTcpSocket::readyRead, client,
+            [client, upstream] { client->write(upstream->readAll()); });
+    connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
+    connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+    upstream->connectToHost(QHostAddress::LocalHost, targetPort);
+    // What a held client sent meanwhile goes out once connected.
+    upstream->write(client->readAll());
 }
 
 void TcpRelay::dropConnections()

@@ -1,7 +1,9 @@
 #include "testdatabase.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -10,10 +12,38 @@
 #include <signal.h>
 
 namespace {
+// Told apart from the client's connections by its application name.
+const char testApplication[] = "tarnwick-tests";
+
 pg_conn *connectTo(const QString &database)
 {
-    const QByteArray info = "dbname='" + database.toUtf8() + "'";
+    const QByteArray info
+        = "dbname='" + database.toUtf8() + "' application_name=" + testApplication;
     return PQconnectdb(info.constData()); // host, port, user, password from the environment
+}
+
+// pg_ctlcluster on the cluster of pg_virtualenv; its exit code, or -1.
+int cluster(const QString &action)
+{
+    QProcess control;
+    control.setProcessChannelMode(QProcess::ForwardedChannels);
+    control.start(QStringLiteral("pg_ctlcluster"),
+                  {qEnvironmentVariable("PGVERSION"), QStringLiteral("regress"), action});
+    if (!control.waitForFinished(120000) || control.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return control.exitCode();
+}
+
+// Waits until pg_ctl's status says running (0) or stopped (3).
+bool clusterStatusBecomes(int status)
+{
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (cluster(QStringLiteral("status")) == status)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 } // namespace
 
@@ -25,6 +55,38 @@ QString TestDatabase::serverProblem()
                                   "starts a throw-away PostgreSQL server")
                 .arg(QLatin1String(variable));
     return QString();
+}
+
+bool TestDatabase::stopServer()
+{
+    if (qEnvironmentVariable("PGVERSION").isEmpty()) {
+        qWarning("PGVERSION is not set: run the suite through scripts/test.sh");
+        return false;
+    }
+    cluster(QStringLiteral("stop")); // 2: it was not running, which is as good
+    return clusterStatusBecomes(3);
+}
+
+bool TestDatabase::startServer()
+{
+    if (qEnvironmentVariable("PGVERSION").isEmpty()) {
+        qWarning("PGVERSION is not set: run the suite through scripts/test.sh");
+        return false;
+    }
+    cluster(QStringLiteral("start")); // 2: it runs already, which is as good
+    if (!clusterStatusBecomes(0))
+        return false;
+    // Running, and taking connections.
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        pg_conn *probe = connectTo(QStringLiteral("postgres"));
+        const bool up = PQstatus(probe) == CONNECTION_OK;
+        PQfinish(probe);
+        if (up)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 TestDatabase::TestDatabase(const QString &name)
@@ -49,6 +111,8 @@ TestDatabase::TestDatabase(const QString &name)
 
 TestDatabase::~TestDatabase()
 {
+    if (locker)
+        PQfinish(locker);
     if (connection)
         PQfinish(connection);
     if (admin) {
@@ -56,6 +120,24 @@ TestDatabase::~TestDatabase()
             execOn(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
         PQfinish(admin);
     }
+}
+
+bool TestDatabase::lockTable(const QString &table)
+{
+    if (!locker)
+        locker = connectTo(name);
+    if (PQstatus(locker) != CONNECTION_OK) {
+        error = QString::fromUtf8(PQerrorMessage(locker));
+        return false;
+    }
+    return execOn(locker,
+                  QStringLiteral("BEGIN; LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+}
+
+void TestDatabase::releaseLocks()
+{
+    if (locker && PQtransactionStatus(locker) == PQTRANS_INTRANS)
+        execOn(locker, QStringLiteral("ROLLBACK"));
 }
 
 bool TestDatabase::reconnect()
@@ -117,13 +199,18 @@ QString TestDatabase::value(const QString &sql)
     return text;
 }
 
+QStringList TestDatabase::clientBackends(const QString &condition)
+{
+    return value(QStringLiteral("SELECT coalesce(string_agg(pid::text, ',' ORDER BY pid), '') "
+                                "FROM pg_stat_activity WHERE datname = '%1' AND "
+                                "application_name <> '%2' AND (%3)")
+                     .arg(name, QLatin1String(testApplication), condition))
+        .split(u',', Qt::SkipEmptyParts);
+}
+
 int TestDatabase::terminateBackends(const QString &condition)
 {
-    const QString pids = value(QStringLiteral("SELECT string_agg(pid::text, ',') FROM "
-                                              "pg_stat_activity WHERE datname = '%1' AND pid <> "
-                                              "pg_backend_pid() AND (%2)")
-                                   .arg(name, condition));
-    const QStringList ended = pids.split(u',', Qt::SkipEmptyParts);
+    const QStringList ended = clientBackends(condition);
     for (const QString &pid : ended)
         value(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
 

@@ -13,6 +13,11 @@ class TestDatabase
 public:
     // What is missing for the test server, or nothing.
     static QString serverProblem();
+    // Stops or starts the test server and waits until it has (a restart is
+    // the two), so that a start never finds the old server still there. False
+    // when it did not happen in time.
+    static bool stopServer();
+    static bool startServer();
 
     explicit TestDatabase(const QString &name);
     ~TestDatabase();
@@ -30,11 +35,19 @@ public:
     // Connects again, after the server went away.
     bool reconnect();
 
-    // Ends the server processes of this database's other connections whose
-    // last query matches condition (SQL on pg_stat_activity), and waits until
-    // they have exited. Returns how many were ended. (The server runs on this
-    // machine.)
+    // The server processes of the connections that others than the test hold
+    // on this database and whose pg_stat_activity row matches condition (SQL),
+    // by process id.
+    QStringList clientBackends(const QString &condition = QStringLiteral("true"));
+    // Ends those of clientBackends(condition), and waits until they have
+    // exited. Returns how many were ended. (The server runs on this machine.)
     int terminateBackends(const QString &condition);
+
+    // Takes an exclusive lock on table in a transaction of a connection of
+    // its own, which waits until releaseLocks(); the test's connection stays
+    // free meanwhile.
+    bool lockTable(const QString &table);
+    void releaseLocks();
 
     const QString name;
     const QString host;
@@ -47,6 +60,7 @@ private:
 
     pg_conn *admin = nullptr; // to the server's maintenance database
     pg_conn *connection = nullptr;
+    pg_conn *locker = nullptr; // holds the locks of lockTable()
     QString error;
 };
 
