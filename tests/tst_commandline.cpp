@@ -81,6 +81,17 @@ bool prepareFolder(const QTemporaryDir &dir)
     return store.status() == QSettings::NoError;
 }
 
+// Settings on which a client takes a few seconds to make its window, given the
+// frozen keyring of the fixture: it waits there for the database's password.
+QString useSlowStart(const QTemporaryDir &dir)
+{
+    QSettings store(dir.filePath(QStringLiteral("cwd/tarnwick-desktop.ini")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("DataSource/type"), 0);
+    store.setValue(QStringLiteral("DataSource/Database/hostname"), QStringLiteral("127.0.0.1"));
+    store.setValue(QStringLiteral("DataSource/Database/port"), 9);
+    store.setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("SLOW"));
+    return qEnvironmentVariable("TARNWICK_FROZEN_KEYRING_BUS");
+}
 } // namespace
 
 // The client's command line, its one instance per user and settings store,
@@ -95,8 +106,11 @@ private slots:
 
     void informationOnly_data();
     void informationOnly();
+    void unknownOption_data();
     void unknownOption();
     void secondStartHandsOver();
+    void secondStartWhileFirstIsStarting();
+    void simultaneousStarts();
     void staleLockOfAKilledClient();
     void hidden_data();
     void hidden();
@@ -163,13 +177,31 @@ void CommandLineTest::informationOnly()
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
 }
 
+void CommandLineTest::unknownOption_data()
+{
+    QTest::addColumn<QString>("platform"); // empty: no display at all
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("offscreen") << "offscreen" << QStringList{"--bogus"}
+                               << "tarnwick-desktop: Unknown option 'bogus'.";
+    QTest::newRow("no display") << "" << QStringList{"--no-such-option"}
+                                << "tarnwick-desktop: Unknown option 'no-such-option'.";
+    // Qt's own options are known, also before there is a display to use them.
+    QTest::newRow("no display, with Qt's options")
+        << "" << QStringList{"-platform", "offscreen", "-style=fusion", "--bogus"}
+        << "tarnwick-desktop: Unknown option 'bogus'.";
+}
+
+// Qt's message and the status 1, with or without a display.
 void CommandLineTest::unknownOption()
 {
-    Client client(*dir);
-    client.start({QStringLiteral("--bogus")});
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    Client client(*dir, platform);
+    client.start(arguments);
     QCOMPARE(client.finish(), 1);
-    QVERIFY2(client.lines().contains(QStringLiteral("tarnwick-desktop: Unknown option 'bogus'.")),
-             qPrintable(client.lines().join(u'\n')));
+    QCOMPARE(client.lines(), QStringList{message});
 }
 
 // A second start on the same settings shows the running client's window and
@@ -196,6 +228,75 @@ void CommandLineTest::secondStartHandsOver()
     other.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
     other.start();
     QVERIFY(other.waitForLine(QStringLiteral("Read settings and connect...")));
+}
+
+// A second start while the first one is still making its window (here held in
+// its keyring read by a keyring that does not answer): the request waits for
+// the window, which then shows, although the first started hidden.
+void CommandLineTest::secondStartWhileFirstIsStarting()
+{
+    const QString frozenBus = useSlowStart(*dir);
+    QVERIFY2(!frozenBus.isEmpty(), "run through ctest, whose fixture starts the frozen keyring");
+    Client first(*dir, QStringLiteral("xcb"));
+    first.environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), frozenBus);
+    first.start({QStringLiteral("--hidden")});
+    // From here the window's constructor waits a few seconds for the password.
+    QVERIFY(first.waitForLine(QStringLiteral("Read settings and connect...")));
+
+    Client second(*dir, QStringLiteral("xcb"));
+    second.start();
+    QCOMPARE(second.finish(30000), 0);
+    QVERIFY(first.waitForLine(QStringLiteral("Shown for another start")));
+    // The request came while the window was being made.
+    const QStringList lines = first.lines();
+    const auto at = [&lines](const QString &start) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return i;
+        return -1;
+    };
+    const int waited = at(QStringLiteral("Another start waits for the window"));
+    QVERIFY2(waited >= 0 && waited < at(QStringLiteral("The keyring did not answer")),
+             qPrintable(lines.join(u'\n')));
+    QTRY_VERIFY(!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^tarnwick")})
+                     .isEmpty());
+}
+
+// Five starts at once, on settings that take the first a while: one client,
+// whose (hidden) window the others show.
+void CommandLineTest::simultaneousStarts()
+{
+    const QString frozenBus = useSlowStart(*dir);
+    QVERIFY2(!frozenBus.isEmpty(), "run through ctest, whose fixture starts the frozen keyring");
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<Client>(*dir, QStringLiteral("xcb")));
+        clients.back()->environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), frozenBus);
+        clients.back()->process.setProgram(QStringLiteral(CLIENT_BINARY));
+        clients.back()->process.setArguments({QStringLiteral("--hidden")});
+        clients.back()->process.setProcessEnvironment(clients.back()->environment);
+    }
+    for (const auto &client : clients)
+        client->process.start();
+
+    const auto ended = [&clients] {
+        return std::count_if(clients.begin(), clients.end(), [](const auto &client) {
+            return client->process.state() == QProcess::NotRunning;
+        });
+    };
+    QVERIFY(QTest::qWaitFor([&] { return ended() == 4; }, 30000));
+    for (const auto &client : clients) {
+        if (client->process.state() == QProcess::NotRunning) {
+            QCOMPARE(client->process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(client->process.exitCode(), 0);
+        } else {
+            QVERIFY(client->waitForLine(QStringLiteral("Shown for another start")));
+        }
+    }
+    QTRY_VERIFY(!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^tarnwick$")})
+                     .isEmpty());
 }
 
 // A client killed outright leaves its lock and socket behind: the next start
@@ -238,9 +339,8 @@ void CommandLineTest::hidden()
     client.environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                               QStringLiteral("tarnwick.timing.debug=true"));
     client.start({QStringLiteral("--hidden")});
-    QVERIFY(client.waitForLine(QStringLiteral("Read settings and connect...")));
-    // "Window shown" follows at once where the window shows.
-    QTest::qWait(500);
+    // "Window shown" comes before the event loop runs, where the window shows.
+    QVERIFY(client.waitForLine(QStringLiteral("Event loop running")));
     QCOMPARE(client.lines().contains(QStringLiteral("Window shown")), shown);
     if (platform != QLatin1String("xcb"))
         return;
@@ -291,7 +391,10 @@ void CommandLineTest::loggingRules()
     const QString load = QStringLiteral("V2 data load for station id 1");
     if (windowLines)
         QVERIFY(client.waitForLine(load));
-    QTest::qWait(1500);
+    if (pollLines)
+        QVERIFY(client.waitForLine(QStringLiteral("Checking for live data")));
+    else
+        QTest::qWait(1500);
     const QStringList lines = client.lines();
     QCOMPARE(lines.contains(QStringLiteral("MainWindow::MainWindow...")), windowLines);
     QCOMPARE(lines.contains(QStringLiteral("Connecting to target \"%1@%2:%3\" as user \"%4\"")

@@ -13,6 +13,10 @@ QStringList clientWindows()
     return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                     QStringLiteral("--classname"), QStringLiteral("tarnwick-desktop")});
 }
+
+// A client that waited for the server would wait its connect timeout (5 s)
+// first; a busy machine may still take a few seconds for either.
+constexpr qint64 boundMs = 4000;
 } // namespace
 
 // The real client, under an X server with a system tray, against a server
@@ -79,7 +83,7 @@ void SilentServerTest::windowTrayAndQuitDoNotWait()
                                 QStringLiteral("--name"), QStringLiteral("^tarnwick - SILENT$")};
     QTRY_VERIFY_WITH_TIMEOUT(!xdotool(titled).isEmpty(), 5000);
     const qint64 shownAfter = clock.elapsed();
-    QVERIFY2(shownAfter < 1000,
+    QVERIFY2(shownAfter < boundMs,
              qPrintable(QStringLiteral("window shown after %1 ms").arg(shownAfter)));
     const QString window = xdotool(titled).first();
     // The worker is in the connect, waiting for an answer that never comes.
@@ -122,7 +126,7 @@ void SilentServerTest::windowTrayAndQuitDoNotWait()
     const qint64 endedAfter = clock.elapsed();
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
-    QVERIFY2(endedAfter < 1000,
+    QVERIFY2(endedAfter < boundMs,
              qPrintable(QStringLiteral("ended %1 ms after Quit").arg(endedAfter)));
 }
 

@@ -35,7 +35,43 @@ QCommandLineOption describeOptions(QCommandLineParser &parser)
         QCoreApplication::translate("main", "Start in the system tray without showing the window "
                                             "(where there is a system tray)."));
     parser.addOption(hidden);
+    // "-hidden" as well as "--hidden", as Qt takes its own options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     return hidden;
+}
+
+// The options that Qt's application object takes for itself (-platform,
+// -style and the like), so that they can be told from unknown ones before
+// there is such an object.
+void describeQtOptions(QCommandLineParser &parser)
+{
+    const auto addQtOption = [&parser](const char *name, bool takesValue) {
+        QCommandLineOption option{QString::fromLatin1(name)};
+        if (takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    };
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon",
+                             "icon", "session", "display", "name", "style", "stylesheet"})
+        addQtOption(name, true);
+    for (const char *name : {"reverse", "testability", "widgetcount", "nograb", "dograb", "sync"})
+        addQtOption(name, false);
+}
+
+// Whether every option is the client's or Qt's, told without an application
+// object: making one first would need a display even to say that an option is
+// unknown.
+bool optionsKnown(int argc, char **argv)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
+    describeQtOptions(parser);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return parser.parse(arguments);
 }
 
 int runClient(int &argc, char **argv)
@@ -59,6 +95,16 @@ int runClient(int &argc, char **argv)
                 parser.showHelp(0);
             parser.showVersion();
         }
+    }
+    if (!optionsKnown(argc, argv)) {
+        // Qt's own message, in the user's language, and the status 1.
+        QCoreApplication core(argc, argv);
+        Translations translations;
+        translations.install();
+        describeOptions(parser);
+        describeQtOptions(parser);
+        parser.process(core);
+        return 1;
     }
 
     QApplication app(argc, argv);
@@ -86,6 +132,9 @@ int runClient(int &argc, char **argv)
 
     int exitCode = 0;
     {
+        // A later start may ask for the window while it is being made (its
+        // keyring read or first-run dialog runs an event loop): the request
+        // waits until the window can show itself.
         MainWindow window;
         QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                          &MainWindow::showFromElsewhere);
@@ -94,6 +143,8 @@ int runClient(int &argc, char **argv)
             window.show();
             QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Window shown"; });
         }
+        instance.acceptRequests();
+        QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Event loop running"; });
         exitCode = QApplication::exec();
     }
     // A database worker stuck in a call to a server that does not answer must

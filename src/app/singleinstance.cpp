@@ -8,11 +8,15 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/logging.h"
 
 namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");
 const QByteArray activatedReply = QByteArrayLiteral("activated\n");
+constexpr int answerTimeoutMs = 15000;
 
 // A socket path in the user's own runtime folder (mode 0700); on Windows a
 // pipe name with the user's name in it.
@@ -65,14 +69,34 @@ bool SingleInstance::activateRunning()
         if (socket.waitForConnected(500)) {
             socket.write(activateRequest);
             socket.waitForBytesWritten(1000);
+            // It answers once its window is up, which may take a keyring's
+            // answer or two (each bounded by a few seconds).
+            QDeadlineTimer answer(answerTimeoutMs);
             while (socket.bytesAvailable() < activatedReply.size()
-                   && socket.waitForReadyRead(1000)) {
-            }
+                   && socket.state() == QLocalSocket::ConnectedState && !answer.hasExpired())
+                socket.waitForReadyRead(int(std::min<qint64>(answer.remainingTime(), 1000)));
             return socket.readAll() == activatedReply;
         }
         QThread::msleep(100);
     }
     return false;
+}
+
+void SingleInstance::acceptRequests()
+{
+    accepting = true;
+    const QList<QPointer<QLocalSocket>> requests = std::exchange(waiting, {});
+    for (const QPointer<QLocalSocket> &socket : requests)
+        activate(socket);
+}
+
+void SingleInstance::activate(QLocalSocket *socket)
+{
+    emit activationRequested();
+    if (!socket)
+        return;
+    socket->write(activatedReply);
+    socket->disconnectFromServer();
 }
 
 void SingleInstance::answer()
@@ -82,11 +106,14 @@ void SingleInstance::answer()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())
                 return;
-            if (socket->readLine() == activateRequest) {
-                emit activationRequested();
-                socket->write(activatedReply);
+            if (socket->readLine() != activateRequest)
+                socket->disconnectFromServer();
+            else if (accepting)
+                activate(socket);
+            else {
+                qCDebug(lcWindow) << "Another start waits for the window";
+                waiting << socket;
             }
-            socket->disconnectFromServer();
         });
     }
 }

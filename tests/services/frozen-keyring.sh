@@ -42,8 +42,8 @@ start)
     secrets_owned || { echo "frozen-keyring: keyring did not start" >&2; cat "$state/keyring.log" >&2; exit 1; }
     kill -STOP "$(cat "$state/keyring.pid")"
     # The keyring's process, for a test that lets it answer for a while.
-    printf 'DBUS_SESSION_BUS_ADDRESS=%s\nTARNWICK_FROZEN_KEYRING_PID=%s\n' \
-        "$address" "$(cat "$state/keyring.pid")" >"$state/env"
+    printf 'DBUS_SESSION_BUS_ADDRESS=%s\nTARNWICK_FROZEN_KEYRING_BUS=%s\nTARNWICK_FROZEN_KEYRING_PID=%s\n' \
+        "$address" "$address" "$(cat "$state/keyring.pid")" >"$state/env"
     ;;
 stop)
     stop_pid "$state/keyring.pid"
