@@ -33,8 +33,6 @@ public slots:
     void liveDataRefreshed();
     void ld_timeout();
     void connection_failed(QString);
-    // The database source is connected (again): late data counts again.
-    void connection_established();
     void unknown_db_error(QString message);
     void networkError(QString message);
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
@@ -44,6 +42,8 @@ public slots:
 public:
     // Another start of the client asked for the window: shown, raised, activated.
     void showFromElsewhere();
+    // The database source is connected (again): late data counts again.
+    void connection_established();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
