@@ -249,17 +249,17 @@ void DbModuleTest::failedQueryIsReported()
     TestDatabase db(QStringLiteral("tarnwick_failed_query"));
     REQUIRE_DB(db);
     QVERIFY(db.load(QStringLiteral("schema-v2.sql")) && db.exec(v2Row));
-    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET download_timestamp = '3000-01-01 "
-                                   "00:00:00+00' WHERE station_id = 1")));
 
     ModuleConnection module(db);
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE live_data RENAME TO gone")));
     DebugCapture debug;
     StderrCapture stderrText;
     db_get_live_data();
     QCOMPARE(db_last_load_result(), DB_LOAD_FAILED);
     QCOMPARE(module.errors.count(), 1);
     const QString message = module.errors.at(0).at(0).toString();
-    QVERIFY2(message.startsWith(QLatin1String("integer out of range")), qPrintable(message));
+    QVERIFY2(message.startsWith(QLatin1String("relation \"live_data\" does not exist")),
+             qPrintable(message));
 
     const QString dump = stderrText.text();
     const QRegularExpression format(
@@ -267,10 +267,10 @@ void DbModuleTest::failedQueryIsReported()
                        "==== sqlca ====\\n"
                        "sqlcode: -400\\n"
                        "sqlerrm\\.sqlerrml: \\d+\\n"
-                       "sqlerrm\\.sqlerrmc: integer out of range[^\\n]*\\n"
+                       "sqlerrm\\.sqlerrmc: relation \"live_data\" does not exist[^\\n]*\\n"
                        "sqlerrd: -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+\\n"
                        "sqlwarn: -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+ -?\\d+\\n"
-                       "sqlstate: 22003\\n"
+                       "sqlstate: 42P01\\n"
                        "===============\\n$"));
     QVERIFY2(format.match(dump).hasMatch(), qPrintable(dump));
 }
@@ -597,25 +597,43 @@ void DbModuleTest::hostileValues_data()
     QTest::addColumn<QString>("schema");
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("record"); // its start
+    QTest::addColumn<QString>("time");   // in UTC, or "invalid"; empty: not looked at
     QTest::addColumn<QString>("error");  // empty: none
 
     // clang-format off
-    QTest::newRow("NaN") << "v2" << "temperature = 'NaN'" << "t=nan rh=91 " << "";
+    QTest::newRow("NaN") << "v2" << "temperature = 'NaN'" << "t=nan rh=91 " << "" << "";
     QTest::newRow("infinity") << "v2" << "temperature = '-Infinity', dew_point = 3.4e38"
-        << "t=-inf rh=91 dp=3.4e+38 " << "";
+        << "t=-inf rh=91 dp=3.4e+38 " << "" << "";
+    // Any time PostgreSQL holds is a reading time; one that is no moment is missing.
     QTest::newRow("before 1970") << "v2" << "download_timestamp = '1960-01-01 00:00:00+00'"
-        << "t=-3.25 " << "";
-    QTest::newRow("year 3000") << "v2" << "download_timestamp = '3000-01-01 00:00:00+00'"
-        << "t=0 rh=0 " << "integer out of range";
+        << "t=-3.25 " << "1960-01-01T00:00:00Z" << "";
+    QTest::newRow("1970") << "v2" << "download_timestamp = '1970-01-01 00:00:00+00'"
+        << "t=-3.25 " << "1970-01-01T00:00:00Z" << "";
+    QTest::newRow("past 32 bits") << "v2" << "download_timestamp = '2038-01-19 03:14:08+00'"
+        << "t=-3.25 " << "2038-01-19T03:14:08Z" << "";
+    QTest::newRow("2100") << "v2" << "download_timestamp = '2100-01-01 00:00:00+00'"
+        << "t=-3.25 " << "2100-01-01T00:00:00Z" << "";
+    QTest::newRow("2100, version 1") << "v1" << "download_timestamp = '2100-01-01 00:00:00+00'"
+        << "t=12.5 " << "2100-01-01T00:00:00Z" << "";
+    QTest::newRow("infinity") << "v2" << "download_timestamp = 'infinity'"
+        << "t=-3.25 " << "invalid" << "";
+    QTest::newRow("-infinity") << "v2" << "download_timestamp = '-infinity'"
+        << "t=-3.25 " << "invalid" << "";
+    QTest::newRow("infinity, version 1") << "v1" << "download_timestamp = 'infinity'"
+        << "t=12.5 " << "invalid" << "";
     QTest::newRow("long wind direction") << "v1" << "wind_direction = 'NORTH-NORTH-WEST'"
-        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=NOR " << "";
+        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=NOR " << "" << "";
+    // Three characters, whatever their bytes in UTF-8.
+    QTest::newRow("long wind direction, not ASCII") << "v1" << "wind_direction = 'SÜDSÜDWEST'"
+        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=SÜD " << "" << "";
     // A NULL is a value the station did not give: missing, not an error.
     QTest::newRow("NULL wind direction") << "v1" << "wind_direction = NULL"
-        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir= " << "";
+        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir= " << "" << "";
     QTest::newRow("NULL numbers") << "v2" << "temperature = NULL, relative_humidity = NULL"
-        << "t=nan rh=-2147483648 dp=-6.5 " << "";
+        << "t=nan rh=-2147483648 dp=-6.5 " << "" << "";
     QTest::newRow("NULL wind direction, version 2") << "v2" << "wind_direction = NULL"
-        << "t=-3.25 rh=91 dp=-6.5 wc=-7.75 at=-8.5 p=1013.5 avg=3.5 gust=11.25 dir= " << "";
+        << "t=-3.25 rh=91 dp=-6.5 wc=-7.75 at=-8.5 p=1013.5 avg=3.5 gust=11.25 dir= " << ""
+        << "";
     // clang-format on
 }
 
@@ -625,6 +643,7 @@ void DbModuleTest::hostileValues()
     QFETCH(QString, schema);
     QFETCH(QString, change);
     QFETCH(QString, record);
+    QFETCH(QString, time);
     QFETCH(QString, error);
 
     TestDatabase db(QStringLiteral("tarnwick_hostile"));
@@ -646,8 +665,9 @@ void DbModuleTest::hostileValues()
         const QString message = module.errors.at(0).at(0).toString();
         QVERIFY2(message.contains(error), qPrintable(message));
     }
-    if (change.startsWith(QLatin1String("download_timestamp = '1960")))
-        QVERIFY(shown.contains(QLatin1String("time=1960-01-01T00:00:00Z")));
+    QCOMPARE(db_last_load_result(), error.isEmpty() ? DB_LOAD_OK : DB_LOAD_FAILED);
+    if (!time.isEmpty())
+        QVERIFY2(shown.contains(QStringLiteral(" time=%1 ").arg(time)), qPrintable(shown));
 }
 
 QTEST_MAIN(DbModuleTest)

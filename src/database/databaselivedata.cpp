@@ -66,14 +66,14 @@ QString DatabaseLiveData::getWindDirection() const
     if (!record.wind_direction_is_text)
         return QString::number(record.wind_direction);
     const char *text = record.wind_direction_text;
-    return QString::fromLocal8Bit(text,
-                                  qsizetype(strnlen(text, sizeof record.wind_direction_text)));
+    return QString::fromUtf8(text, qsizetype(strnlen(text, sizeof record.wind_direction_text)));
 }
 
 QDateTime DatabaseLiveData::getTimestamp() const
 {
-    if (record.download_time == live_data_missing)
+    if (record.download_time == live_data_missing_time)
         return QDateTime();
+    // Invalid (shown as missing) where the time lies beyond what QDateTime holds.
     return QDateTime::fromSecsSinceEpoch(record.download_time);
 }
 

@@ -39,8 +39,11 @@ QString plainTarget(const QString &databaseName, const QString &hostName, int po
 // a host name, libpq's defaults (PGHOST, the local socket) find the server.
 QByteArray uriTarget(const QString &databaseName, const QString &hostName, int port)
 {
+    // Texts (the station's code, its wind direction, the server's messages)
+    // travel as UTF-8, whatever the database's own encoding.
     const QString options = QStringLiteral("connect_timeout=%1&keepalives=1&keepalives_idle=30"
-                                           "&keepalives_interval=10&keepalives_count=3")
+                                           "&keepalives_interval=10&keepalives_count=3"
+                                           "&client_encoding=UTF8")
                                 .arg(DatabaseWorker::connectTimeoutSeconds);
     const QString target
         = hostName.isEmpty()
@@ -49,7 +52,7 @@ QByteArray uriTarget(const QString &databaseName, const QString &hostName, int p
                     .arg(hostName)
                     .arg(port)
                     .arg(databaseName, options);
-    return target.toLocal8Bit();
+    return target.toUtf8();
 }
 } // namespace
 
@@ -61,9 +64,9 @@ DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostN
     , hostName(hostName)
     , port(port)
     , databaseName(databaseName)
-    , username(username.toLocal8Bit())
-    , password(password.toLocal8Bit())
-    , stationCode(stationCode.toLocal8Bit())
+    , username(username.toUtf8())
+    , password(password.toUtf8())
+    , stationCode(stationCode.toUtf8())
 {
     // Children move to the worker's thread with it.
     signalAdapter = new DBSignalAdapter(this);
@@ -174,7 +177,7 @@ void DatabaseWorker::connectToDB()
 {
     // The texts verbatim between the quotes; never the password.
     qCDebug(lcDatabase).noquote() << "Connecting to target" << quoted(target) << "as user"
-                                  << quoted(QString::fromLocal8Bit(username));
+                                  << quoted(QString::fromUtf8(username));
     bool success = false;
     connectError.clear();
     if (!moduleCall([this, &success] {
@@ -197,8 +200,8 @@ void DatabaseWorker::connectToDB()
     if (!connected)
         return;
     if (!db_station_found())
-        emit databaseError(tr("Station \"%1\" was not found in the database")
-                               .arg(QString::fromLocal8Bit(stationCode)));
+        emit databaseError(
+            tr("Station \"%1\" was not found in the database").arg(QString::fromUtf8(stationCode)));
     // The current readings at once, without waiting for a notification.
     readLiveData();
 }
@@ -210,15 +213,14 @@ void DatabaseWorker::connectLater(bool connectFailed)
     if (!outageReported) {
         std::string problem;
         if (!moduleCall([this, &problem] {
-                problem = db_connect_problem(hostName.toLocal8Bit().constData(), port,
-                                             databaseName.toLocal8Bit().constData(),
-                                             username.constData(), password.constData(),
-                                             connectTimeoutSeconds);
+                problem = db_connect_problem(
+                    hostName.toUtf8().constData(), port, databaseName.toUtf8().constData(),
+                    username.constData(), password.constData(), connectTimeoutSeconds);
             }))
             return;
         // A server that answers libpq now was only away for a moment (a lost
         // connection), or refused the connect for a reason of its own.
-        QString reason = QString::fromLocal8Bit(problem.c_str());
+        QString reason = QString::fromUtf8(problem.c_str());
         if (reason.isEmpty() && connectFailed)
             reason = connectError;
         if (!reason.isEmpty()) {

@@ -3,15 +3,21 @@
 // The embedded-SQL module: the only code that talks to the weather database.
 // Procedural, over module-level state; one thread at a time uses it (the
 // database source's worker, which holds the module while it is connected).
-// Strings are 8-bit and zero-terminated.
+// Strings are 8-bit and zero-terminated, in UTF-8 (the connections' client
+// encoding).
 
 #include <string>
 
 #include <climits>
+#include <cstdint>
 
 // A whole number the database did not give (its column was NULL); a missing
 // float is NaN.
 constexpr int live_data_missing = INT_MIN;
+// A reading time the database did not give, or one that is no moment (infinity).
+constexpr std::int64_t live_data_missing_time = INT64_MIN;
+// Room for the version-1 wind direction: three characters of UTF-8 and the end.
+constexpr int wind_direction_text_size = 3 * 4 + 1;
 
 // One row of live_data, copied by value.
 struct live_data_record
@@ -26,9 +32,10 @@ struct live_data_record
     float absolute_pressure;
     float average_wind_speed;
     float gust_wind_speed;
-    int wind_direction;          // schema version 2 and above
-    char wind_direction_text[4]; // schema version 1, at most three characters
-    int download_time;           // seconds since the Unix epoch
+    int wind_direction;                                 // schema version 2 and above
+    char wind_direction_text[wind_direction_text_size]; // schema version 1, at most three
+                                                        // characters, UTF-8
+    std::int64_t download_time;                         // seconds since the Unix epoch
     bool wind_direction_is_text;
 };
 

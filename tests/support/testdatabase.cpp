@@ -17,8 +17,10 @@ const char testApplication[] = "tarnwick-tests";
 
 pg_conn *connectTo(const QString &database)
 {
-    const QByteArray info
-        = "dbname='" + database.toUtf8() + "' application_name=" + testApplication;
+    const QByteArray info = "dbname='" + database.toUtf8() + "' application_name="
+                            + testApplication
+                            // The tests' texts are UTF-8, whatever the database's encoding.
+                            + " client_encoding=UTF8";
     return PQconnectdb(info.constData()); // host, port, user, password from the environment
 }
 
@@ -89,7 +91,7 @@ bool TestDatabase::startServer()
     return false;
 }
 
-TestDatabase::TestDatabase(const QString &name)
+TestDatabase::TestDatabase(const QString &name, const QString &encoding)
     : name(name)
     , host(qEnvironmentVariable("PGHOST"))
     , port(qEnvironmentVariable("PGPORT").toInt())
@@ -102,7 +104,12 @@ TestDatabase::TestDatabase(const QString &name)
         return;
     }
     if (!execOn(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name))
-        || !execOn(admin, QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+        || !execOn(admin,
+                   encoding.isEmpty()
+                       ? QStringLiteral("CREATE DATABASE \"%1\"").arg(name)
+                       : QStringLiteral("CREATE DATABASE \"%1\" ENCODING '%2' LC_COLLATE 'C' "
+                                        "LC_CTYPE 'C' TEMPLATE template0")
+                             .arg(name, encoding)))
         return;
     connection = connectTo(name);
     if (PQstatus(connection) != CONNECTION_OK)

@@ -19,7 +19,8 @@ public:
     static bool stopServer();
     static bool startServer();
 
-    explicit TestDatabase(const QString &name);
+    // encoding: the database's own (such as LATIN1), or the server's default.
+    explicit TestDatabase(const QString &name, const QString &encoding = {});
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
