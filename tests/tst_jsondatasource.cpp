@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 
+#include <cmath>
 #include <memory>
 
 #include "app/mainwindow.h"
@@ -10,6 +11,7 @@
 #include "datasource/jsondatasource.h"
 #include "jsondatasourcetester.h"
 #include "mainwindowtester.h"
+#include "outputcapture.h"
 #include "settings/settings.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
@@ -46,7 +48,12 @@ private slots:
     void errorReplyKeepsDocument();
     void emptyBody();
     void failedDocumentKeepsLastReading();
-    void redirectNotFollowed();
+    void redirects_data();
+    void redirects();
+    void impossibleValues_data();
+    void impossibleValues();
+    void windowShowsOnlyPossibleValues_data();
+    void windowShowsOnlyPossibleValues();
     void serverNeverAnswers();
     void recordBeforeAnyReply();
     void repliesReleased();
@@ -196,9 +203,17 @@ void JsonDataSourceTest::documents_data()
     QTest::newRow("cut at a zero byte")
         << QByteArray(R"({"wind_direction":"N"})" "\0" R"(garbage)", 29)
         << "t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=N time=invalid indoor=no it=0 irh=0";
-    QTest::newRow("UTF-8 as Latin-1")
-        << QByteArray("{\"wind_direction\":\"\xc3\xa9\"}")
-        << QString::fromUtf8("t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=Ã© time=invalid indoor=no it=0 irh=0");
+    // UTF-8, as live.json is; an older station's Latin-1 still reads.
+    QTest::newRow("UTF-8")
+        << QByteArray("{\"wind_direction\":\"S\xc3\xbc" "d\"}")
+        << QString::fromUtf8("t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=Süd time=invalid indoor=no it=0 irh=0");
+    QTest::newRow("Latin-1")
+        << QByteArray("{\"wind_direction\":\"S\xfc" "d\"}")
+        << QString::fromUtf8("t=nan rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir=Süd time=invalid indoor=no it=0 irh=0");
+    // A number written as text is that number; a text that is none is no value.
+    QTest::newRow("numbers as text")
+        << QByteArray(R"({"temperature":"12.5","dew_point":"warm"})")
+        << "t=12.5 rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan dir= time=invalid indoor=no it=0 irh=0";
     // clang-format on
 }
 
@@ -279,20 +294,176 @@ void JsonDataSourceTest::failedDocumentKeepsLastReading()
                 .startsWith(QLatin1String("t=5.5 rh=-2147483648 dp=nan ")));
 }
 
-void JsonDataSourceTest::redirectNotFollowed()
+void JsonDataSourceTest::redirects_data()
 {
+    QTest::addColumn<QByteArray>("location"); // of live.json's redirect; empty: none
+    QTest::addColumn<QString>("notice");      // its start, "SERVER" for the server; empty: read
+    QTest::newRow("to another path") << QByteArray("/moved/live.json") << "";
+    QTest::newRow("a loop") << QByteArray("/loop/live.json")
+                            << "The server redirects again and again (a redirect loop?); the "
+                               "last redirect was to SERVER/data/foo/live.json";
+    QTest::newRow("to https") << QByteArray("https://127.0.0.1:CLOSED/moved/live.json")
+                              << "Redirected to https://127.0.0.1:CLOSED/moved/live.json: "
+                                 "Connection refused";
+    QTest::newRow("without a target")
+        << QByteArray() << "The server answered with a redirect (HTTP 302) that cannot be followed";
+}
+
+// Redirects are followed as far as Qt's policy allows; one that cannot be says
+// so and where it led, rather than calling the reply no live-data document.
+void JsonDataSourceTest::redirects()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(QString, notice);
+    // The https server is away: its port is closed.
+    quint16 closedPort = 0;
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost));
+        closedPort = taken.serverPort();
+    }
     TestHttpServer::Response redirect;
     redirect.status = 302;
-    redirect.headers = {{"Location", "/moved/live.json"}};
-    redirect.body = R"({"temperature":3})";
+    if (!location.isEmpty())
+        redirect.headers
+            = {{"Location", location.replace("CLOSED", QByteArray::number(closedPort))}};
+    redirect.body = "<html>Found</html>";
     server->serve(livePath, redirect);
+    TestHttpServer::Response back = redirect;
+    back.headers = {{"Location", livePath}};
+    server->serve("/loop/live.json", back);
     server->serve("/moved/live.json", R"({"temperature":4})");
 
     Client client(*server);
     QVERIFY(client.waitForReplies(1));
-    QCOMPARE(server->requests.size(), 1);
-    QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=3 ")));
+    if (notice.isEmpty()) {
+        QCOMPARE(client.errors.count(), 0);
+        QCOMPARE(client.refreshed.count(), 1);
+        QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=4 ")));
+        return;
+    }
+    QCOMPARE(client.errors.count(), 1);
+    const QString expected = QString(notice)
+                                 .replace(QLatin1String("SERVER"), server->baseUrl())
+                                 .replace(QLatin1String("CLOSED"), QString::number(closedPort));
+    QVERIFY2(client.error(0).startsWith(expected), qPrintable(client.error(0)));
+    QCOMPARE(client.refreshed.count(), 0);
+}
+
+void JsonDataSourceTest::impossibleValues_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QByteArray>("value"); // JSON
+    QTest::addColumn<bool>("possible");
+    for (const char *member : {"temperature", "dew_point", "wind_chill", "apparent_temperature"}) {
+        for (const char *value : {"-100", "70"})
+            QTest::addRow("%s %s", member, value)
+                << QByteArray(member) << QByteArray(value) << true;
+        for (const char *value : {"-100.1", "70.1", "1.0e400", "-1.0e400"})
+            QTest::addRow("%s %s", member, value)
+                << QByteArray(member) << QByteArray(value) << false;
+    }
+    for (const char *value : {"0", "100"})
+        QTest::addRow("relative_humidity %s", value)
+            << QByteArray("relative_humidity") << QByteArray(value) << true;
+    for (const char *value : {"-1", "101", "250", "1.0e12", "1.0e400"})
+        QTest::addRow("relative_humidity %s", value)
+            << QByteArray("relative_humidity") << QByteArray(value) << false;
+    for (const char *value : {"300", "1100"})
+        QTest::addRow("absolute_pressure %s", value)
+            << QByteArray("absolute_pressure") << QByteArray(value) << true;
+    for (const char *value : {"299.9", "1100.1", "1.0e30", "1.0e400"})
+        QTest::addRow("absolute_pressure %s", value)
+            << QByteArray("absolute_pressure") << QByteArray(value) << false;
+    for (const char *member : {"average_wind_speed", "gust_wind_speed"}) {
+        QTest::addRow("%s 0", member) << QByteArray(member) << QByteArray("0") << true;
+        for (const char *value : {"-0.1", "-3", "1.0e400"})
+            QTest::addRow("%s %s", member, value)
+                << QByteArray(member) << QByteArray(value) << false;
+    }
+}
+
+// A value no station can measure is missing; one just inside the limits is a
+// reading.
+void JsonDataSourceTest::impossibleValues()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, possible);
+    server->serve(livePath, "{\"" + member + "\":" + value + ",\"wind_direction\":\"N\"}");
+    Client client(*server);
+    QVERIFY(client.waitForReplies(1));
+    DebugCapture debug;
+    const std::unique_ptr<AbstractLiveData> record(client.source->getLiveData());
+    const int humidity = record->getRelativeHumidity();
+    const QHash<QByteArray, double> values{
+        {"temperature", record->getTemperature()},
+        {"dew_point", record->getDewPoint()},
+        {"wind_chill", record->getWindChill()},
+        {"apparent_temperature", record->getApparentTemperature()},
+        {"relative_humidity", humidity == AbstractLiveData::missingValue ? qQNaN() : humidity},
+        {"absolute_pressure", record->getAbsolutePressure()},
+        {"average_wind_speed", record->getAverageWindSpeed()},
+        {"gust_wind_speed", record->getGustWindSpeed()},
+    };
+    const double read = values.value(member);
+    QCOMPARE(!std::isnan(read), possible);
+    if (possible)
+        QCOMPARE(read, value.toDouble());
+    else
+        QCOMPARE(debug
+                     .startingWith(QStringLiteral("Impossible reading taken as missing: %1 = ")
+                                       .arg(QLatin1String(member)))
+                     .size(),
+                 1);
+    QCOMPARE(record->getWindDirection(), QStringLiteral("N"));
     QCOMPARE(client.errors.count(), 0);
+}
+
+void JsonDataSourceTest::windowShowsOnlyPossibleValues_data()
+{
+    QTest::addColumn<QByteArray>("temperature");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("the highest") << QByteArray("70") << "70.0°C"
+                                 << ":/icons/systray_icon";
+    QTest::newRow("the lowest") << QByteArray("-100") << "-100.0°C"
+                                << ":/icons/systray_subzero";
+    // The picture of a missing temperature, whatever the value would have said.
+    QTest::newRow("too hot") << QByteArray("250") << "—"
+                             << ":/icons/systray_subzero";
+    QTest::newRow("infinity") << QByteArray("1.0e400") << "—"
+                              << ":/icons/systray_subzero";
+    QTest::newRow("missing") << QByteArray("null") << "—"
+                             << ":/icons/systray_subzero";
+}
+
+// The window and the tray picture show a temperature only where it is one.
+void JsonDataSourceTest::windowShowsOnlyPossibleValues()
+{
+    QFETCH(QByteArray, temperature);
+    QFETCH(QString, shown);
+    QFETCH(QString, picture);
+    server->serve(livePath, R"({"relative_humidity":250,"temperature":)" + temperature + "}");
+    QSettings store(useFreshIniStore(), QSettings::IniFormat);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), server->baseUrl() + "/data/foo/");
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.sync();
+
+    DebugCapture quiet;
+    MainWindow window;
+    MainWindowTester tester(window);
+    const auto label = [&window](const char *name) {
+        return window.findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QTRY_VERIFY(!tester.trayIcon()->toolTip().startsWith(QLatin1String("No data")));
+    QCOMPARE(label("lblTemperature"), shown);
+    QCOMPARE(label("lblRelativeHumidity"), QStringLiteral("—"));
+    const auto image = [](const QIcon &icon) {
+        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QCOMPARE(image(tester.trayIcon()->icon()), image(QIcon(picture)));
 }
 
 // A server that accepts and never answers: each request ends after the poll
@@ -383,7 +554,7 @@ void JsonDataSourceTest::hostileReplies_data()
     QTest::newRow("non-ASCII and NUL")
         << response << ""
         << QString::fromUtf8("t=3.5 rh=-2147483648 dp=nan wc=nan at=nan p=nan avg=nan gust=nan "
-                             "dir=\u00e2\u0082\u00ac ");
+                             "dir=\u20ac ");
 
     response = {};
     response.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"temperature\": 1";

@@ -3,6 +3,7 @@
 Q_LOGGING_CATEGORY(lcWindow, "tarnwick.window")
 Q_LOGGING_CATEGORY(lcSettings, "tarnwick.settings")
 Q_LOGGING_CATEGORY(lcDatabase, "tarnwick.database")
+Q_LOGGING_CATEGORY(lcReadings, "tarnwick.readings")
 Q_LOGGING_CATEGORY(lcDatabasePoll, "tarnwick.database.poll")
 Q_LOGGING_CATEGORY(lcTiming, "tarnwick.timing", QtWarningMsg)
 

@@ -7,6 +7,7 @@
 
 #include "database/databaselivedata.h"
 #include "database/databaseworker.h"
+#include "datasource/readinglimits.h"
 
 namespace {
 // The threads of destroyed sources, until they have ended. GUI thread only.
@@ -19,6 +20,24 @@ QList<QPointer<QThread>> &retiredThreads()
 void finishWorkersAtExit()
 {
     DatabaseDataSource::finishWorkers(QDeadlineTimer(5000));
+}
+
+// The row with every value no station can measure taken as missing.
+live_data_record withoutImpossibleValues(live_data_record row)
+{
+    using namespace ReadingLimits;
+    row.indoor_temperature = temperature(row.indoor_temperature, "indoor_temperature");
+    row.indoor_relative_humidity
+        = humidity(row.indoor_relative_humidity, "indoor_relative_humidity");
+    row.temperature = temperature(row.temperature, "temperature");
+    row.relative_humidity = humidity(row.relative_humidity, "relative_humidity");
+    row.dew_point = temperature(row.dew_point, "dew_point");
+    row.wind_chill = temperature(row.wind_chill, "wind_chill");
+    row.apparent_temperature = temperature(row.apparent_temperature, "apparent_temperature");
+    row.absolute_pressure = pressure(row.absolute_pressure, "absolute_pressure");
+    row.average_wind_speed = windSpeed(row.average_wind_speed, "average_wind_speed");
+    row.gust_wind_speed = windSpeed(row.gust_wind_speed, "gust_wind_speed");
+    return row;
 }
 } // namespace
 
@@ -97,6 +116,6 @@ void DatabaseDataSource::unknown_db_error(QString message)
 
 void DatabaseDataSource::liveDataRead(live_data_record record)
 {
-    lastRecord = record;
+    lastRecord = withoutImpossibleValues(record);
     emit liveDataRefreshed();
 }

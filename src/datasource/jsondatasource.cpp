@@ -4,12 +4,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 
 #include <limits>
 
 #include "datasource/livedata.h"
+#include "datasource/readinglimits.h"
 #include "json/json.h"
 
 namespace {
@@ -19,6 +21,23 @@ const QByteArray userAgent = QByteArrayLiteral("tarnwick-desktop v0.2");
 // live.json is a few hundred bytes; a reply larger than this is no such document.
 constexpr qint64 maxReplyBytes = 1024 * 1024;
 const char tooLargeProperty[] = "tarnwickTooLarge";
+
+// live.json is UTF-8; a document that is not (an old station's Latin-1) still
+// reads, as Latin-1.
+QString decoded(const QByteArray &body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(body);
+    return utf8.hasError() ? QString::fromLatin1(body) : text;
+}
+
+// Where the reply was sent on to, for messages: the target of its last
+// redirect, or the address it ended at.
+QUrl redirectTarget(const QNetworkReply *reply)
+{
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    return target.isEmpty() ? reply->url() : reply->url().resolved(target);
+}
 } // namespace
 
 JsonDataSource::JsonDataSource(QString url, QObject *parent)
@@ -27,6 +46,9 @@ JsonDataSource::JsonDataSource(QString url, QObject *parent)
     if (!url.endsWith(u'/'))
         url.append(u'/');
     liveDataUrl = url + QStringLiteral("live.json");
+    const QUrl address(liveDataUrl);
+    userInfo = address.userInfo();
+    password = address.password();
 
     pollTimer = std::make_unique<QTimer>();
     pollTimer->setInterval(pollIntervalMs);
@@ -52,9 +74,8 @@ void JsonDataSource::liveDataPoll()
 
     QNetworkRequest request{QUrl(liveDataUrl)};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
-    // A redirect is handled as the reply it is, not followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    // Redirects are followed as far as Qt's policy finds them no less safe
+    // (never from https to http), up to its limit.
     // A server that accepts and never answers would otherwise collect one
     // request per poll; each ends, as an error, when the next one is due.
     request.setTransferTimeout(pollTimer->interval());
@@ -71,20 +92,81 @@ void JsonDataSource::liveDataPoll()
     pendingReply = reply;
 }
 
+void JsonDataSource::reportError(const QString &message)
+{
+    emit networkError(withoutUserInfo(message));
+}
+
+QString JsonDataSource::withoutUserInfo(QString text) const
+{
+    if (userInfo.isEmpty())
+        return text;
+    // Qt's messages name the address as it was asked for, user and password
+    // included, in one form or another.
+    for (const QUrl::ComponentFormattingOptions form :
+         {QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded),
+          QUrl::ComponentFormattingOptions(QUrl::FullyEncoded),
+          QUrl::ComponentFormattingOptions(QUrl::FullyDecoded)}) {
+        const QString info = QUrl(liveDataUrl).userInfo(form);
+        text.replace(info + QLatin1Char('@'), QString());
+    }
+    if (!password.isEmpty())
+        text.replace(password, QStringLiteral("***"));
+    return text;
+}
+
 void JsonDataSource::dataReady(QNetworkReply *reply)
 {
     reply->deleteLater();
+    // The address it was sent on to, for the messages, without user and password.
+    const QString target = redirectTarget(reply).toString(QUrl::RemoveUserInfo);
+    const bool redirected = reply->url().adjusted(QUrl::RemoveUserInfo)
+                            != QUrl(liveDataUrl).adjusted(QUrl::RemoveUserInfo);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->property(tooLargeProperty).toBool()) {
-        emit networkError(tr("The reply from the server is too large"));
+        reportError(tr("The reply from the server is too large"));
         return;
     }
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        break;
+    case QNetworkReply::OperationCanceledError:
         // Given up by the transfer timeout or by the next poll: nothing came in time.
-        emit networkError(tr("No answer from the server within %1 s").arg(pollIntervalMs / 1000));
+        if (redirected)
+            reportError(tr("Redirected to %1: no answer within %2 s")
+                            .arg(target)
+                            .arg(pollIntervalMs / 1000));
+        else
+            reportError(tr("No answer from the server within %1 s").arg(pollIntervalMs / 1000));
+        return;
+    case QNetworkReply::TooManyRedirectsError:
+        reportError(tr("The server redirects again and again (a redirect loop?); the last "
+                       "redirect was to %1")
+                        .arg(target));
+        return;
+    case QNetworkReply::InsecureRedirectError:
+        reportError(
+            tr("The server redirects to %1, which is less secure: not followed").arg(target));
+        return;
+    default:
+        if (redirected)
+            reportError(tr("Redirected to %1: %2").arg(target, reply->errorString()));
+        else if (status >= 300 && status < 400)
+            // A redirect to no target, or to one Qt cannot make a request of.
+            reportError(tr("The server answered with a redirect (HTTP %1) that cannot be "
+                           "followed: %2")
+                            .arg(status)
+                            .arg(reply->errorString()));
+        else
+            reportError(reply->errorString());
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        emit networkError(reply->errorString());
+    if (status >= 300 && status < 400) {
+        // A redirect of a kind that Qt does not follow.
+        reportError(tr("The server answered with a redirect (HTTP %1) that cannot be "
+                       "followed: %2")
+                        .arg(status)
+                        .arg(target));
         return;
     }
 
@@ -94,14 +176,14 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
         body.truncate(zero);
     // An empty body is a document too (one that does not parse), unlike the
     // null text of "nothing received yet".
-    const QString received = body.isEmpty() ? QStringLiteral("") : QString::fromLatin1(body);
+    const QString received = body.isEmpty() ? QStringLiteral("") : decoded(body);
 
     // A document that does not parse (an error page, a cut reply) is no
     // reading: the last good one stays.
     bool ok = false;
     const QVariant document = parseJson(received, ok);
     if (!ok || document.typeId() != QMetaType::QVariantMap) {
-        emit networkError(tr("JSON parsing failed"));
+        reportError(tr("JSON parsing failed"));
         return;
     }
     liveDataJson = received;
@@ -114,7 +196,7 @@ QVariantMap JsonDataSource::parsedDocument()
     bool ok = false;
     const QVariantMap document = parseJson(liveDataJson, ok).toMap();
     if (!ok)
-        emit networkError(tr("JSON parsing failed"));
+        reportError(tr("JSON parsing failed"));
     return document;
 }
 
@@ -125,34 +207,33 @@ bool JsonDataSource::isDataFresh()
 
 AbstractLiveData *JsonDataSource::getLiveData()
 {
+    using namespace ReadingLimits;
     const QVariantMap document = parsedDocument();
-    // A member the document does not hold (or holds as null) is a value the
-    // station did not give: NaN, or the missing humidity, never a zero.
-    const auto given = [&document](const char *name) {
-        const QVariant value = document.value(QLatin1String(name));
-        return !value.isNull();
-    };
-    const auto number = [&](const char *name) {
-        return given(name) ? document.value(QLatin1String(name)).toFloat()
-                           : std::numeric_limits<float>::quiet_NaN();
-    };
     const auto member = [&document](const char *name) {
         return document.value(QLatin1String(name));
+    };
+    // A member the document does not hold (or holds as null, or as something
+    // that is no number) is a value the station did not give: NaN, or the
+    // missing humidity, never a zero.
+    const auto number = [&member](const char *name) {
+        bool isNumber = false;
+        const double value = member(name).toDouble(&isNumber);
+        return isNumber ? value : std::numeric_limits<double>::quiet_NaN();
     };
 
     auto *data = new LiveData;
     data->setWindDirection(member("wind_direction").toString());
-    data->setAverageWindSpeed(number("average_wind_speed"));
-    data->setTemperature(number("temperature"));
-    data->setDewPoint(number("dew_point"));
-    data->setWindChill(number("wind_chill"));
-    data->setGustWindSpeed(number("gust_wind_speed"));
-    data->setRelativeHumidity(given("relative_humidity") ? member("relative_humidity").toInt()
-                                                         : AbstractLiveData::missingValue);
+    data->setAverageWindSpeed(windSpeed(float(number("average_wind_speed")), "average_wind_speed"));
+    data->setTemperature(temperature(float(number("temperature")), "temperature"));
+    data->setDewPoint(temperature(float(number("dew_point")), "dew_point"));
+    data->setWindChill(temperature(float(number("wind_chill")), "wind_chill"));
+    data->setGustWindSpeed(windSpeed(float(number("gust_wind_speed")), "gust_wind_speed"));
+    data->setRelativeHumidity(humidity(number("relative_humidity"), "relative_humidity"));
     data->setTimestamp(
         QDateTime::fromString(member("time_stamp").toString(), QStringLiteral("HH:mm:ss")));
-    data->setApparentTemperature(number("apparent_temperature"));
-    data->setAbsolutePressure(number("absolute_pressure"));
+    data->setApparentTemperature(
+        temperature(float(number("apparent_temperature")), "apparent_temperature"));
+    data->setAbsolutePressure(pressure(float(number("absolute_pressure")), "absolute_pressure"));
     data->setIndoorDataAvailable(false);
     return data;
 }

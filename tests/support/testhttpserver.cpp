@@ -88,7 +88,12 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
     }
     requests.append(request);
 
-    const Response response = responses.value(request.path, fallback);
+    Response response = responses.value(request.path, fallback);
+    if (!response.authorization.isEmpty()
+        && request.header("Authorization") != response.authorization) {
+        response
+            = {401, "authorization required", {{"WWW-Authenticate", "Basic realm=\"station\""}}};
+    }
     emit requestReceived();
     if (!response.answer)
         return;
@@ -98,11 +103,9 @@ void TestHttpServer::readRequest(QTcpSocket *socket)
         socket->disconnectFromHost();
         return;
     }
-    static const QHash<int, QByteArray> reasons = {{200, "OK"},
-                                                   {301, "Moved Permanently"},
-                                                   {302, "Found"},
-                                                   {404, "Not Found"},
-                                                   {500, "Internal Server Error"}};
+    static const QHash<int, QByteArray> reasons
+        = {{200, "OK"},           {301, "Moved Permanently"}, {302, "Found"},
+           {401, "Unauthorized"}, {404, "Not Found"},         {500, "Internal Server Error"}};
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                        + reasons.value(response.status, "Status") + "\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";

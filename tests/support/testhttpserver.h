@@ -34,6 +34,9 @@ public:
         bool answer = true; // false: keep the connection open and never reply
         QByteArray raw;     // when set, sent as it is instead of a composed reply
         int dripMs = 0;     // when set, the reply goes out one byte every dripMs
+        // When set, only a request with this Authorization header gets the
+        // response; others get 401 and a request for Basic authentication.
+        QByteArray authorization;
     };
 
     TestHttpServer();
