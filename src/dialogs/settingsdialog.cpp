@@ -2,6 +2,7 @@
 #include "ui_settingsdialog.h"
 
 #include <QMessageBox>
+#include <QUrl>
 
 #include "settings/autostart.h"
 #include "settings/settings.h"
@@ -45,9 +46,15 @@ void SettingsDialog::dialogAccepted()
         QMessageBox::warning(this, tr("Start at login"),
                              tr("Starting tarnwick at login could not be changed: %1.")
                                  .arg(Autostart::errorString()));
-    // Said when the user has just entered a password, not on every OK after.
-    if (settings.passwordKeptForThisRunOnly() && ui->passwordLineEdit->isModified()
-        && !ui->passwordLineEdit->text().isEmpty())
+    // Said when the user has just entered a password (the database's, or one
+    // in the URL), not on every OK after.
+    const bool databasePasswordUnstored = settings.passwordKeptForThisRunOnly()
+                                          && ui->passwordLineEdit->isModified()
+                                          && !ui->passwordLineEdit->text().isEmpty();
+    const bool urlPasswordUnstored = settings.urlPasswordKeptForThisRunOnly()
+                                     && ui->UrlLineEdit->isModified()
+                                     && !QUrl(ui->UrlLineEdit->text()).password().isEmpty();
+    if (databasePasswordUnstored || urlPasswordUnstored)
         QMessageBox::warning(this, tr("Password not stored"),
                              tr("The password could not be stored in a keyring (%1). It is kept "
                                 "only until tarnwick quits.")

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -167,14 +168,90 @@ void Settings::setDataSourceType(DataSourceType type)
     settings->setValue(keyDataSourceType, type == DS_TYPE_WEB_INTERFACE ? 1 : 0);
 }
 
-QString Settings::url() const
+QString Settings::storedUrl() const
 {
     return settings->value(keyUrl, QString()).toString();
 }
 
+QString Settings::url() const
+{
+    const QString stored = storedUrl();
+    const QUrl address(stored);
+    if (address.password().isEmpty())
+        return stored;
+    return address.adjusted(QUrl::RemovePassword).toString();
+}
+
 void Settings::setUrl(const QString &url)
 {
+    QUrl address(url);
+    const QUrl before(storedUrl());
+    if (!address.password().isEmpty()) {
+        setUrlPassword(address.password());
+        settings->setValue(keyUrl, address.adjusted(QUrl::RemovePassword).toString());
+        return;
+    }
+    const bool sameUser = !address.userName().isEmpty() && address.userName() == before.userName();
+    if (sameUser) {
+        // The password an older client left in the URL stays there until the
+        // keyring takes it.
+        if (!before.password().isEmpty()) {
+            address.setPassword(before.password());
+            settings->setValue(keyUrl, address.toString());
+            return;
+        }
+    } else if (!before.userName().isEmpty() || unstoredUrlPassword) {
+        // Not the password of this user, or of none.
+        setUrlPassword(QString());
+    }
     settings->setValue(keyUrl, url);
+}
+
+void Settings::setUrlPassword(const QString &password)
+{
+    if (!credentials.write(urlPasswordEntryName(), password)) {
+        unstoredUrlPassword = password;
+        qCDebug(lcSettings)
+            << "Web interface password could not be stored securely, keeping it for this run only:"
+            << credentials.errorString();
+        return;
+    }
+    unstoredUrlPassword.reset();
+}
+
+std::optional<QString> Settings::knownUrlWithPassword() const
+{
+    const QString stored = storedUrl();
+    QUrl address(stored);
+    // No user, or an older client's password still in the settings: no keyring.
+    if (address.userName().isEmpty() || !address.password().isEmpty())
+        return stored;
+    if (unstoredUrlPassword) {
+        address.setPassword(*unstoredUrlPassword);
+        return address.toString();
+    }
+    bool answered = true;
+    const std::optional<QString> password = credentials.read(urlPasswordEntryName(), &answered);
+    if (!answered)
+        return std::nullopt;
+    if (password)
+        address.setPassword(*password);
+    return address.toString();
+}
+
+void Settings::moveUrlPasswordToKeyring()
+{
+    const QUrl address(storedUrl());
+    if (address.password().isEmpty())
+        return;
+    if (!credentials.write(urlPasswordEntryName(), address.password())) {
+        qCDebug(lcSettings) << "The web interface password stays in the settings: the keyring "
+                               "did not take it:"
+                            << credentials.errorString();
+        return;
+    }
+    settings->setValue(keyUrl, address.adjusted(QUrl::RemovePassword).toString());
+    save();
 }
 
 QString Settings::databaseName() const
@@ -220,6 +297,11 @@ void Settings::setDatabaseUsername(const QString &username)
 QString Settings::passwordEntryName() const
 {
     return settings->fileName();
+}
+
+QString Settings::urlPasswordEntryName() const
+{
+    return settings->fileName() + QStringLiteral(" (web interface)");
 }
 
 QString Settings::databasePassword() const

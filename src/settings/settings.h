@@ -52,8 +52,22 @@ public:
 
     DataSourceType dataSourceType() const;
     void setDataSourceType(DataSourceType type);
+    // The web interface's URL without its password (a user name stays).
     QString url() const;
+    // Keeps the URL; a password in it goes to the keyring, the settings only
+    // get the URL without it. A URL with the stored user name and no password
+    // keeps the stored password; another user (or none) drops it.
     void setUrl(const QString &url);
+    // The URL with its password, for the requests; nothing where it has a
+    // user name and the keyring did not answer in time.
+    std::optional<QString> knownUrlWithPassword() const;
+    // Whether the last URL password set could not go to the keyring and is
+    // kept for this run only.
+    bool urlPasswordKeptForThisRunOnly() const { return unstoredUrlPassword.has_value(); }
+    // A password that an older client left in the URL of the settings goes
+    // to the keyring; the settings then keep the URL without it. Nothing
+    // changes where the keyring does not take it.
+    void moveUrlPasswordToKeyring();
 
     QString databaseName() const;
     void setDatabaseName(const QString &name);
@@ -106,9 +120,14 @@ private:
 
     // The credential store entry of the password belongs to this settings store.
     QString passwordEntryName() const;
+    QString urlPasswordEntryName() const;
+    // The URL as stored, with a password where an older client left one.
+    QString storedUrl() const;
+    void setUrlPassword(const QString &password);
 
     std::unique_ptr<QSettings> settings;
     CredentialStore credentials;
     // A password the credential store refused, kept for this run only.
     std::optional<QString> unstoredPassword;
+    std::optional<QString> unstoredUrlPassword;
 };
