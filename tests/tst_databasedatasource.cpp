@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -140,6 +141,14 @@ private slots:
     void reconnectWithoutReading();
     void startStateAfterOtherSource_data();
     void startStateAfterOtherSource();
+    void readingTimes_data();
+    void readingTimes();
+    void repeatedFailuresNotifyOnce_data();
+    void repeatedFailuresNotifyOnce();
+    void impossibleValues_data();
+    void impossibleValues();
+    void textInAnotherEncoding_data();
+    void textInAnotherEncoding();
 
 private:
     static std::unique_ptr<DatabaseDataSource> connectTo(const TestDatabase &db)
@@ -254,13 +263,13 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings_data()
                                    << "DROP TABLE live_data"
                                    << ""
                                    << "Database Error: relation \"live_data\" does not exist"
-                                   << "0°C";
+                                   << "—";
     QTest::newRow("unknown station")
         << "NOPE"
         << ""
         << "UPDATE live_data SET temperature = 1 WHERE station_id = 1"
         << "Database Error: Station \"NOPE\" was not found in the database"
-        << "0°C";
+        << "—";
     QTest::newRow("table gone after a reading")
         << "TEST1"
         << ""
@@ -361,7 +370,7 @@ void DatabaseDataSourceTest::connectFailures()
     QCOMPARE(debug.startingWith(QStringLiteral("Connecting to target")).size(), 2);
     QCOMPARE(failed.count(), 1);
     QVERIFY(!tester.dataSource()->isConnected());
-    QCOMPARE(label(window, "lblTemperature"), QStringLiteral("0°C"));
+    QCOMPARE(label(window, "lblTemperature"), QStringLiteral("—"));
 
     QVERIFY(!errors.text().contains(password));
     for (const QString &line : debug.lines())
@@ -840,7 +849,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
             QCOMPARE(tester.trayIcon()->toolTip(), readingsTip);
             QVERIFY(trayPicture() != warning);
         } else {
-            QCOMPARE(label(window, "lblTemperature"), QStringLiteral("0°C"));
+            QCOMPARE(label(window, "lblTemperature"), QStringLiteral("—"));
             QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No Data"));
             QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
             QCOMPARE(trayPicture(), warning);
@@ -853,6 +862,203 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     QTRY_VERIFY(tester.dataSource()->isConnected());
     QTRY_VERIFY(quiet.startingWith(QStringLiteral("V2 data load")).size() >= 2);
     check();
+}
+
+void DatabaseDataSourceTest::readingTimes_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("time"); // in UTC, or "invalid"
+    QTest::newRow("1970") << "1970-01-01 00:00:00+00"
+                          << "1970-01-01T00:00:00Z";
+    QTest::newRow("past 32 bits") << "2038-01-19 03:14:08+00"
+                                  << "2038-01-19T03:14:08Z";
+    QTest::newRow("2100") << "2100-01-01 00:00:00+00"
+                          << "2100-01-01T00:00:00Z";
+    QTest::newRow("infinity") << "infinity"
+                              << "invalid";
+    QTest::newRow("-infinity") << "-infinity"
+                               << "invalid";
+}
+
+// Any reading time is a reading: one past 2038, one that is no moment at all
+// (a time shown as missing); never an error.
+void DatabaseDataSourceTest::readingTimes()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, time);
+    TestDatabase db(QStringLiteral("tarnwick_times"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    QVERIFY(db.exec(
+        QStringLiteral("UPDATE live_data SET download_timestamp = '%1' WHERE station_id = 1")
+            .arg(stored)));
+    auto source = connectTo(db);
+    QSignalSpy refreshed(source.get(), &AbstractDataSource::liveDataRefreshed);
+    QSignalSpy errors(source.get(), &DatabaseDataSource::database_error);
+    QVERIFY(refreshed.wait(10000));
+    const QString record = describeRecord(source->getLiveData(), utc);
+    QVERIFY2(record.startsWith(QLatin1String("t=-3.25 "))
+                 && record.contains(QStringLiteral(" time=%1 ").arg(time)),
+             qPrintable(record));
+    QCOMPARE(errors.count(), 0);
+}
+
+void DatabaseDataSourceTest::repeatedFailuresNotifyOnce_data()
+{
+    QTest::addColumn<QString>("change"); // SQL before the notifications
+    QTest::addColumn<QString>("update"); // SQL sent a hundred times
+    QTest::addColumn<int>("notices");
+    // Other stations share the channel: their updates make the client read.
+    QTest::newRow("another station in 2045")
+        << ""
+        << "UPDATE live_data SET download_timestamp = '2045-06-01 12:00:00+00' "
+           "WHERE station_id = 2"
+        << 0;
+    QTest::newRow("every read fails") << "ALTER TABLE live_data RENAME TO gone"
+                                      << "NOTIFY live_data_updated" << 1;
+}
+
+// A hundred notifications on the shared channel, each leading to a read: what
+// fails every time reaches the user once.
+void DatabaseDataSourceTest::repeatedFailuresNotifyOnce()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, update);
+    QFETCH(int, notices);
+    TestDatabase db(QStringLiteral("tarnwick_flood"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    useStation(db);
+    DebugCapture debug;
+    StderrCapture dumps;
+    MainWindow window;
+    QSignalSpy shown(&window, &MainWindow::noticeShown);
+    QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
+
+    QVERIFY(change.isEmpty() || db.exec(change));
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(db.exec(update));
+    // Notifications come in order: once the last is read, so are the others.
+    QVERIFY(db.exec(QStringLiteral("NOTIFY live_data_updated, 'last'")));
+    QTRY_VERIFY(debug.lines().contains(QStringLiteral("Payload: last")));
+    QTRY_VERIFY(debug.lines().indexOf(QStringLiteral("Payload: last"))
+                < debug.lines().lastIndexOf(QStringLiteral("V2 data load for station id 1")));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.count(), notices);
+}
+
+void DatabaseDataSourceTest::impossibleValues_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value"); // SQL
+    QTest::addColumn<bool>("possible");
+    const QStringList temperatures{"temperature", "indoor_temperature", "dew_point", "wind_chill",
+                                   "apparent_temperature"};
+    for (const QString &column : temperatures) {
+        for (const char *value : {"-100", "70"})
+            QTest::addRow("%s %s", qPrintable(column), value) << column << value << true;
+        for (const char *value : {"-100.1", "70.1", "'NaN'", "'Infinity'", "'-Infinity'"})
+            QTest::addRow("%s %s", qPrintable(column), value) << column << value << false;
+    }
+    for (const QString &column :
+         {QStringLiteral("relative_humidity"), QStringLiteral("indoor_relative_humidity")}) {
+        for (const char *value : {"0", "100"})
+            QTest::addRow("%s %s", qPrintable(column), value) << column << value << true;
+        for (const char *value : {"-1", "101", "250"})
+            QTest::addRow("%s %s", qPrintable(column), value) << column << value << false;
+    }
+    for (const char *value : {"300", "1100"})
+        QTest::addRow("absolute_pressure %s", value) << "absolute_pressure" << value << true;
+    for (const char *value : {"299.9", "1100.1", "1e30", "'Infinity'"})
+        QTest::addRow("absolute_pressure %s", value) << "absolute_pressure" << value << false;
+    for (const QString &column :
+         {QStringLiteral("average_wind_speed"), QStringLiteral("gust_wind_speed")}) {
+        QTest::addRow("%s 0", qPrintable(column)) << column << "0" << true;
+        for (const char *value : {"-0.1", "-3", "'Infinity'"})
+            QTest::addRow("%s %s", qPrintable(column), value) << column << value << false;
+    }
+}
+
+// A value no station can measure is missing: shown as "—", and named in the
+// debug output; one just inside the limits is a reading.
+void DatabaseDataSourceTest::impossibleValues()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(bool, possible);
+    TestDatabase db(QStringLiteral("tarnwick_impossible"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    QVERIFY(db.exec(
+        QStringLiteral("UPDATE live_data SET %1 = %2 WHERE station_id = 1").arg(column, value)));
+    DebugCapture debug;
+    auto source = connectTo(db);
+    QSignalSpy refreshed(source.get(), &AbstractDataSource::liveDataRefreshed);
+    QVERIFY(refreshed.wait(10000));
+    const std::unique_ptr<AbstractLiveData> record(source->getLiveData());
+    const QHash<QString, double> values{
+        {"temperature", record->getTemperature()},
+        {"indoor_temperature", record->getIndoorTemperature()},
+        {"dew_point", record->getDewPoint()},
+        {"wind_chill", record->getWindChill()},
+        {"apparent_temperature", record->getApparentTemperature()},
+        {"relative_humidity", record->getRelativeHumidity() == AbstractLiveData::missingValue
+                                  ? qQNaN()
+                                  : record->getRelativeHumidity()},
+        {"indoor_relative_humidity",
+         record->getIndoorRelativeHumidity() == AbstractLiveData::missingValue
+             ? qQNaN()
+             : record->getIndoorRelativeHumidity()},
+        {"absolute_pressure", record->getAbsolutePressure()},
+        {"average_wind_speed", record->getAverageWindSpeed()},
+        {"gust_wind_speed", record->getGustWindSpeed()},
+    };
+    const double read = values.value(column);
+    QCOMPARE(!std::isnan(read), possible);
+    if (possible)
+        QCOMPARE(read, value.toDouble());
+    const QStringList named = debug.startingWith(
+        QStringLiteral("Impossible reading taken as missing: %1 = ").arg(column));
+    QCOMPARE(named.size(), possible || value == QLatin1String("'NaN'") ? 0 : 1);
+    // The other values of the row stay readings.
+    QCOMPARE(record->getWindDirection(), QStringLiteral("270"));
+}
+
+void DatabaseDataSourceTest::textInAnotherEncoding_data()
+{
+    QTest::addColumn<bool>("version1");
+    QTest::newRow("wind direction, version 1") << true;
+    QTest::newRow("station code, version 2") << false;
+}
+
+// A database in another encoding than UTF-8: the station's code and its wind
+// direction travel as UTF-8 and show as they are.
+void DatabaseDataSourceTest::textInAnotherEncoding()
+{
+    QFETCH(bool, version1);
+    TestDatabase db(QStringLiteral("tarnwick_latin1"), QStringLiteral("LATIN1"));
+    REQUIRE_DB(db);
+    const QString station = QStringLiteral("MÜNCHEN");
+    if (version1) {
+        QVERIFY(db.load(QStringLiteral("schema-v1.sql")) && db.exec(v1Row));
+        QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET wind_direction = 'Süd'")));
+    } else {
+        QVERIFY(loadV2Station(db));
+        QVERIFY(db.exec(
+            QStringLiteral("UPDATE station SET code = '%1' WHERE station_id = 1").arg(station)));
+    }
+    useStation(db, {}, 0, {}, station);
+    DebugCapture quiet;
+    MainWindow window;
+    QSignalSpy shown(&window, &MainWindow::noticeShown);
+    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - MÜNCHEN"));
+    if (version1) {
+        QTRY_COMPARE(label(window, "lblWindDirection"), QStringLiteral("Süd"));
+    } else {
+        QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
+        QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270"));
+    }
+    QCOMPARE(shown.count(), 0);
 }
 
 QTEST_MAIN(DatabaseDataSourceTest)

@@ -38,7 +38,8 @@ bool iconShows(const QIcon &icon, const QString &resource)
     return normalised(icon.pixmap(QSize(16, 16)).toImage()) == normalised(QImage(resource));
 }
 
-// The form's labels with their grid places and initial texts.
+// The form's labels with their grid places and initial texts: the value labels
+// say that there is no reading yet.
 struct FormLabel
 {
     const char *name;
@@ -49,15 +50,15 @@ struct FormLabel
 
 // clang-format off
 const FormLabel readingLabels[] = {
-    {"lblRHLabel", 0, 0, "Relative Humidity:"},    {"lblRelativeHumidity", 0, 1, "0%"},
-    {"lblTemperatureLabel", 1, 0, "Temperature:"}, {"lblTemperature", 1, 1, "0°C"},
-    {"label_5", 2, 0, "Apparent Temperature:"},    {"lblApparentTemperature", 2, 1, "0°C"},
-    {"label_7", 3, 0, "Wind Chill:"},              {"lblWindChill", 3, 1, "0°C"},
-    {"label_9", 4, 0, "Dew Point:"},               {"lblDewPoint", 4, 1, "0°C"},
-    {"label_11", 5, 0, "Absolute Pressure:"},      {"lblAbsolutePressure", 5, 1, "0 hPa"},
-    {"label_13", 6, 0, "Average Wind Speed:"},     {"lblAverageWindSpeed", 6, 1, "0.0 m/s"},
-    {"label_15", 7, 0, "Gust Wind Speed:"},        {"lblGustWindSpeed", 7, 1, "0.0 m/s"},
-    {"label_17", 8, 0, "Wind Direction:"},         {"lblWindDirection", 8, 1, "N"},
+    {"lblRHLabel", 0, 0, "Relative Humidity:"},    {"lblRelativeHumidity", 0, 1, "—"},
+    {"lblTemperatureLabel", 1, 0, "Temperature:"}, {"lblTemperature", 1, 1, "—"},
+    {"label_5", 2, 0, "Apparent Temperature:"},    {"lblApparentTemperature", 2, 1, "—"},
+    {"label_7", 3, 0, "Wind Chill:"},              {"lblWindChill", 3, 1, "—"},
+    {"label_9", 4, 0, "Dew Point:"},               {"lblDewPoint", 4, 1, "—"},
+    {"label_11", 5, 0, "Absolute Pressure:"},      {"lblAbsolutePressure", 5, 1, "—"},
+    {"label_13", 6, 0, "Average Wind Speed:"},     {"lblAverageWindSpeed", 6, 1, "—"},
+    {"label_15", 7, 0, "Gust Wind Speed:"},        {"lblGustWindSpeed", 7, 1, "—"},
+    {"label_17", 8, 0, "Wind Direction:"},         {"lblWindDirection", 8, 1, "—"},
 };
 // clang-format on
 
@@ -130,12 +131,15 @@ private slots:
     void lateData();
     void errorSlots_data();
     void errorSlots();
+    void noticesOncePerSpell_data();
+    void noticesOncePerSpell();
+    void lateDataNoticeSchedule();
 
     void trayClicks_data();
     void trayClicks();
     void restoreAction();
     void quitActionEndsEventLoop();
-    void languageChangeRestoresFormTexts();
+    void languageChangeKeepsReadings();
 
 private:
     TestHttpServer quietServer;
@@ -346,8 +350,8 @@ void MainWindowTest::display()
     QCOMPARE(f.source->recordsHandedOut, 1);
 }
 
-using Units = std::tuple<Settings::TemperatureUnit, Settings::WindSpeedUnit,
-                         Settings::PressureUnit, Settings::ClockFormat>;
+using Units = std::tuple<Settings::TemperatureUnit, Settings::WindSpeedUnit, Settings::PressureUnit,
+                         Settings::ClockFormat>;
 Q_DECLARE_METATYPE(Units)
 
 void MainWindowTest::chosenUnits_data()
@@ -633,6 +637,92 @@ void MainWindowTest::errorSlots()
     QCOMPARE(f.tester.dataSource(), f.source);
 }
 
+void MainWindowTest::noticesOncePerSpell_data()
+{
+    // "A", "B": the web source's error with that text; "reading": a reading;
+    // "minute": sixty ticks of the late-data timer.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("notices"); // "title: text", late data as "late N"
+
+    QStringList thirtyPolls{"reading"};
+    for (int poll = 1; poll <= 30; ++poll) {
+        thirtyPolls << "A";
+        if (poll % 5 == 0)
+            thirtyPolls << "minute";
+    }
+    QTest::newRow("the same error on 30 polls, late data among them")
+        << thirtyPolls << QStringList{"Error: A", "late 1", "late 5"};
+    QTest::newRow("alternating errors")
+        << QStringList{"reading", "A", "B", "A", "B"}
+        << QStringList{"Error: A", "Error: B", "Error: A", "Error: B"};
+    QTest::newRow("a reading in between") << QStringList{"reading", "A", "A", "reading", "A", "A"}
+                                          << QStringList{"Error: A", "Error: A"};
+    QTest::newRow("before any reading") << QStringList{"A", "A", "A"} << QStringList{"Error: A"};
+}
+
+// An error notice comes once per spell: again only after a reading, or when
+// its text changed; a late-data notice in between changes nothing. What
+// stands stays in the tool tip and (without a tray) in the status bar.
+void MainWindowTest::noticesOncePerSpell()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, notices);
+    Fixture f;
+    QStringList shown;
+    connect(f.window.get(), &MainWindow::noticeShown, this,
+            [&](const QString &title, const QString &message) {
+                const QRegularExpression late(QStringLiteral("in over (\\d+) minutes"));
+                const QRegularExpressionMatch match = late.match(message);
+                shown << (match.hasMatch() ? QStringLiteral("late ") + match.captured(1)
+                                           : title + QStringLiteral(": ") + message);
+            });
+    for (const QString &event : std::as_const(events)) {
+        if (event == QLatin1String("reading"))
+            f.source->publish(mildDay());
+        else if (event == QLatin1String("minute"))
+            f.ticks(60);
+        else
+            f.window->networkError(event);
+        if (event == QLatin1String("A") || event == QLatin1String("B")) {
+            QCOMPARE(f.toolTip(), QStringLiteral("Network Error"));
+            QCOMPARE(f.balloon(), QStringLiteral("Error: ") + event);
+        }
+    }
+    QCOMPARE(shown, notices);
+}
+
+// Minutes without readings: the tool tip and the status bar count every one,
+// the notice comes after 1, 5, 15, 30 and 60 minutes and then once an hour.
+void MainWindowTest::lateDataNoticeSchedule()
+{
+    Fixture f;
+    f.source->publish(mildDay());
+    QList<int> noticeMinutes;
+    int minute = 0;
+    connect(f.window.get(), &MainWindow::noticeShown, this,
+            [&](const QString &title, const QString &message) {
+                QCOMPARE(title, QStringLiteral("Live data is late"));
+                QVERIFY(message.contains(QStringLiteral(" %1 minutes").arg(minute)));
+                noticeMinutes << minute;
+            });
+    for (minute = 1; minute <= 150; ++minute) {
+        f.ticks(60);
+        QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
+        QCOMPARE(f.balloon(), QStringLiteral("Live data is late: Live data has not been "
+                                             "refreshed in over %1 minutes. Check data update "
+                                             "service.")
+                                  .arg(minute));
+    }
+    QCOMPARE(noticeMinutes, (QList<int>{1, 5, 15, 30, 60, 120}));
+
+    // A reading ends it; the count starts again.
+    f.source->publish(mildDay());
+    QCOMPARE(f.balloon(), QString());
+    minute = 1;
+    f.ticks(60);
+    QCOMPARE(noticeMinutes.last(), 1);
+}
+
 void MainWindowTest::trayClicks_data()
 {
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
@@ -691,21 +781,27 @@ void MainWindowTest::quitActionEndsEventLoop()
     QCOMPARE(QApplication::exec(), 0);
 }
 
-void MainWindowTest::languageChangeRestoresFormTexts()
+// A language change applies the form's texts again: before any reading the
+// value labels still say there is none; after one, the reading stays.
+void MainWindowTest::languageChangeKeepsReadings()
 {
     Fixture f;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(f.window.get(), &change);
+    for (const FormLabel &l : readingLabels)
+        QCOMPARE(f.label(l.name), QString::fromUtf8(l.text));
+    QCOMPARE(f.label("lblTimestamp"), QStringLiteral("No Data"));
+
     Readings r = mildDay();
     r.timestamp = QDateTime(QDate(2026, 12, 15), QTime(15, 7));
     r.windDirection = QStringLiteral("SSW");
     f.source->publish(r);
     f.window->setWindowTitle(QStringLiteral("tarnwick - TEST"));
-
-    QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(f.window.get(), &change);
-
-    for (const FormLabel &l : readingLabels)
-        QCOMPARE(f.label(l.name), QString::fromUtf8(l.text));
-    QCOMPARE(f.label("lblTimestamp"), QStringLiteral("No Data"));
+    QCOMPARE(f.label("lblTemperature"), QStringLiteral("12.3°C"));
+    QCOMPARE(f.label("lblRelativeHumidity"), QStringLiteral("80%"));
+    QCOMPARE(f.label("lblWindDirection"), QStringLiteral("SSW"));
+    QCOMPARE(f.label("lblTimestamp"), QStringLiteral("3:07 PM"));
     QCOMPARE(f.window->windowTitle(), QStringLiteral("tarnwick"));
 }
 

@@ -44,6 +44,26 @@
         <source>JSON parsing failed</source>
         <translation>Die JSON-Daten konnten nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>Redirected to %1: no answer within %2 s</source>
+        <translation>Weitergeleitet an %1: keine Antwort innerhalb von %2 s</translation>
+    </message>
+    <message>
+        <source>The server redirects again and again (a redirect loop?); the last redirect was to %1</source>
+        <translation>Der Server leitet immer wieder weiter (eine Weiterleitungsschleife?); zuletzt an %1</translation>
+    </message>
+    <message>
+        <source>The server redirects to %1, which is less secure: not followed</source>
+        <translation>Der Server leitet an die weniger sichere Adresse %1 weiter; der Weiterleitung wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>Redirected to %1: %2</source>
+        <translation>Weitergeleitet an %1: %2</translation>
+    </message>
+    <message>
+        <source>The server answered with a redirect (HTTP %1) that cannot be followed: %2</source>
+        <translation>Der Server antwortete mit einer Weiterleitung (HTTP %1), der nicht gefolgt werden kann: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -64,16 +84,8 @@
         <translation>Relative Luftfeuchte:</translation>
     </message>
     <message>
-        <source>0%</source>
-        <translation>0%</translation>
-    </message>
-    <message>
         <source>Temperature:</source>
         <translation>Temperatur:</translation>
-    </message>
-    <message>
-        <source>0°C</source>
-        <translation>0°C</translation>
     </message>
     <message>
         <source>Apparent Temperature:</source>
@@ -92,16 +104,8 @@
         <translation>Absoluter Luftdruck:</translation>
     </message>
     <message>
-        <source>0 hPa</source>
-        <translation>0 hPa</translation>
-    </message>
-    <message>
         <source>Average Wind Speed:</source>
         <translation>Mittlere Windgeschwindigkeit:</translation>
-    </message>
-    <message>
-        <source>0.0 m/s</source>
-        <translation>0.0 m/s</translation>
     </message>
     <message>
         <source>Gust Wind Speed:</source>
@@ -110,10 +114,6 @@
     <message>
         <source>Wind Direction:</source>
         <translation>Windrichtung:</translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation>N</translation>
     </message>
     <message>
         <source>Settings</source>

@@ -44,6 +44,26 @@
         <source>JSON parsing failed</source>
         <translation>Les données JSON n’ont pas pu être lues</translation>
     </message>
+    <message>
+        <source>Redirected to %1: no answer within %2 s</source>
+        <translation>Redirigé vers %1&#xa0;: pas de réponse en %2&#xa0;s</translation>
+    </message>
+    <message>
+        <source>The server redirects again and again (a redirect loop?); the last redirect was to %1</source>
+        <translation>Le serveur redirige sans fin (une boucle de redirections&#xa0;?)&#xa0;; la dernière redirection menait à %1</translation>
+    </message>
+    <message>
+        <source>The server redirects to %1, which is less secure: not followed</source>
+        <translation>Le serveur redirige vers %1, une adresse moins sûre&#xa0;: redirection non suivie</translation>
+    </message>
+    <message>
+        <source>Redirected to %1: %2</source>
+        <translation>Redirigé vers %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The server answered with a redirect (HTTP %1) that cannot be followed: %2</source>
+        <translation>Le serveur a répondu par une redirection (HTTP %1) impossible à suivre&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -64,16 +84,8 @@
         <translation>Humidité relative&#xa0;:</translation>
     </message>
     <message>
-        <source>0%</source>
-        <translation>0%</translation>
-    </message>
-    <message>
         <source>Temperature:</source>
         <translation>Température&#xa0;:</translation>
-    </message>
-    <message>
-        <source>0°C</source>
-        <translation>0°C</translation>
     </message>
     <message>
         <source>Apparent Temperature:</source>
@@ -92,16 +104,8 @@
         <translation>Pression absolue&#xa0;:</translation>
     </message>
     <message>
-        <source>0 hPa</source>
-        <translation>0 hPa</translation>
-    </message>
-    <message>
         <source>Average Wind Speed:</source>
         <translation>Vitesse moyenne du vent&#xa0;:</translation>
-    </message>
-    <message>
-        <source>0.0 m/s</source>
-        <translation>0.0 m/s</translation>
     </message>
     <message>
         <source>Gust Wind Speed:</source>
@@ -110,10 +114,6 @@
     <message>
         <source>Wind Direction:</source>
         <translation>Direction du vent&#xa0;:</translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation>N</translation>
     </message>
     <message>
         <source>Settings</source>

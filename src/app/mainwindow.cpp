@@ -100,6 +100,9 @@ MainWindow::MainWindow(QWidget *parent)
         settings.setSingleShotFirstRun();
     }
 
+    // An older client kept the web interface's password in the settings file.
+    settings.moveUrlPasswordToKeyring();
+
     qCDebug(lcWindow) << "Read settings and connect...";
     readSettings();
     connectDataSource();
@@ -130,8 +133,15 @@ void MainWindow::connectDataSource()
 
 void MainWindow::connectJsonDataSource()
 {
+    // With the password, from the keyring, where the URL names a user.
+    const std::optional<QString> url = Settings::getInstance().knownUrlWithPassword();
+    if (!url) {
+        waitForPassword();
+        return;
+    }
     passwordRetryTimer->stop();
-    auto *source = new JsonDataSource(Settings::getInstance().url(), this);
+    passwordRetryMs = firstPasswordRetryMs;
+    auto *source = new JsonDataSource(*url, this);
     connect(source, &JsonDataSource::networkError, this, &MainWindow::networkError);
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
     // The previous source goes only now, after the new one exists.
@@ -162,12 +172,7 @@ void MainWindow::connectDatabaseDataSource()
     // worker closes the old connections before the new one opens its own.
     dataSource.reset();
     if (!password) {
-        // A keyring waiting on an unlock prompt, or busy: logging in without the
-        // password would only fail. Ask the keyring again later.
-        qCDebug(lcWindow) << "The keyring did not answer; reading the password again in"
-                          << passwordRetryMs / 1000 << "s";
-        passwordRetryTimer->start(passwordRetryMs);
-        passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
+        waitForPassword();
         return;
     }
     passwordRetryTimer->stop();
@@ -185,6 +190,16 @@ void MainWindow::connectDatabaseDataSource()
     ldSeconds = 0;
     ldTimer->start();
     setWindowTitle(tr("tarnwick - ") + stationName);
+}
+
+void MainWindow::waitForPassword()
+{
+    // A keyring waiting on an unlock prompt, or busy: logging in without the
+    // password would only fail. Ask the keyring again later.
+    qCDebug(lcWindow) << "The keyring did not answer; reading the password again in"
+                      << passwordRetryMs / 1000 << "s";
+    passwordRetryTimer->start(passwordRetryMs);
+    passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
 }
 
 void MainWindow::showSettings()
@@ -217,6 +232,9 @@ void MainWindow::liveDataRefreshed()
     showReadings(*shownRecord);
     connectFailed = false;
     showReadingsInTray();
+    // What stood is over; the same error after this one is news again.
+    notices.readingArrived();
+    statusBar()->clearMessage();
 
     ldSeconds = 0;
     ldMinutes = 0;
@@ -273,7 +291,12 @@ void MainWindow::showReadingsInTray()
 void MainWindow::showStartState()
 {
     shownRecord.reset();
-    // The form's own texts, but the title stays: it names the station.
+    for (QLabel *value : {ui->lblRelativeHumidity, ui->lblTemperature, ui->lblApparentTemperature,
+                          ui->lblWindChill, ui->lblDewPoint, ui->lblAbsolutePressure,
+                          ui->lblAverageWindSpeed, ui->lblGustWindSpeed, ui->lblWindDirection})
+        value->setText(ReadingFormat::missing);
+    // The form's own texts for the rest ("No Data"), but the title stays: it
+    // names the station.
     const QString title = windowTitle();
     ui->retranslateUi(this);
     setWindowTitle(title);
@@ -311,12 +334,13 @@ void MainWindow::ld_timeout()
     showTrayWarning(tr("Live data has not been refreshed in over %n minutes. "
                        "Check data update service.",
                        nullptr, int(ldMinutes)),
-                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true);
+                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true,
+                    NoticeSchedule::lateDataNoticeDue(ldMinutes));
     ldSeconds = 0;
 }
 
 void MainWindow::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
-                                 bool warningIcon)
+                                 bool warningIcon, bool notify)
 {
     if (toolTip)
         setTrayToolTip([toolTip] { return tr(toolTip); });
@@ -324,10 +348,21 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title, c
         sysTrayIcon->setIcon(trayIcon(iconWarning));
     if (message.isEmpty())
         return;
-    sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, balloonDisplayMs);
-    // Without a tray nobody sees the balloon; the status bar still reaches the user.
+    // Without a tray nobody sees the balloon; the status bar still reaches the
+    // user, and keeps saying what stands.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        statusBar()->showMessage(tr("%1: %2").arg(title, message), balloonDisplayMs);
+        statusBar()->showMessage(tr("%1: %2").arg(title, message));
+    if (!notify)
+        return;
+    sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, balloonDisplayMs);
+    emit noticeShown(title, message);
+}
+
+void MainWindow::showSourceError(const QString &message, const QString &title, const char *toolTip,
+                                 bool warningIcon)
+{
+    showTrayWarning(message, title, toolTip, warningIcon,
+                    !message.isEmpty() && notices.errorNoticeDue(title, message));
 }
 
 void MainWindow::connection_failed(QString reason)
@@ -336,7 +371,7 @@ void MainWindow::connection_failed(QString reason)
     const QString message = reason.isEmpty()
                                 ? tr("Failed to connect to the database")
                                 : tr("Failed to connect to the database: %1").arg(reason);
-    showTrayWarning(message, tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+    showSourceError(message, tr("Error"), QT_TR_NOOP("Database connect failed"), true);
     connectFailed = true;
     ldTimer->stop();
 }
@@ -353,12 +388,12 @@ void MainWindow::connection_established()
 
 void MainWindow::unknown_db_error(QString message)
 {
-    showTrayWarning(message, tr("Database Error"), nullptr, false);
+    showSourceError(message, tr("Database Error"), nullptr, false);
 }
 
 void MainWindow::networkError(QString message)
 {
-    showTrayWarning(message, tr("Error"), QT_TR_NOOP("Network Error"), true);
+    showSourceError(message, tr("Error"), QT_TR_NOOP("Network Error"), true);
 }
 
 void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -432,6 +467,9 @@ void MainWindow::changeEvent(QEvent *event)
 
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The form's texts stand for no readings: the readings stay.
+        if (shownRecord)
+            showReadings(*shownRecord);
         // The tray is not part of the form.
         restoreAction->setText(tr("&Restore"));
         quitAction->setText(tr("&Quit"));

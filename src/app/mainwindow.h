@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/noticeschedule.h"
 #include "app/readingformat.h"
 
 class AbstractDataSource;
@@ -45,6 +46,10 @@ public:
     // The database source is connected (again): late data counts again.
     void connection_established();
 
+signals:
+    // A notice went out to the user (a tray balloon or desktop notification).
+    void noticeShown(const QString &title, const QString &message);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -54,9 +59,16 @@ private:
     void connectDataSource();
     void connectJsonDataSource();
     void connectDatabaseDataSource();
+    // Builds the source again later, once the keyring has answered.
+    void waitForPassword();
     // The one way problems reach the user; an empty argument leaves that part
     // as it was. The tool tip is a text still to be translated (QT_TR_NOOP).
+    // The message is a notice only where notify says so; without a tray it
+    // stands in the status bar until the next reading either way.
     void showTrayWarning(const QString &message, const QString &title, const char *toolTip,
+                         bool warningIcon, bool notify);
+    // An error of the source: its notice once per spell.
+    void showSourceError(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
     // The value labels, in the chosen units.
     void showReadings(const AbstractLiveData &data);
@@ -83,6 +95,7 @@ private:
     unsigned int ldMinutes = 0;
     // The tray says that the database cannot be reached.
     bool connectFailed = false;
+    NoticeSchedule notices;
     std::unique_ptr<AbstractDataSource> dataSource;
     // The last record shown, and the units it is shown in.
     std::unique_ptr<AbstractLiveData> shownRecord;
