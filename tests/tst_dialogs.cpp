@@ -202,9 +202,9 @@ void DialogsTest::tabOrder()
         "usernameLineEdit", "passwordLineEdit", "stationNameLineEdit", "rbWebInterface",
         "UrlLineEdit",      "buttonBox"};
     const QStringList generalPage{"chkMinimiseToSystemTray", "chkCloseToSystemTray",
-                                  "chkStartAtLogin",         "temperatureUnitComboBox",
-                                  "windSpeedUnitComboBox",   "pressureUnitComboBox",
-                                  "clockComboBox"};
+                                  "chkStartAtLogin",         "trayIconShowsComboBox",
+                                  "temperatureUnitComboBox", "windSpeedUnitComboBox",
+                                  "clockComboBox",           "pressureUnitComboBox"};
     SettingsDialog dialog;
     QStringList dataChain, generalChain;
     QWidget *start = child(dialog, "tabWidget");
@@ -287,6 +287,7 @@ void DialogsTest::okWritesEverythingAndDropsLegacyKeys()
         {"Units/wind_speed", "m/s"},
         {"Units/pressure", "hPa"},
         {"Units/clock", "12-hour"},
+        {"Tray/icon_shows", "picture"},
         {"DataSource/type", "0"},
         {"DataSource/url", ""},
         {"DataSource/Database/name", "oldweather"},
@@ -441,7 +442,7 @@ void DialogsTest::acceptedDialogRebuildsSource()
 void DialogsTest::unitsChosenInTheDialog()
 {
     const char *lists[] = {"temperatureUnitComboBox", "windSpeedUnitComboBox",
-                           "pressureUnitComboBox", "clockComboBox"};
+                           "pressureUnitComboBox", "clockComboBox", "trayIconShowsComboBox"};
     {
         SettingsDialog dialog;
         QStringList texts;
@@ -452,7 +453,8 @@ void DialogsTest::unitsChosenInTheDialog()
                 texts << box->itemText(i);
         }
         QCOMPARE(texts, QStringList({"°C", "°F", "m/s", "km/h", "mph", "knots", "hPa", "inHg",
-                                     "mmHg", "12-hour (3:07 PM)", "24-hour (15:07)"}));
+                                     "mmHg", "12-hour (3:07 PM)", "24-hour (15:07)", "Picture",
+                                     "Temperature", "Apparent temperature"}));
     }
 
     store->setValue(QStringLiteral("SingleShot/first_run"), true);
@@ -471,8 +473,8 @@ void DialogsTest::unitsChosenInTheDialog()
     source->publish(r);
 
     const auto choose = [&lists](QDialog *dialog) {
-        const int choices[] = {1, 3, 1, 1};
-        for (int i = 0; i < 4; ++i)
+        const int choices[] = {1, 3, 1, 1, 2};
+        for (int i = 0; i < 5; ++i)
             child<QComboBox>(*dialog, lists[i])->setCurrentIndex(choices[i]);
         clickOk(dialog);
     };
@@ -485,6 +487,7 @@ void DialogsTest::unitsChosenInTheDialog()
     QCOMPARE(store->value(QStringLiteral("Units/wind_speed")).toString(), "knots");
     QCOMPARE(store->value(QStringLiteral("Units/pressure")).toString(), "inHg");
     QCOMPARE(store->value(QStringLiteral("Units/clock")).toString(), "24-hour");
+    QCOMPARE(store->value(QStringLiteral("Tray/icon_shows")).toString(), "apparent_temperature");
 
     const auto label = [&window](const char *name) {
         return window.findChild<QLabel *>(QLatin1String(name))->text();
@@ -500,6 +503,7 @@ void DialogsTest::unitsChosenInTheDialog()
     QCOMPARE(child<QComboBox>(again, "windSpeedUnitComboBox")->currentIndex(), 3);
     QCOMPARE(child<QComboBox>(again, "pressureUnitComboBox")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>(again, "clockComboBox")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(again, "trayIconShowsComboBox")->currentIndex(), 2);
 }
 
 // The box writes and removes an XDG autostart entry, and shows whether the

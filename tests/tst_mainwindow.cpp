@@ -260,13 +260,16 @@ void MainWindowTest::trayAtStart()
     QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
     QCOMPARE(tester.trayIcon()->contextMenu(), tester.trayMenu());
 
+    // The settings can be reached while the window is hidden.
     const QList<QAction *> entries = tester.trayMenu()->actions();
-    QCOMPARE(entries.size(), 3);
-    QCOMPARE(entries[0], tester.restoreAction());
-    QCOMPARE(entries[0]->text(), QStringLiteral("&Restore"));
-    QVERIFY(entries[1]->isSeparator());
-    QCOMPARE(entries[2], tester.quitAction());
-    QCOMPARE(entries[2]->text(), QStringLiteral("&Quit"));
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[0], tester.settingsAction());
+    QCOMPARE(entries[0]->text(), QStringLiteral("&Settings..."));
+    QCOMPARE(entries[1], tester.restoreAction());
+    QCOMPARE(entries[1]->text(), QStringLiteral("&Restore"));
+    QVERIFY(entries[2]->isSeparator());
+    QCOMPARE(entries[3], tester.quitAction());
+    QCOMPARE(entries[3]->text(), QStringLiteral("&Quit"));
 
     QCOMPARE(tester.lateDataTimer()->interval(), 1000);
     QVERIFY(!tester.lateDataTimer()->isSingleShot());

@@ -3,17 +3,17 @@
 #include <functional>
 #include <limits>
 
-#include "app/readingformat.h"
+#include "common/readingformat.h"
 #include "datasource/abstractlivedata.h"
 
 using Write = std::function<QString()>;
 Q_DECLARE_METATYPE(Write)
 
 namespace {
-using T = Settings::TemperatureUnit;
-using W = Settings::WindSpeedUnit;
-using P = Settings::PressureUnit;
-using C = Settings::ClockFormat;
+using T = TemperatureUnit;
+using W = WindSpeedUnit;
+using P = PressureUnit;
+using C = ClockFormat;
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
@@ -36,19 +36,27 @@ ReadingFormat in(C clock)
 
 Write temperature(T unit, double celsius)
 {
-    return [=] { return in(unit).temperature(celsius); };
+    return [=] {
+        return in(unit).temperature(celsius);
+    };
 }
 Write windSpeed(W unit, double metresPerSecond)
 {
-    return [=] { return in(unit).windSpeed(metresPerSecond); };
+    return [=] {
+        return in(unit).windSpeed(metresPerSecond);
+    };
 }
 Write pressure(P unit, double hectopascals)
 {
-    return [=] { return in(unit).pressure(hectopascals); };
+    return [=] {
+        return in(unit).pressure(hectopascals);
+    };
 }
 Write time(C clock, const QDateTime &timestamp)
 {
-    return [=] { return in(clock).time(timestamp); };
+    return [=] {
+        return in(clock).time(timestamp);
+    };
 }
 QDateTime at(int hour, int minute)
 {

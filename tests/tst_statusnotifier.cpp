@@ -287,7 +287,7 @@ void StatusNotifierTest::itemFollowsTheClient()
     QMap<QString, int> entries;
     menuEntries(layout.arguments().value(1).value<QDBusArgument>(), entries);
     // dbusmenu marks the mnemonic with "_" where Qt has "&".
-    QCOMPARE(entries.keys(), (QStringList{"_Quit", "_Restore"}));
+    QCOMPARE(entries.keys(), (QStringList{"_Quit", "_Restore", "_Settings..."}));
     call(item, menu, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
          {entries.value(QStringLiteral("_Quit")), QStringLiteral("clicked"),
           QVariant::fromValue(QDBusVariant(0)), 0u});

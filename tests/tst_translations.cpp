@@ -9,12 +9,17 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <QLineEdit>
+#include <QStyleOptionFrame>
+
 #include "app/mainwindow.h"
 #include "app/translations.h"
+#include "common/readingformat.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "mainwindowtester.h"
 #include "settings/settings.h"
+#include "testdatasource.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
@@ -41,6 +46,7 @@ const Text captionTemperature{"Temperature:", "Temperatur:", "Température :"};
 const Text captionDewPoint{"Dew Point:", "Taupunkt:", "Point de rosée :"};
 const Text actionSettings{"Settings", "Einstellungen", "Paramètres"};
 const Text noData{"No Data", "Keine Daten", "Aucune donnée"};
+const Text traySettings{"&Settings...", "&Einstellungen...", "&Paramètres..."};
 const Text trayRestore{"&Restore", "&Wiederherstellen", "&Restaurer"};
 const Text trayQuit{"&Quit", "&Beenden", "&Quitter"};
 const Text trayNoData{"No data", "Keine Daten", "Aucune donnée"};
@@ -71,6 +77,8 @@ private slots:
     void initTestCase();
     void clientInSystemLanguage();
     void languageChangeWhileOpen();
+    void numbersInTheLanguage();
+    void textsFitTheirPlaces();
 
 private:
     // The text in the given language ("de", "fr", or English for anything else).
@@ -115,9 +123,10 @@ void TranslationsTest::compareTexts(const QString &language)
     QCOMPARE(window->findChild<QAction *>(QStringLiteral("actionSettings"))->text(),
              in(language, actionSettings));
     const QList<QAction *> menu = tester.trayMenu()->actions();
-    QCOMPARE(menu.size(), 3);
-    QCOMPARE(menu[0]->text(), in(language, trayRestore));
-    QCOMPARE(menu[2]->text(), in(language, trayQuit));
+    QCOMPARE(menu.size(), 4);
+    QCOMPARE(menu[0]->text(), in(language, traySettings));
+    QCOMPARE(menu[1]->text(), in(language, trayRestore));
+    QCOMPARE(menu[3]->text(), in(language, trayQuit));
 
     QCOMPARE(dialog->windowTitle(), in(language, settingsTitle));
     auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
@@ -184,6 +193,121 @@ void TranslationsTest::languageChangeWhileOpen()
     compareTexts(QStringLiteral("en"));
     about.reset();
     dialog.reset();
+    window.reset();
+}
+
+// A reading as every language writes it: the decimal comma, and a space before
+// the unit in German and French; English exactly as it always was.
+void TranslationsTest::numbersInTheLanguage()
+{
+    const QString language = qEnvironmentVariable("TARNWICK_TEST_LANGUAGE");
+    Translations translations;
+    QCOMPARE(translations.install(), language);
+    const bool comma = !language.isEmpty();
+    const auto expected = [comma](const char *english, const char *other) {
+        return QString::fromUtf8(comma ? other : english);
+    };
+
+    window = std::make_unique<MainWindow>();
+    MainWindowTester tester(*window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    TestDataSource::Readings r;
+    r.temperature = 12.34f;
+    r.relativeHumidity = 85;
+    r.absolutePressure = 1013.2f;
+    r.averageWindSpeed = 3.45f;
+    source->publish(r);
+    const auto label = [this](const char *name) {
+        return window->findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(label("lblTemperature"), expected("12.3°C", "12,3 °C"));
+    QCOMPARE(label("lblRelativeHumidity"), expected("85%", "85 %"));
+    QCOMPARE(label("lblAbsolutePressure"), expected("1013.2 hPa", "1013,2 hPa"));
+    QCOMPARE(label("lblAverageWindSpeed"), expected("3.5 m/s", "3,5 m/s"));
+    QCOMPARE(tester.trayIcon()->toolTip(),
+             in(language,
+                {"Temperature: 12.3°C\nHumidity: 85.0%", "Temperatur: 12,3 °C\nLuftfeuchte: 85,0 %",
+                 "Température : 12,3 °C\nHumidité : 85,0 %"}));
+    const ReadingFormat inches(TemperatureUnit::Fahrenheit, WindSpeedUnit::Knots,
+                               PressureUnit::InchesOfMercury, ClockFormat::TwelveHour);
+    QCOMPARE(inches.pressure(1013.25), expected("29.92 inHg", "29,92 inHg"));
+    QCOMPARE(inches.temperature(-3.25), expected("26.1°F", "26,1 °F"));
+
+    // Back to English: the numbers follow at once.
+    QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
+    QCOMPARE(label("lblTemperature"), QStringLiteral("12.3°C"));
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 85.0%"));
+    window.reset();
+}
+
+// Every text fits where it stands: the window and the settings dialog keep
+// their width (no label, box or list needs more), with a reading as long as a
+// database gives, and grow no taller than in English; the unread-password
+// hint fits its field.
+void TranslationsTest::textsFitTheirPlaces()
+{
+    Translations translations;
+    const QString language = translations.install();
+    window = std::make_unique<MainWindow>();
+    MainWindowTester tester(*window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    TestDataSource::Readings r;
+    r.indoor = true;
+    r.temperature = -12.34f;
+    r.indoorTemperature = 21.5f;
+    r.relativeHumidity = 100;
+    r.indoorRelativeHumidity = 45;
+    r.apparentTemperature = -18.5f;
+    r.windChill = -18.5f;
+    r.dewPoint = -14.25f;
+    r.absolutePressure = 1013.25f;
+    r.averageWindSpeed = 12.5f;
+    r.gustWindSpeed = 25.5f;
+    r.windDirection = QStringLiteral("NNW");
+    r.timestamp = QDateTime(QDate(2026, 12, 15), QTime(12, 59));
+    source->publish(r);
+    SettingsDialog settings;
+    const QSize windowNeeds = window->minimumSizeHint();
+    const QSize dialogNeeds = settings.minimumSizeHint();
+    const auto describe = [](const char *what, const QSize &size) {
+        return QStringLiteral("%1 needs %2 x %3")
+            .arg(QLatin1String(what))
+            .arg(size.width())
+            .arg(size.height());
+    };
+    QVERIFY2(windowNeeds.width() <= 361, qPrintable(describe("window", windowNeeds)));
+    QVERIFY2(dialogNeeds.width() <= 380, qPrintable(describe("dialog", dialogNeeds)));
+    if (!language.isEmpty()) {
+        QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
+        QVERIFY2(windowNeeds.height() <= window->minimumSizeHint().height(),
+                 qPrintable(describe("window", windowNeeds)));
+        QVERIFY2(dialogNeeds.height() <= settings.minimumSizeHint().height(),
+                 qPrintable(describe("dialog", dialogNeeds)));
+        QCOMPARE(switchTo(translations, QLocale(language)), language);
+    }
+
+    // The hint that the password was not read, in the field at the dialog's size.
+    settings.resize(380, 316);
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    auto *tabs = settings.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    tabs->setCurrentIndex(1);
+    auto *field = settings.findChild<QLineEdit *>(QStringLiteral("passwordLineEdit"));
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->contentsRect();
+    frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+    const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+    const QString hint
+        = QCoreApplication::translate("SettingsDialog", "Stored in the keyring (not read)");
+    // QLineEdit keeps two pixels free on each side of its text.
+    QVERIFY2(field->fontMetrics().horizontalAdvance(hint) <= room.width() - 4,
+             qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                            .arg(hint)
+                            .arg(field->fontMetrics().horizontalAdvance(hint))
+                            .arg(room.width() - 4)));
     window.reset();
 }
 

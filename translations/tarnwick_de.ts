@@ -105,11 +105,11 @@
     </message>
     <message>
         <source>Average Wind Speed:</source>
-        <translation>Mittlere Windgeschwindigkeit:</translation>
+        <translation>Mittlerer Wind:</translation>
     </message>
     <message>
         <source>Gust Wind Speed:</source>
-        <translation>Böengeschwindigkeit:</translation>
+        <translation>Böen:</translation>
     </message>
     <message>
         <source>Wind Direction:</source>
@@ -121,27 +121,19 @@
     </message>
     <message>
         <source>About</source>
-        <translation>Über</translation>
+        <translation>Über tarnwick</translation>
     </message>
     <message>
         <source>No data</source>
         <translation>Keine Daten</translation>
     </message>
     <message>
-        <source>&amp;Restore</source>
-        <translation>&amp;Wiederherstellen</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
         <source>Bad configuration</source>
-        <translation>Fehlerhafte Einstellungen</translation>
+        <translation>Unvollständige Einstellungen</translation>
     </message>
     <message>
         <source>The station name has not been configured. You will now be shown the settings dialog.</source>
-        <translation>Es ist noch kein Stationsname eingestellt. Als Nächstes öffnen sich die Einstellungen.</translation>
+        <translation>Es ist noch kein Stationskürzel eingestellt. Als Nächstes öffnen sich die Einstellungen.</translation>
     </message>
     <message>
         <source>tarnwick - </source>
@@ -212,6 +204,54 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
 </context>
 <context>
+    <name>ReadingFormat</name>
+    <message>
+        <source>.</source>
+        <comment>the decimal point of readings</comment>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>%1°F</source>
+        <translation>%1 °F</translation>
+    </message>
+    <message>
+        <source>%1°C</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1 km/h</source>
+        <translation>%1 km/h</translation>
+    </message>
+    <message>
+        <source>%1 mph</source>
+        <translation>%1 mph</translation>
+    </message>
+    <message>
+        <source>%1 kn</source>
+        <translation>%1 kn</translation>
+    </message>
+    <message>
+        <source>%1 m/s</source>
+        <translation>%1 m/s</translation>
+    </message>
+    <message>
+        <source>%1 inHg</source>
+        <translation>%1 inHg</translation>
+    </message>
+    <message>
+        <source>%1 mmHg</source>
+        <translation>%1 mmHg</translation>
+    </message>
+    <message>
+        <source>%1 hPa</source>
+        <translation>%1 hPa</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>it cannot be written</source>
@@ -274,7 +314,7 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
         <source>Wind speed</source>
-        <translation>Windgeschwindigkeit</translation>
+        <translation>Wind</translation>
     </message>
     <message>
         <source>Unit of the average and gust wind speeds</source>
@@ -294,7 +334,7 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
         <source>Clock</source>
-        <translation>Uhrzeit</translation>
+        <translation>Zeitformat</translation>
     </message>
     <message>
         <source>How the time of the readings is shown</source>
@@ -302,11 +342,11 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
         <source>12-hour (3:07 PM)</source>
-        <translation>12 Stunden (3:07 PM)</translation>
+        <translation>12 h (3:07 PM)</translation>
     </message>
     <message>
         <source>24-hour (15:07)</source>
-        <translation>24 Stunden (15:07)</translation>
+        <translation>24 h (15:07)</translation>
     </message>
     <message>
         <source>Data source</source>
@@ -390,7 +430,7 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
         <source>Stored in the keyring (not read)</source>
-        <translation>Im Schlüsselbund gespeichert (nicht gelesen)</translation>
+        <translation>Im Schlüsselbund (ungelesen)</translation>
     </message>
     <message>
         <source>Settings not saved</source>
@@ -415,6 +455,37 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>The password could not be stored in a keyring (%1). It is kept only until tarnwick quits.</source>
         <translation>Das Passwort konnte in keinem Schlüsselbund gespeichert werden (%1). Es bleibt nur erhalten, bis tarnwick beendet wird.</translation>
+    </message>
+    <message>
+        <source>Tray icon shows</source>
+        <translation>Symbol im Infobereich</translation>
+    </message>
+    <message>
+        <source>What the tray icon shows: its picture, or the temperature as a number</source>
+        <translation>Was das Symbol im Infobereich zeigt: sein Bild oder die Temperatur als Zahl</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Apparent temperature</source>
+        <translation>Gefühlte Temperatur</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>&amp;Einstellungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
     </message>
 </context>
 <context>

@@ -105,11 +105,11 @@
     </message>
     <message>
         <source>Average Wind Speed:</source>
-        <translation>Vitesse moyenne du vent&#xa0;:</translation>
+        <translation>Vent moyen&#xa0;:</translation>
     </message>
     <message>
         <source>Gust Wind Speed:</source>
-        <translation>Vitesse des rafales&#xa0;:</translation>
+        <translation>Rafales&#xa0;:</translation>
     </message>
     <message>
         <source>Wind Direction:</source>
@@ -128,20 +128,12 @@
         <translation>Aucune donnée</translation>
     </message>
     <message>
-        <source>&amp;Restore</source>
-        <translation>&amp;Restaurer</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>&amp;Quitter</translation>
-    </message>
-    <message>
         <source>Bad configuration</source>
-        <translation>Configuration incorrecte</translation>
+        <translation>Configuration incomplète</translation>
     </message>
     <message>
         <source>The station name has not been configured. You will now be shown the settings dialog.</source>
-        <translation>Le nom de la station n’a pas été configuré. La fenêtre des paramètres va maintenant s’ouvrir.</translation>
+        <translation>Le code de la station n’a pas été configuré. La fenêtre des paramètres va maintenant s’ouvrir.</translation>
     </message>
     <message>
         <source>tarnwick - </source>
@@ -212,6 +204,54 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
 </context>
 <context>
+    <name>ReadingFormat</name>
+    <message>
+        <source>.</source>
+        <comment>the decimal point of readings</comment>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>%1°F</source>
+        <translation>%1 °F</translation>
+    </message>
+    <message>
+        <source>%1°C</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1 km/h</source>
+        <translation>%1 km/h</translation>
+    </message>
+    <message>
+        <source>%1 mph</source>
+        <translation>%1 mph</translation>
+    </message>
+    <message>
+        <source>%1 kn</source>
+        <translation>%1 kn</translation>
+    </message>
+    <message>
+        <source>%1 m/s</source>
+        <translation>%1 m/s</translation>
+    </message>
+    <message>
+        <source>%1 inHg</source>
+        <translation>%1 inHg</translation>
+    </message>
+    <message>
+        <source>%1 mmHg</source>
+        <translation>%1 mmHg</translation>
+    </message>
+    <message>
+        <source>%1 hPa</source>
+        <translation>%1 hPa</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>it cannot be written</source>
@@ -250,7 +290,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Minimise to system tray on close</source>
-        <translation>Réduire dans la zone de notification à la fermeture</translation>
+        <translation>Fermer dans la zone de notification</translation>
     </message>
     <message>
         <source>Start tarnwick in the system tray whenever you log in.</source>
@@ -274,7 +314,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Wind speed</source>
-        <translation>Vitesse du vent</translation>
+        <translation>Vent</translation>
     </message>
     <message>
         <source>Unit of the average and gust wind speeds</source>
@@ -294,7 +334,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Clock</source>
-        <translation>Heure</translation>
+        <translation>Format de l’heure</translation>
     </message>
     <message>
         <source>How the time of the readings is shown</source>
@@ -302,11 +342,11 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>12-hour (3:07 PM)</source>
-        <translation>12 heures (3:07 PM)</translation>
+        <translation>12 h (3:07 PM)</translation>
     </message>
     <message>
         <source>24-hour (15:07)</source>
-        <translation>24 heures (15:07)</translation>
+        <translation>24 h (15:07)</translation>
     </message>
     <message>
         <source>Data source</source>
@@ -390,7 +430,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Stored in the keyring (not read)</source>
-        <translation>Enregistré dans le trousseau (non lu)</translation>
+        <translation>Dans le trousseau (non lu)</translation>
     </message>
     <message>
         <source>Settings not saved</source>
@@ -415,6 +455,37 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>The password could not be stored in a keyring (%1). It is kept only until tarnwick quits.</source>
         <translation>Le mot de passe n’a pu être enregistré dans aucun trousseau (%1). Il n’est conservé que jusqu’à la fermeture de tarnwick.</translation>
+    </message>
+    <message>
+        <source>Tray icon shows</source>
+        <translation>L’icône affiche</translation>
+    </message>
+    <message>
+        <source>What the tray icon shows: its picture, or the temperature as a number</source>
+        <translation>Ce que montre l’icône de la zone de notification&#xa0;: son image, ou la température en chiffres</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>L’image</translation>
+    </message>
+    <message>
+        <source>Apparent temperature</source>
+        <translation>Température ressentie</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>&amp;Paramètres...</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restaurer</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/logging.h"
+#include "common/logging.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/logging.h"
-#include "app/readingformat.h"
+#include "common/logging.h"
+#include "common/readingformat.h"
 #include "database/databasedatasource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
@@ -20,27 +20,13 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "settings/settings.h"
+#include "tray/trayicon.h"
 
 namespace {
-const QString iconNormal = QStringLiteral(":/icons/systray_icon");
-const QString iconWarning = QStringLiteral(":/icons/systray_icon_warning");
-const QString iconSubZero = QStringLiteral(":/icons/systray_subzero");
-
 constexpr int balloonDisplayMs = 10000;
 constexpr int firstPasswordRetryMs = 2000;
 constexpr int maxPasswordRetryMs = 60000;
 constexpr int ticksPerWarning = 60;
-
-// A tray picture in every size that tray hosts ask for (16 to 64 px), so that
-// none has to scale a small one up.
-QIcon trayIcon(const QString &path)
-{
-    QIcon icon(path);
-    const QString name = path.section(u'/', -1);
-    for (int size : {22, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/sizes/%1-%2").arg(name).arg(size), QSize(size, size));
-    return icon;
-}
 
 // Where readings come from: another answer means other readings. The user
 // name and password are how, not where.
@@ -65,22 +51,15 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     resize(width(), minimumSize().height());
 
-    sysTrayIcon = std::make_unique<QSystemTrayIcon>(this);
-    sysTrayIcon->setIcon(trayIcon(iconWarning));
+    // The warning picture and "No data" until the first reading.
+    tray = std::make_unique<TrayIcon>(this);
     setTrayToolTip([] { return tr("No data"); });
-    sysTrayIcon->show();
-    connect(sysTrayIcon.get(), &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
-
-    sysTrayMenu = std::make_unique<QMenu>(this);
-    restoreAction = std::make_unique<QAction>(tr("&Restore"), sysTrayMenu.get());
-    quitAction = std::make_unique<QAction>(tr("&Quit"), sysTrayMenu.get());
-    sysTrayMenu->addAction(restoreAction.get());
-    sysTrayMenu->addSeparator();
-    sysTrayMenu->addAction(quitAction.get());
-    sysTrayIcon->setContextMenu(sysTrayMenu.get());
-
-    connect(restoreAction.get(), &QAction::triggered, this, &MainWindow::showNormal);
-    connect(quitAction.get(), &QAction::triggered, this, &MainWindow::quit);
+    tray->icon()->show();
+    connect(tray->icon(), &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
+    // The settings, also while the window is hidden.
+    connect(tray->settings(), &QAction::triggered, this, &MainWindow::showSettings);
+    connect(tray->restore(), &QAction::triggered, this, &MainWindow::showNormal);
+    connect(tray->quit(), &QAction::triggered, this, &MainWindow::quit);
     connect(ui->actionSettings, &QAction::triggered, this, &MainWindow::showSettings);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
 
@@ -110,7 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    sysTrayIcon->hide();
+    tray->icon()->hide();
     ui.reset();
     // The owned members follow in reverse order of declaration, the data source first.
 }
@@ -120,7 +99,11 @@ void MainWindow::readSettings()
     const Settings &settings = Settings::getInstance();
     minimiseToTrayEnabled = settings.minimiseToSysTray();
     closeToTrayEnabled = settings.closeToSysTray();
-    readingFormat = ReadingFormat::fromSettings(settings);
+    readingFormat = settings.readingFormat();
+    // The tray's choices are in the order of the settings'.
+    tray->setShows(TrayIcon::Shows(int(settings.trayIconShows())));
+    tray->setPanelChoice(PanelTheme::Choice(int(settings.trayPanel())));
+    tray->setFormat(readingFormat);
 }
 
 void MainWindow::connectDataSource()
@@ -215,7 +198,7 @@ void MainWindow::showSettings()
     // The readings shown so far, in the units just chosen.
     if (shownRecord)
         showReadings(*shownRecord);
-    sysTrayIcon->setToolTip(trayToolTip());
+    tray->setToolTip(trayToolTip());
     // Every accepted dialog builds a new source, also when nothing changed.
     connectDataSource();
 }
@@ -278,13 +261,11 @@ void MainWindow::showReadings(const AbstractLiveData &data)
 void MainWindow::showReadingsInTray()
 {
     if (!shownRecord) {
-        sysTrayIcon->setIcon(trayIcon(iconWarning));
+        tray->showNoReading();
         setTrayToolTip([] { return tr("No data"); });
         return;
     }
-    // Not-a-number is not above zero either, so it shows the sub-zero picture.
-    // Freezing decides, whatever unit the temperature is shown in.
-    sysTrayIcon->setIcon(trayIcon(shownRecord->getTemperature() > 0 ? iconNormal : iconSubZero));
+    tray->showReading(shownRecord->getTemperature(), shownRecord->getApparentTemperature());
     setTrayToolTip([this] { return readingsToolTip(*shownRecord); });
 }
 
@@ -321,7 +302,7 @@ QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
 void MainWindow::setTrayToolTip(std::function<QString()> text)
 {
     trayToolTip = std::move(text);
-    sysTrayIcon->setToolTip(trayToolTip());
+    tray->setToolTip(trayToolTip());
 }
 
 void MainWindow::ld_timeout()
@@ -345,7 +326,7 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title, c
     if (toolTip)
         setTrayToolTip([toolTip] { return tr(toolTip); });
     if (warningIcon)
-        sysTrayIcon->setIcon(trayIcon(iconWarning));
+        tray->showWarning();
     if (message.isEmpty())
         return;
     // Without a tray nobody sees the balloon; the status bar still reaches the
@@ -354,7 +335,7 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title, c
         statusBar()->showMessage(tr("%1: %2").arg(title, message));
     if (!notify)
         return;
-    sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, balloonDisplayMs);
+    tray->showMessage(title, message, balloonDisplayMs);
     emit noticeShown(title, message);
 }
 
@@ -436,7 +417,7 @@ bool MainWindow::trayCanHoldWindow() const
 {
     // Qt reports the icon visible even where no tray shows it (a desktop without
     // a tray); hiding the window there would leave no way back to it.
-    return sysTrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    return tray->icon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -471,9 +452,10 @@ void MainWindow::changeEvent(QEvent *event)
         if (shownRecord)
             showReadings(*shownRecord);
         // The tray is not part of the form.
-        restoreAction->setText(tr("&Restore"));
-        quitAction->setText(tr("&Quit"));
-        sysTrayIcon->setToolTip(trayToolTip());
+        tray->retranslate();
+        // Numbers, too, are written as the language writes them.
+        tray->setFormat(readingFormat);
+        tray->setToolTip(trayToolTip());
     } else if (event->type() == QEvent::WindowStateChange) {
         if (!(windowState() & Qt::WindowMinimized) || !minimiseToTrayEnabled
             || !QSystemTrayIcon::isSystemTrayAvailable())

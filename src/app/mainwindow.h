@@ -7,13 +7,12 @@
 #include <memory>
 
 #include "app/noticeschedule.h"
-#include "app/readingformat.h"
+#include "common/readingformat.h"
 
 class AbstractDataSource;
 class AbstractLiveData;
-class QAction;
-class QMenu;
 class QTimer;
+class TrayIcon;
 
 namespace Ui {
 class MainWindow;
@@ -84,10 +83,8 @@ private:
     static void endEventLoop();
 
     std::unique_ptr<Ui::MainWindow> ui;
-    std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
-    std::unique_ptr<QMenu> sysTrayMenu;
-    std::unique_ptr<QAction> restoreAction;
-    std::unique_ptr<QAction> quitAction;
+    // The tray icon, its menu and its notices.
+    std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<QTimer> ldTimer;
     bool minimiseToTrayEnabled = true;
     bool closeToTrayEnabled = true;

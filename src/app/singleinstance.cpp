@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/logging.h"
+#include "common/logging.h"
 
 namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/logging.h"
+#include "common/logging.h"
 #include "database/dbsignaladapter.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/logging.h"
+#include "common/logging.h"
 
 DBSignalAdapter::DBSignalAdapter(QObject *parent)
     : QObject(parent)

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/logging.h"
+#include "common/logging.h"
 #include "datasource/abstractlivedata.h"
 
 namespace {

@@ -73,6 +73,7 @@ void SettingsDialog::writeSettings()
     settings.setWindSpeedUnit(Settings::WindSpeedUnit(ui->windSpeedUnitComboBox->currentIndex()));
     settings.setPressureUnit(Settings::PressureUnit(ui->pressureUnitComboBox->currentIndex()));
     settings.setClockFormat(Settings::ClockFormat(ui->clockComboBox->currentIndex()));
+    settings.setTrayIconShows(Settings::TrayIconShows(ui->trayIconShowsComboBox->currentIndex()));
     settings.setDatabaseName(ui->databaseLineEdit->text());
     settings.setDatabaseHostname(ui->hostnameLineEdit->text());
     settings.setDatabasePort(ui->portSpinBox->value());
@@ -102,6 +103,7 @@ void SettingsDialog::loadSettings()
     ui->windSpeedUnitComboBox->setCurrentIndex(int(settings.windSpeedUnit()));
     ui->pressureUnitComboBox->setCurrentIndex(int(settings.pressureUnit()));
     ui->clockComboBox->setCurrentIndex(int(settings.clockFormat()));
+    ui->trayIconShowsComboBox->setCurrentIndex(int(settings.trayIconShows()));
     ui->databaseLineEdit->setText(settings.databaseName());
     ui->hostnameLineEdit->setText(settings.databaseHostName());
     ui->portSpinBox->setValue(settings.databasePort());

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "app/logging.h"
+#include "common/logging.h"
 
 namespace {
 const QString keyMinimiseToSysTray = QStringLiteral("General/minimise_to_systray");
@@ -18,6 +18,8 @@ const QString keyTemperatureUnit = QStringLiteral("Units/temperature");
 const QString keyWindSpeedUnit = QStringLiteral("Units/wind_speed");
 const QString keyPressureUnit = QStringLiteral("Units/pressure");
 const QString keyClockFormat = QStringLiteral("Units/clock");
+const QString keyTrayIconShows = QStringLiteral("Tray/icon_shows");
+const QString keyTrayPanel = QStringLiteral("Tray/panel");
 const QString keyDataSourceType = QStringLiteral("DataSource/type");
 const QString keyUrl = QStringLiteral("DataSource/url");
 const QString keyDatabaseName = QStringLiteral("DataSource/Database/name");
@@ -47,6 +49,10 @@ const QStringList windSpeedUnitNames{QStringLiteral("m/s"), QStringLiteral("km/h
 const QStringList pressureUnitNames{QStringLiteral("hPa"), QStringLiteral("inHg"),
                                     QStringLiteral("mmHg")};
 const QStringList clockFormatNames{QStringLiteral("12-hour"), QStringLiteral("24-hour")};
+const QStringList trayIconShowsNames{QStringLiteral("picture"), QStringLiteral("temperature"),
+                                     QStringLiteral("apparent_temperature")};
+const QStringList trayPanelNames{QStringLiteral("auto"), QStringLiteral("light"),
+                                 QStringLiteral("dark")};
 
 const QString nativeOrganisation = QStringLiteral("velmora");
 const QString nativeApplication = QStringLiteral("tarnwick");
@@ -155,6 +161,31 @@ Settings::ClockFormat Settings::clockFormat() const
 void Settings::setClockFormat(ClockFormat format)
 {
     settings->setValue(keyClockFormat, clockFormatNames[int(format)]);
+}
+
+Settings::TrayIconShows Settings::trayIconShows() const
+{
+    return TrayIconShows(choice(keyTrayIconShows, trayIconShowsNames));
+}
+
+void Settings::setTrayIconShows(TrayIconShows shows)
+{
+    settings->setValue(keyTrayIconShows, trayIconShowsNames[int(shows)]);
+}
+
+Settings::TrayPanel Settings::trayPanel() const
+{
+    return TrayPanel(choice(keyTrayPanel, trayPanelNames));
+}
+
+void Settings::setTrayPanel(TrayPanel panel)
+{
+    settings->setValue(keyTrayPanel, trayPanelNames[int(panel)]);
+}
+
+ReadingFormat Settings::readingFormat() const
+{
+    return ReadingFormat(temperatureUnit(), windSpeedUnit(), pressureUnit(), clockFormat());
 }
 
 Settings::DataSourceType Settings::dataSourceType() const

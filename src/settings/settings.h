@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "common/readingformat.h"
+#include "common/units.h"
 #include "settings/credentialstore.h"
 
 class QSettings;
@@ -26,12 +28,10 @@ public:
         DS_TYPE_WEB_INTERFACE = 1,
     };
 
-    // How readings are shown; the readings themselves stay metric. The first
-    // of each is the default.
-    enum class TemperatureUnit { Celsius, Fahrenheit };
-    enum class WindSpeedUnit { MetresPerSecond, KilometresPerHour, MilesPerHour, Knots };
-    enum class PressureUnit { Hectopascals, InchesOfMercury, MillimetresOfMercury };
-    enum class ClockFormat { TwelveHour, TwentyFourHour };
+    using TemperatureUnit = ::TemperatureUnit;
+    using WindSpeedUnit = ::WindSpeedUnit;
+    using PressureUnit = ::PressureUnit;
+    using ClockFormat = ::ClockFormat;
 
     // The one settings object; the application must have its name by the first call.
     static Settings &getInstance();
@@ -49,6 +49,17 @@ public:
     void setPressureUnit(PressureUnit unit);
     ClockFormat clockFormat() const;
     void setClockFormat(ClockFormat format);
+    // The four choices above, together.
+    ReadingFormat readingFormat() const;
+
+    // What the tray icon shows: its picture, or a temperature as a number.
+    enum class TrayIconShows { Picture, Temperature, ApparentTemperature };
+    TrayIconShows trayIconShows() const;
+    void setTrayIconShows(TrayIconShows shows);
+    // Whether the panel under the tray icon is light or dark; auto asks the desktop.
+    enum class TrayPanel { Auto, Light, Dark };
+    TrayPanel trayPanel() const;
+    void setTrayPanel(TrayPanel panel);
 
     DataSourceType dataSourceType() const;
     void setDataSourceType(DataSourceType type);

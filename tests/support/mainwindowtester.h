@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "datasource/abstractdatasource.h"
+#include "tray/trayicon.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,10 +27,12 @@ public:
         window.ldTimer->start();
     }
 
-    QSystemTrayIcon *trayIcon() const { return window.sysTrayIcon.get(); }
-    QMenu *trayMenu() const { return window.sysTrayMenu.get(); }
-    QAction *restoreAction() const { return window.restoreAction.get(); }
-    QAction *quitAction() const { return window.quitAction.get(); }
+    QSystemTrayIcon *trayIcon() const { return window.tray->icon(); }
+    QMenu *trayMenu() const { return window.tray->menu(); }
+    QAction *settingsAction() const { return window.tray->settings(); }
+    QAction *restoreAction() const { return window.tray->restore(); }
+    QAction *quitAction() const { return window.tray->quit(); }
+    TrayIcon *tray() const { return window.tray.get(); }
     QTimer *lateDataTimer() const { return window.ldTimer.get(); }
     AbstractDataSource *dataSource() const { return window.dataSource.get(); }
 

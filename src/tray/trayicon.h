@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <cmath>
+#include <memory>
+
+#include "common/readingformat.h"
+#include "tray/paneltheme.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The client in the system tray: its icon (one of the three pictures, or the
+// temperature as a number), its tool tip, its notices and its menu. The
+// window tells it what to show; it hands the tray a new icon or tool tip only
+// when what the user sees changes.
+class TrayIcon : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the icon shows (Tray/icon_shows).
+    enum class Shows { Picture, Temperature, ApparentTemperature };
+
+    // window: the tray's menu and icon belong to it.
+    explicit TrayIcon(QWidget *window);
+    ~TrayIcon() override;
+
+    void setShows(Shows shows);
+    void setPanelChoice(PanelTheme::Choice choice);
+    // The units (and language) the number is written in.
+    void setFormat(const ReadingFormat &format);
+
+    // No reading yet: the warning picture.
+    void showNoReading();
+    // A reading's temperatures in degrees Celsius (NaN where missing). It ends
+    // a warning.
+    void showReading(float temperature, float apparentTemperature);
+    // A warning stands (late data, a source error): the warning picture, or
+    // the number greyed with a warning mark. It ends with the next reading.
+    void showWarning();
+    void setToolTip(const QString &text);
+    // A notice: a balloon, or a desktop notification.
+    void showMessage(const QString &title, const QString &message, int milliseconds);
+    // The menu's texts, again (a language change).
+    void retranslate();
+
+    QSystemTrayIcon *icon() const { return sysTrayIcon.get(); }
+    QMenu *menu() const { return sysTrayMenu.get(); }
+    QAction *settings() const { return settingsAction.get(); }
+    QAction *restore() const { return restoreAction.get(); }
+    QAction *quit() const { return quitAction.get(); }
+    PanelTheme &panel() { return panelTheme; }
+
+private:
+    // Gives the tray the icon for what is to be shown, unless it has it.
+    void update();
+
+    std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
+    std::unique_ptr<QMenu> sysTrayMenu;
+    std::unique_ptr<QAction> settingsAction;
+    std::unique_ptr<QAction> restoreAction;
+    std::unique_ptr<QAction> quitAction;
+    PanelTheme panelTheme;
+
+    Shows shows = Shows::Picture;
+    ReadingFormat format;
+    bool hasReading = false;
+    bool warning = false;
+    float temperature = NAN;
+    float apparentTemperature = NAN;
+    // What the tray was last given.
+    QString shownIcon;
+    QString shownToolTip;
+};
