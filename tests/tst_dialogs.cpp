@@ -540,6 +540,13 @@ void DialogsTest::startAtLogin()
     QVERIFY(validate.waitForFinished(10000));
     QVERIFY2(validate.exitCode() == 0 && validate.readAll().trimmed().isEmpty(),
              "desktop-file-validate found faults in the autostart entry");
+    // What the desktop's list of startup programs says of it, in German and French too.
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    QVERIFY(lines.contains(QStringLiteral("Comment[de]=Das aktuelle Wetter Ihrer Wetterstation")));
+    QVERIFY(lines.contains(
+        QStringLiteral("Comment[fr]=Les conditions actuelles de votre station météo")));
 
     // Removed by hand: the box follows the file.
     QVERIFY(QFile::remove(entry));

@@ -72,6 +72,7 @@ private slots:
     void conversions_data();
     void conversions();
     void humidity();
+    void temperatureNumber();
     void defaultsAreMetricAndTwelveHour();
 };
 
@@ -139,6 +140,19 @@ void ReadingFormatTest::humidity()
     QCOMPARE(ReadingFormat::humidity(80, true), QStringLiteral("80.0%"));
     QCOMPARE(ReadingFormat::humidity(AbstractLiveData::missingValue), QStringLiteral("—"));
     QCOMPARE(ReadingFormat::humidity(AbstractLiveData::missingValue, true), QStringLiteral("—"));
+}
+
+// The number in the tray: rounded, in the unit, never "-0".
+void ReadingFormatTest::temperatureNumber()
+{
+    const ReadingFormat celsius;
+    QCOMPARE(celsius.temperatureNumber(-0.4, 0), QStringLiteral("0"));
+    QCOMPARE(celsius.temperatureNumber(-0.04, 1), QStringLiteral("0.0"));
+    QCOMPARE(celsius.temperatureNumber(-0.6, 0), QStringLiteral("-1"));
+    QCOMPARE(celsius.temperatureNumber(23.44, 1), QStringLiteral("23.4"));
+    QCOMPARE(celsius.temperatureNumber(notANumber, 0), QStringLiteral("—"));
+    QCOMPARE(in(T::Fahrenheit).temperatureNumber(-17.9, 0), QStringLiteral("0"));
+    QCOMPARE(in(T::Fahrenheit).temperatureNumber(100, 0), QStringLiteral("212"));
 }
 
 // What a user who never chose sees: the texts the client has always shown.

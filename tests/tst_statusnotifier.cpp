@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "stationfixtures.h"
 #include "testdatabase.h"
@@ -102,6 +103,43 @@ void menuEntries(const QDBusArgument &layout, QMap<QString, int> &entries)
     layout.endStructure();
 }
 
+// A picture as an item sends it: held premultiplied as a pixmap, then sent as
+// ARGB32, each pixel in network byte order.
+QByteArray itemData(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             .convertToFormat(QImage::Format_ARGB32);
+    QByteArray data;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const quint32 pixel = qToBigEndian(quint32(image.pixel(x, y)));
+            data.append(reinterpret_cast<const char *>(&pixel), sizeof pixel);
+        }
+    return data;
+}
+
+// Counts the signals an item sends on the bus.
+class ItemSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    ItemSignals(const QString &item)
+    {
+        for (const char *name : {"NewIcon", "NewToolTip"})
+            QDBusConnection::sessionBus().connect(
+                item, QStringLiteral("/StatusNotifierItem"),
+                QStringLiteral("org.kde.StatusNotifierItem"), QLatin1String(name), this,
+                qstrcmp(name, "NewIcon") == 0 ? SLOT(newIcon()) : SLOT(newToolTip()));
+    }
+    int icons = 0;
+    int toolTips = 0;
+
+public slots:
+    void newIcon() { ++icons; }
+    void newToolTip() { ++toolTips; }
+};
+
 bool windowShown(const QString &title)
 {
     return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -123,6 +161,7 @@ private slots:
     void init();
     void cleanup();
     void itemFollowsTheClient();
+    void numberInTheTray();
     void lateHostLeavesWindowReachable();
 
 private:
@@ -241,6 +280,11 @@ void StatusNotifierTest::itemFollowsTheClient()
     for (int size : {16, 22, 24, 32, 48, 64})
         QVERIFY2(sizes.contains(size), qPrintable(QString::number(size)));
     const QByteArray readingPicture = iconPixmaps(item).value(0).data;
+    // Today's picture, below zero.
+    for (const Pixmap &pixmap : iconPixmaps(item))
+        if (pixmap.width == 22)
+            QCOMPARE(pixmap.data,
+                     itemData(QImage(QStringLiteral(":/icons/sizes/systray_subzero-22"))));
 
     // A hidden window comes up through Activate.
     QVERIFY(!windowShown(QStringLiteral("tarnwick - TEST1")));
@@ -309,6 +353,49 @@ void StatusNotifierTest::lateHostLeavesWindowReachable()
     QTest::qWait(1000);
     QVERIFY(windowShown(QStringLiteral("tarnwick - TEST1")));
     QCOMPARE(client->state(), QProcess::Running);
+}
+
+// The temperature as a number: drawn in every size, and sent again only when
+// what shows changes.
+void StatusNotifierTest::numberInTheTray()
+{
+    {
+        QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                        QSettings::IniFormat);
+        store.setValue(QStringLiteral("Tray/icon_shows"), QStringLiteral("temperature"));
+    }
+    startHost();
+    startClient({QStringLiteral("--hidden")});
+    QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("registered")).isUndefined(), 10000);
+    const QString item = lastHostEntry(QStringLiteral("registered")).toString();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        toolTip(item).contains(QStringLiteral("Temperature: -3.3°C (21.5°C inside)")),
+        qPrintable(toolTip(item) + QStringLiteral("\n") + clientLog()), 10000);
+    QList<int> sizes;
+    for (const Pixmap &pixmap : iconPixmaps(item))
+        sizes << pixmap.width;
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, (QList<int>{16, 20, 22, 24, 32, 40, 44, 48, 64}));
+    const QByteArray before = iconPixmaps(item).value(0).data;
+
+    ItemSignals sent(item);
+    const auto update = [this](const QString &change) {
+        return db->exec(QStringLiteral("UPDATE live_data SET %1 WHERE station_id = 1").arg(change));
+    };
+    // A value shown nowhere, then the humidity (in the tool tip only): the
+    // item's messages come in order, so the tool tip's tells that the first
+    // change sent nothing.
+    QVERIFY(update(QStringLiteral("gust_wind_speed = 13.5")));
+    QVERIFY(update(QStringLiteral("relative_humidity = 77")));
+    QTRY_VERIFY_WITH_TIMEOUT(toolTip(item).contains(QStringLiteral("Humidity: 77.0%")), 10000);
+    QTRY_COMPARE(sent.toolTips, 1);
+    QCOMPARE(sent.icons, 0);
+    QCOMPARE(iconPixmaps(item).value(0).data, before);
+
+    // The temperature: a new number.
+    QVERIFY(update(QStringLiteral("temperature = 10")));
+    QTRY_COMPARE_WITH_TIMEOUT(sent.icons, 1, 10000);
+    QVERIFY(iconPixmaps(item).value(0).data != before);
 }
 
 QTEST_GUILESS_MAIN(StatusNotifierTest)

@@ -1,6 +1,7 @@
 #include "paneltheme.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -39,8 +40,11 @@ PanelTheme::PanelTheme(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    // The whole message: Qt 6.4 refuses a slot that takes the QDBusVariant.
+    if (!bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"),
+                     this, SLOT(portalSettingChanged(QDBusMessage))))
+        qCDebug(lcWindow) << "Cannot follow the desktop's colour scheme:"
+                          << bus.lastError().message();
     askPortal();
 }
 
@@ -69,11 +73,13 @@ void PanelTheme::askPortal()
             });
 }
 
-void PanelTheme::portalSettingChanged(const QString &group, const QString &key,
-                                      const QDBusVariant &value)
+void PanelTheme::portalSettingChanged(const QDBusMessage &message)
 {
-    if (group == appearance && key == colorScheme)
-        takeScheme(QVariant::fromValue(value));
+    // The namespace, the key and the value.
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearance
+        && arguments[1].toString() == colorScheme)
+        takeScheme(arguments[2]);
 }
 
 void PanelTheme::takeScheme(const QVariant &value)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
 #include <optional>
-
-class QDBusVariant;
 
 // Whether the panel that holds the tray is light or dark, so that what the
 // tray icon draws stands out on it. The user may say so (Tray/panel); "auto"
@@ -32,7 +31,7 @@ signals:
     void changed();
 
 private slots:
-    void portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void portalSettingChanged(const QDBusMessage &message);
 
 private:
     void askPortal();

@@ -18,6 +18,11 @@ check test -x "$prefix/bin/tarnwick-desktop"
 check desktop-file-validate "$share/applications/$id.desktop"
 check appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
 check grep -qx "Icon=$id" "$share/applications/$id.desktop"
+# What a software centre shows, in German and French too.
+for lang in de fr; do
+    check grep -q "<p xml:lang=\"$lang\">" "$share/metainfo/$id.metainfo.xml"
+    check grep -q "<summary xml:lang=\"$lang\">" "$share/metainfo/$id.metainfo.xml"
+done
 for size in 16 22 24 32 48 64 128 256; do
     check test -s "$share/icons/hicolor/${size}x${size}/apps/$id.png"
 done

@@ -1,0 +1,203 @@
+#include <QtTest>
+
+#include <QSettings>
+
+#include <cmath>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "common/readingformat.h"
+#include "mainwindowtester.h"
+#include "testdatasource.h"
+#include "testhttpserver.h"
+#include "testsupport.h"
+#include "tray/traynumber.h"
+
+namespace {
+// Panels as desktops paint them.
+const QColor lightPanel(0xf2, 0xf2, 0xf2);
+const QColor darkPanel(0x30, 0x30, 0x30);
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+           + 0.0722 * channel(colour.blueF());
+}
+
+// The contrast ratio of the Web Content Accessibility Guidelines.
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Pixels within rect whose colour is the figure's, mostly covered.
+int figurePixels(const QImage &image, const QRectF &rect, const QColor &figure)
+{
+    int count = 0;
+    const QRect area = rect.toAlignedRect().intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128 && std::abs(pixel.red() - figure.red()) < 20
+                && std::abs(pixel.green() - figure.green()) < 20
+                && std::abs(pixel.blue() - figure.blue()) < 20)
+                ++count;
+        }
+    return count;
+}
+
+ReadingFormat inUnit(TemperatureUnit unit)
+{
+    return ReadingFormat(unit, WindSpeedUnit::MetresPerSecond, PressureUnit::Hectopascals,
+                         ClockFormat::TwelveHour);
+}
+} // namespace
+
+// The temperature drawn in the tray: every size on its own, never clipped,
+// readable on light and dark panels, greyed while it is not current.
+class TrayNumberTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawing_data();
+    void drawing();
+    void staleNumber();
+    void windowGreysTheNumber();
+
+private:
+    TestHttpServer quietServer;
+};
+
+void TrayNumberTest::initTestCase()
+{
+    initClientApplication();
+    QSettings store(useFreshIniStore(), QSettings::IniFormat);
+    useQuietWebInterface(store, quietServer);
+    store.setValue(QStringLiteral("Tray/icon_shows"), QStringLiteral("temperature"));
+}
+
+void TrayNumberTest::drawing_data()
+{
+    QTest::addColumn<double>("shown"); // in the unit
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("dark");
+    for (bool fahrenheit : {false, true})
+        for (double shown : {-88.0, -40.0, 100.0, 7.0, 23.4, -12.0})
+            for (int size : TrayNumber::sizes)
+                for (bool dark : {false, true})
+                    QTest::addRow("%g%s %dpx %s", shown, fahrenheit ? "F" : "C", size,
+                                  dark ? "dark" : "light")
+                        << shown << fahrenheit << size << dark;
+}
+
+// The widest texts too: inside the icon with their halo, the minus sign there
+// to see, whole numbers up to 24 px, and a contrast of at least 4.5:1 against
+// the panel.
+void TrayNumberTest::drawing()
+{
+    QFETCH(double, shown);
+    QFETCH(bool, fahrenheit);
+    QFETCH(int, size);
+    QFETCH(bool, dark);
+    const ReadingFormat format
+        = inUnit(fahrenheit ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius);
+    const double celsius = fahrenheit ? (shown - 32.0) * 5.0 / 9.0 : shown;
+    const QString whole = format.temperatureNumber(celsius, 0);
+    const QString decimal = format.temperatureNumber(celsius, 1);
+    const TrayNumber::Style style{dark ? PanelTheme::Panel::Dark : PanelTheme::Panel::Light, false};
+
+    TrayNumber::Layout layout;
+    const QPixmap pixmap = TrayNumber::draw(whole, decimal, size, style, &layout);
+    QCOMPARE(pixmap.size(), QSize(size, size));
+    const QImage image = pixmap.toImage();
+
+    // What is drawn is the number, rounded to whole degrees at small sizes.
+    QVERIFY2(layout.text.startsWith(size <= 24 ? whole : whole.left(whole.size() - 1)),
+             qPrintable(layout.text));
+    if (size <= 24)
+        QVERIFY2(layout.text == whole || layout.text == whole + QStringLiteral("°"),
+                 qPrintable(layout.text));
+    // Nothing clipped: the glyphs and their halo stay inside.
+    const QRectF reach
+        = layout.glyphs.adjusted(-layout.halo, -layout.halo, layout.halo, layout.halo);
+    // (A thousandth of a pixel allowed for the arithmetic.)
+    QVERIFY2(QRectF(0, 0, size, size).adjusted(-0.001, -0.001, 0.001, 0.001).contains(reach),
+             qPrintable(QStringLiteral("%1 reaches %2,%3 %4x%5")
+                            .arg(layout.text)
+                            .arg(reach.x())
+                            .arg(reach.y())
+                            .arg(reach.width())
+                            .arg(reach.height())));
+    // The minus sign is there, and drawn.
+    const QColor figure = TrayNumber::figureColour(style);
+    if (shown < 0) {
+        QVERIFY(!layout.minus.isEmpty());
+        QVERIFY2(figurePixels(image, layout.minus, figure) >= 2, qPrintable(layout.text));
+    }
+    // The figure stands out from its panel.
+    QVERIFY(figurePixels(image, image.rect(), figure) > 0);
+    QVERIFY(contrast(figure, dark ? darkPanel : lightPanel) >= 4.5);
+    QVERIFY(contrast(figure, TrayNumber::haloColour(style)) >= 4.5);
+}
+
+// Not current: greyed, with a warning mark; the grey still apart from the panel.
+void TrayNumberTest::staleNumber()
+{
+    for (const PanelTheme::Panel panel : {PanelTheme::Panel::Light, PanelTheme::Panel::Dark}) {
+        const TrayNumber::Style current{panel, false};
+        const TrayNumber::Style stale{panel, true};
+        QVERIFY(TrayNumber::figureColour(stale) != TrayNumber::figureColour(current));
+        const QImage image
+            = TrayNumber::draw(QStringLiteral("7"), QStringLiteral("7.0"), 22, stale).toImage();
+        QVERIFY(figurePixels(image, image.rect(), TrayNumber::figureColour(stale)) > 0);
+        QCOMPARE(figurePixels(image, image.rect(), TrayNumber::figureColour(current)), 0);
+        QVERIFY(figurePixels(image, image.rect(), QColor(0xff, 0xd2, 0x1f)) > 0);
+        QVERIFY(contrast(TrayNumber::figureColour(stale),
+                         panel == PanelTheme::Panel::Dark ? darkPanel : lightPanel)
+                >= 3.0);
+    }
+}
+
+// The window greys the number while late data or a source error stands; the
+// next reading draws it as current again.
+void TrayNumberTest::windowGreysTheNumber()
+{
+    MainWindow window;
+    MainWindowTester tester(window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    tester.lateDataTimer()->stop();
+    TestDataSource::Readings r;
+    r.temperature = 7.0f;
+    source->publish(r);
+    const auto drawn = [&tester] {
+        return tester.trayIcon()->icon().pixmap(22, 22).toImage();
+    };
+    const auto expected = [](bool stale) {
+        return TrayNumber::draw(QStringLiteral("7"), QStringLiteral("7.0"), 22,
+                                {PanelTheme::Panel::Light, stale})
+            .toImage();
+    };
+    QCOMPARE(drawn(), expected(false));
+
+    for (int tick = 0; tick < 60; ++tick)
+        window.ld_timeout();
+    QCOMPARE(drawn(), expected(true));
+    source->publish(r);
+    QCOMPARE(drawn(), expected(false));
+
+    window.networkError(QStringLiteral("Connection refused"));
+    QCOMPARE(drawn(), expected(true));
+    source->publish(r);
+    QCOMPARE(drawn(), expected(false));
+}
+
+QTEST_MAIN(TrayNumberTest)
+#include "tst_traynumber.moc"
