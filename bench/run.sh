@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bench/run.sh [SECONDS]
 # Builds the client and the benchmarks with optimisation and runs them: the
-# JSON reader against Qt's parser, then the client against a minimal Qt 6
+# JSON reader against Qt's parser, the tray's number drawn in every size, then
+# the client against a minimal Qt 6
 # program (start-up, memory, idle CPU over SECONDS, default 300, and reaction to
 # database updates) on a throw-away PostgreSQL server. Each prints a table.
 set -euo pipefail
@@ -10,10 +11,12 @@ build=${TARNWICK_BENCH_BUILD_DIR:-$root/build-bench}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARNWICK_BENCH=ON
-cmake --build "$build" --target bench_json bench_baseline tarnwick-desktop tarnwick-demo-station --parallel "$(nproc)"
+cmake --build "$build" --target bench_json bench_traynumber bench_baseline tarnwick-desktop \
+    tarnwick-demo-station --parallel "$(nproc)"
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 "$build/bench/bench_json"
+"$build/bench/bench_traynumber"
 # Reachable by the postgres user wherever the checkout lies.
 pgtmp=$(mktemp -d /tmp/tarnwick-pg.XXXXXX)
 chmod 755 "$pgtmp"

@@ -1,6 +1,7 @@
 #include "traynumber.h"
 
 #include <QFont>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,13 +27,22 @@ qreal legibleHeight(int size)
     return std::max<qreal>(9.0, size * 0.4);
 }
 
+// Outlining a text is most of a drawing's work, and every size draws the same
+// few texts: they are kept (GUI thread only).
 QPainterPath outline(const QString &text)
 {
+    static QHash<QString, QPainterPath> outlines;
     QFont font = QGuiApplication::font();
     font.setPixelSize(outlineSize);
     font.setBold(true);
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    if (const auto known = outlines.constFind(key); known != outlines.constEnd())
+        return *known;
+    if (outlines.size() > 64)
+        outlines.clear();
     QPainterPath path;
     path.addText(0, 0, font, text);
+    outlines.insert(key, path);
     return path;
 }
 
@@ -63,6 +73,36 @@ Fit fit(const QString &text, int size)
     result.height = std::max(1, int(std::floor(height)));
     result.squeeze = squeeze;
     return result;
+}
+// The glyphs' shape grown by radius pixels (a disc), in colour: stroking the
+// outline would cost more than all else of a drawing together.
+QImage haloAround(const QImage &glyphs, int radius, const QColor &colour)
+{
+    const int size = glyphs.width();
+    QImage halo(size, size, QImage::Format_ARGB32_Premultiplied);
+    halo.fill(Qt::transparent);
+    const qreal reach = (radius + 0.5) * (radius + 0.5);
+    for (int y = 0; y < size; ++y) {
+        auto *out = reinterpret_cast<QRgb *>(halo.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            int alpha = 0;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const int row = y + dy;
+                if (row < 0 || row >= size)
+                    continue;
+                const auto *in = reinterpret_cast<const QRgb *>(glyphs.constScanLine(row));
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int column = x + dx;
+                    if (column >= 0 && column < size && dx * dx + dy * dy <= reach)
+                        alpha = std::max(alpha, qAlpha(in[column]));
+                }
+            }
+            const int a = alpha * colour.alpha() / 255;
+            out[x] = qRgba(colour.red() * a / 255, colour.green() * a / 255,
+                           colour.blue() * a / 255, a);
+        }
+    }
+    return halo;
 }
 } // namespace
 
@@ -113,14 +153,17 @@ QPixmap TrayNumber::draw(const QString &whole, const QString &decimal, int size,
     place.translate(-bounds.left(), -bounds.top());
     const QPainterPath figure = place.map(chosen.path);
 
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal halo = haloWidth(size);
-    painter.strokePath(
-        figure, QPen(haloColour(style), 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(figure, figureColour(style));
+    QImage glyphs(size, size, QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter painter(&glyphs);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(figure, figureColour(style));
+    }
+    const int halo = int(std::ceil(haloWidth(size)));
+    QImage image = haloAround(glyphs, halo, haloColour(style));
+    QPainter painter(&image);
+    painter.drawImage(0, 0, glyphs);
     if (style.stale) {
         // A small warning mark in the lower right corner, over the figure.
         const qreal mark = std::max(6, size / 3);
@@ -144,7 +187,7 @@ QPixmap TrayNumber::draw(const QString &whole, const QString &decimal, int size,
                             ? place.map(outline(QStringLiteral("-"))).boundingRect()
                             : QRectF();
     }
-    return pixmap;
+    return QPixmap::fromImage(image);
 }
 
 QIcon TrayNumber::icon(const QString &whole, const QString &decimal, const Style &style)

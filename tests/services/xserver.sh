@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# xserver.sh start STATE_DIR [--tray] | stop STATE_DIR
+# xserver.sh start STATE_DIR [--tray [COLOUR]] | stop STATE_DIR
 # Starts an Xvfb server on a free display, with trayer as the system tray when
-# --tray is given, and writes the variables a test needs to STATE_DIR/env.
+# --tray is given (its panel in COLOUR, such as 0xf2f2f2, when one is given),
+# and writes the variables a test needs to STATE_DIR/env.
 set -euo pipefail
 action=$1
 state=$2
@@ -30,8 +31,10 @@ start)
     display=":$(head -n 1 "$state/display")"
 
     if [ "${1:-}" = --tray ]; then
+        tint=()
+        [ -z "${2:-}" ] || tint=(--transparent true --alpha 0 --tint "$2")
         DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=disabled: \
-            trayer --edge top --align right --widthtype request --height 24 \
+            trayer --edge top --align right --widthtype request --height 24 "${tint[@]}" \
             </dev/null >"$state/trayer.log" 2>&1 &
         echo $! >"$state/trayer.pid"
         for _ in $(seq 100); do
