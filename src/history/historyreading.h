@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+
+#include <optional>
+
+class AbstractLiveData;
+
+// One reading as the history keeps it: the station's time of the reading in
+// seconds since the Unix epoch, and every value in the station's units
+// (degrees Celsius, percent, hPa, m/s), NaN where the reading has none.
+struct HistoryReading
+{
+    qint64 time = 0;
+    double temperature = qQNaN();
+    double humidity = qQNaN();
+    double dewPoint = qQNaN();
+    double apparentTemperature = qQNaN();
+    double windChill = qQNaN();
+    double pressure = qQNaN();
+    double windSpeed = qQNaN();
+    double gust = qQNaN();
+    double indoorTemperature = qQNaN();
+    double indoorHumidity = qQNaN();
+
+    // A record's values; nothing where it has no time. A time of day alone
+    // (the web interface's) is taken on the day that puts it nearest to now.
+    static std::optional<HistoryReading> from(const AbstractLiveData &data, const QDateTime &now);
+};
+Q_DECLARE_METATYPE(HistoryReading)

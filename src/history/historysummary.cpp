@@ -1,0 +1,91 @@
+#include "historysummary.h"
+
+#include <cmath>
+
+#include "history/historystore.h"
+#include "history/pressuretendency.h"
+
+namespace {
+QString timeOf(const ReadingFormat &format, qint64 time)
+{
+    return format.time(QDateTime::fromSecsSinceEpoch(time));
+}
+
+// The stored extreme, or the current value where it goes beyond.
+std::optional<HistoryDatabase::Point> beyond(std::optional<HistoryDatabase::Point> stored,
+                                             qint64 time, double value, bool highest)
+{
+    if (std::isnan(value))
+        return stored;
+    if (!stored || (highest ? value > stored->value : value < stored->value))
+        return HistoryDatabase::Point{time, value};
+    return stored;
+}
+} // namespace
+
+QDateTime HistorySummary::dayStart(const QDateTime &now, int dayStartHour)
+{
+    const QDateTime local = now.toLocalTime();
+    QDate day = local.date();
+    if (local.time() < QTime(dayStartHour, 0))
+        day = day.addDays(-1);
+    return QDateTime(day, QTime(dayStartHour, 0));
+}
+
+HistorySummary HistorySummary::of(const HistoryStore &store, const QString &source,
+                                  const HistoryReading &current, const QDateTime &now,
+                                  int dayStartHour)
+{
+    HistorySummary summary;
+    const qint64 from = dayStart(now, dayStartHour).toSecsSinceEpoch();
+    const qint64 to = std::max(now.toSecsSinceEpoch(), current.time);
+    summary.high = store.extreme(source, "temperature", from, to, true);
+    summary.low = store.extreme(source, "temperature", from, to, false);
+    summary.gust = store.extreme(source, "gust", from, to, true);
+    if (current.time >= from) {
+        summary.high = beyond(summary.high, current.time, current.temperature, true);
+        summary.low = beyond(summary.low, current.time, current.temperature, false);
+        summary.gust = beyond(summary.gust, current.time, current.gust, true);
+    }
+    if (!std::isnan(current.pressure))
+        if (const auto before
+            = store.nearest(source, "pressure", current.time - 3 * 3600, nearEnough))
+            summary.pressureChange = current.pressure - before->value;
+    if (!std::isnan(current.temperature))
+        if (const auto before
+            = store.nearest(source, "temperature", current.time - 3600, nearEnough))
+            summary.temperatureChange = current.temperature - before->value;
+    return summary;
+}
+
+QString HistorySummary::extremesText(const ReadingFormat &format) const
+{
+    if (!high || !low)
+        return QString();
+    return tr("High %1 at %2, low %3 at %4")
+        .arg(format.temperature(high->value), timeOf(format, high->time),
+             format.temperature(low->value), timeOf(format, low->time));
+}
+
+QString HistorySummary::gustText(const ReadingFormat &format) const
+{
+    if (!gust)
+        return QString();
+    return tr("Highest gust %1 at %2")
+        .arg(format.windSpeed(gust->value), timeOf(format, gust->time));
+}
+
+QString HistorySummary::tendencyText(const ReadingFormat &format) const
+{
+    if (!pressureChange)
+        return QString();
+    return tr("Pressure %1").arg(PressureTendency(*pressureChange).describe(format));
+}
+
+QString HistorySummary::trendText(const ReadingFormat &format) const
+{
+    if (!temperatureChange)
+        return QString();
+    return tr("Temperature %1 in the last hour")
+        .arg(format.change(ReadingFormat::Quantity::Temperature, *temperatureChange));
+}

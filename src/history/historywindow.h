@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "common/readingformat.h"
+#include "history/historyreading.h"
+
+class HistoryStore;
+
+namespace Ui {
+class HistoryWindow;
+}
+
+// The station's last day or week: charts of the outdoor temperature with the
+// dew point, of the pressure, and of the average wind with the gusts, under
+// today's high and low and the pressure tendency. It follows new readings as
+// they are stored.
+class HistoryWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryWindow(HistoryStore &store, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Whose readings, and how far apart two may be before the line breaks.
+    void setSource(const QString &source, qint64 maxGap);
+    void setFormat(const ReadingFormat &format);
+    void setDayStartHour(int hour);
+    // Alert starts to mark, each with its name.
+    void setMarks(const QList<QPair<qint64, QString>> &marks);
+    // Reads the history again, now.
+    void reload();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void readingStored(const QString &source);
+
+    std::unique_ptr<Ui::HistoryWindow> ui;
+    HistoryStore &store;
+    QString source;
+    qint64 maxGap = 600;
+    ReadingFormat format;
+    int dayStartHour = 0;
+    // Many readings at once (a burst of notifications) draw once.
+    QTimer reloadSoon;
+};

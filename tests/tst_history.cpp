@@ -1,0 +1,401 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "common/readingformat.h"
+#include "history/historydatabase.h"
+#include "history/historystore.h"
+#include "history/historysummary.h"
+#include "history/pressuretendency.h"
+#include "mainwindowtester.h"
+#include "outputcapture.h"
+#include "testdatasource.h"
+#include "testsupport.h"
+
+namespace {
+// A moment of a local day in the test's time zone (TZ=Europe/Berlin).
+qint64 at(int year, int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute)).toSecsSinceEpoch();
+}
+
+HistoryReading reading(qint64 time, double temperature, double pressure = qQNaN(),
+                       double gust = qQNaN())
+{
+    HistoryReading r;
+    r.time = time;
+    r.temperature = temperature;
+    r.pressure = pressure;
+    r.gust = gust;
+    return r;
+}
+
+const QString station = QStringLiteral("database localhost:5432/weather TEST1");
+
+// A history file of its own, written through the store (on its thread) and
+// read back through it.
+class History
+{
+public:
+    History()
+        : store(HistoryStore::fileIn(dir.path()))
+        , problems(&store, &HistoryStore::problem)
+    {}
+    bool open()
+    {
+        QSignalSpy opened(&store, &HistoryStore::opened);
+        store.open();
+        return opened.count() == 1 || opened.wait(10000);
+    }
+    // Stores the readings and waits until they are in the file.
+    bool add(const QList<HistoryReading> &readings, const QString &source = station)
+    {
+        QSignalSpy stored(&store, &HistoryStore::stored);
+        for (const HistoryReading &each : readings)
+            store.record(source, each);
+        return QTest::qWaitFor([&] { return stored.count() >= readings.size(); }, 10000);
+    }
+
+    QTemporaryDir dir;
+    HistoryStore store;
+    QSignalSpy problems;
+};
+} // namespace
+
+// The readings history: the file and its faults, what it tells of now, and
+// the tool tip's lines from it. Runs with TZ=Europe/Berlin.
+class HistoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void tendency_data();
+    void tendency();
+    void tendencyAndTrendFromTheHistory_data();
+    void tendencyAndTrendFromTheHistory();
+    void dayStart_data();
+    void dayStart();
+    void dayExtremes_data();
+    void dayExtremes();
+
+    void storedOnceInTimeOrder();
+    void sourcesKeptApart();
+    void pruning();
+    void damagedFileSetAside();
+    void toolTipLines_data();
+    void toolTipLines();
+};
+
+void HistoryTest::initTestCase()
+{
+    initClientApplication();
+    QCOMPARE(qEnvironmentVariable("TZ"), QStringLiteral("Europe/Berlin"));
+}
+
+void HistoryTest::tendency_data()
+{
+    QTest::addColumn<double>("change");
+    QTest::addColumn<QString>("hectopascals");
+    QTest::addColumn<QString>("inches");
+    // clang-format off
+    QTest::newRow("none") << 0.0 << "steady, 0.0 hPa in 3 h" << "steady, 0.00 inHg in 3 h";
+    QTest::newRow("below a tenth") << 0.04 << "steady, 0.0 hPa in 3 h" << "steady, 0.00 inHg in 3 h";
+    QTest::newRow("a tenth up") << 0.1 << "rising slowly, +0.1 hPa in 3 h" << "rising slowly, 0.00 inHg in 3 h";
+    QTest::newRow("a tenth down, rounded") << -0.06 << "falling slowly, -0.1 hPa in 3 h" << "falling slowly, 0.00 inHg in 3 h";
+    QTest::newRow("slowly, its top") << -1.5 << "falling slowly, -1.5 hPa in 3 h" << "falling slowly, -0.04 inHg in 3 h";
+    QTest::newRow("1.54 is 1.5") << 1.54 << "rising slowly, +1.5 hPa in 3 h" << "rising slowly, +0.04 inHg in 3 h";
+    QTest::newRow("1.56 is 1.6") << 1.56 << "rising, +1.6 hPa in 3 h" << "rising, +0.05 inHg in 3 h";
+    QTest::newRow("changing, its top") << -3.5 << "falling, -3.5 hPa in 3 h" << "falling, -0.10 inHg in 3 h";
+    QTest::newRow("quickly, its bottom") << 3.6 << "rising quickly, +3.6 hPa in 3 h" << "rising quickly, +0.11 inHg in 3 h";
+    QTest::newRow("quickly, its top") << -6.0 << "falling quickly, -6.0 hPa in 3 h" << "falling quickly, -0.18 inHg in 3 h";
+    QTest::newRow("very rapidly") << 6.1 << "rising very rapidly, +6.1 hPa in 3 h" << "rising very rapidly, +0.18 inHg in 3 h";
+    QTest::newRow("a storm") << -12.0 << "falling very rapidly, -12.0 hPa in 3 h" << "falling very rapidly, -0.35 inHg in 3 h";
+    // clang-format on
+}
+
+// The bands of station reports, on the change taken to a tenth of a hPa.
+void HistoryTest::tendency()
+{
+    QFETCH(double, change);
+    QFETCH(QString, hectopascals);
+    QFETCH(QString, inches);
+    QCOMPARE(PressureTendency(change).describe(ReadingFormat()), hectopascals);
+    const ReadingFormat inHg(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                             PressureUnit::InchesOfMercury, ClockFormat::TwelveHour);
+    QCOMPARE(PressureTendency(change).describe(inHg), inches);
+}
+
+void HistoryTest::tendencyAndTrendFromTheHistory_data()
+{
+    QTest::addColumn<QList<qint64>>("agesMinutes"); // of the readings stored
+    QTest::addColumn<QString>("tendency");         // empty: none
+    QTest::addColumn<QString>("trend");            // empty: none
+    // Each stored reading: pressure 1010 hPa and 10 °C; now 1008.8 hPa and 11.5 °C.
+    QTest::newRow("three hours and one ago")
+        << QList<qint64>{180, 60} << "Pressure falling slowly, -1.2 hPa in 3 h"
+        << "Temperature +1.5°C in the last hour";
+    QTest::newRow("fourteen minutes off") << QList<qint64>{194, 46}
+                                          << "Pressure falling slowly, -1.2 hPa in 3 h"
+                                          << "Temperature +1.5°C in the last hour";
+    QTest::newRow("sixteen minutes off") << QList<qint64>{196, 44} << "" << "";
+    QTest::newRow("less than three hours") << QList<qint64>{120, 60} << ""
+                                           << "Temperature +1.5°C in the last hour";
+    QTest::newRow("nothing before") << QList<qint64>{} << "" << "";
+}
+
+// The pressure three hours ago and the temperature an hour ago are the
+// readings nearest to then, within a quarter of an hour.
+void HistoryTest::tendencyAndTrendFromTheHistory()
+{
+    QFETCH(QList<qint64>, agesMinutes);
+    QFETCH(QString, tendency);
+    QFETCH(QString, trend);
+    History history;
+    QVERIFY(history.open());
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<HistoryReading> stored;
+    for (qint64 age : agesMinutes)
+        stored << reading(now.toSecsSinceEpoch() - age * 60, 10.0, 1010.0);
+    QVERIFY(history.add(stored));
+    const HistorySummary summary = HistorySummary::of(
+        history.store, station, reading(now.toSecsSinceEpoch(), 11.5, 1008.8), now, 0);
+    QCOMPARE(summary.tendencyText(ReadingFormat()), tendency);
+    QCOMPARE(summary.trendText(ReadingFormat()), trend);
+}
+
+void HistoryTest::dayStart_data()
+{
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<int>("startHour");
+    QTest::addColumn<QString>("start"); // in UTC
+    // clang-format off
+    QTest::newRow("winter, midnight") << at(2026, 1, 10, 8) << 0 << "2026-01-09T23:00:00Z";
+    QTest::newRow("winter, 9:00, before it") << at(2026, 1, 10, 8) << 9 << "2026-01-09T08:00:00Z";
+    QTest::newRow("winter, 9:00, after it") << at(2026, 1, 10, 10) << 9 << "2026-01-10T08:00:00Z";
+    QTest::newRow("summer, midnight") << at(2026, 7, 1, 0, 30) << 0 << "2026-06-30T22:00:00Z";
+    // 29 March 2026: the clocks go from 2:00 to 3:00.
+    QTest::newRow("spring change, midnight") << at(2026, 3, 29, 12) << 0 << "2026-03-28T23:00:00Z";
+    QTest::newRow("spring change, 9:00") << at(2026, 3, 29, 12) << 9 << "2026-03-29T07:00:00Z";
+    QTest::newRow("spring change, 9:00, before it") << at(2026, 3, 29, 8) << 9 << "2026-03-28T08:00:00Z";
+    // 25 October 2026: from 3:00 back to 2:00.
+    QTest::newRow("autumn change, midnight") << at(2026, 10, 25, 12) << 0 << "2026-10-24T22:00:00Z";
+    QTest::newRow("autumn change, 9:00") << at(2026, 10, 25, 12) << 9 << "2026-10-25T08:00:00Z";
+    QTest::newRow("day after autumn change") << at(2026, 10, 26, 1) << 0 << "2026-10-25T23:00:00Z";
+    // clang-format on
+}
+
+// The day starts at local midnight or 9:00, whatever the clocks did that day.
+void HistoryTest::dayStart()
+{
+    QFETCH(qint64, now);
+    QFETCH(int, startHour);
+    QFETCH(QString, start);
+    QCOMPARE(HistorySummary::dayStart(QDateTime::fromSecsSinceEpoch(now), startHour)
+                 .toUTC()
+                 .toString(Qt::ISODate),
+             start);
+}
+
+void HistoryTest::dayExtremes_data()
+{
+    QTest::addColumn<int>("startHour");
+    QTest::addColumn<QString>("extremes");
+    // Readings: yesterday 23:30 25 °C, today 0:30 -5 °C, 8:30 30 °C, 9:30 -2 °C;
+    // now 12:00 (2 °C).
+    QTest::newRow("from midnight") << 0 << "High 30.0°C at 08:30, low -5.0°C at 00:30";
+    QTest::newRow("from 9:00") << 9 << "High 2.0°C at 12:00, low -2.0°C at 09:30";
+}
+
+// Today's high and low: only readings of today count, the day starting at
+// midnight or 9:00; also across the autumn change of the clocks.
+void HistoryTest::dayExtremes()
+{
+    QFETCH(int, startHour);
+    QFETCH(QString, extremes);
+    History history;
+    QVERIFY(history.open());
+    QVERIFY(history.add({reading(at(2026, 10, 24, 23, 30), 25.0, qQNaN(), 4.0),
+                         reading(at(2026, 10, 25, 0, 30), -5.0, qQNaN(), 9.5),
+                         reading(at(2026, 10, 25, 8, 30), 30.0),
+                         reading(at(2026, 10, 25, 9, 30), -2.0)}));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(at(2026, 10, 25, 12));
+    const ReadingFormat format(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    const HistorySummary summary = HistorySummary::of(
+        history.store, station, reading(now.toSecsSinceEpoch(), 2.0), now, startHour);
+    QCOMPARE(summary.extremesText(format), extremes);
+    QCOMPARE(summary.gustText(format),
+             startHour == 0 ? QStringLiteral("Highest gust 9.5 m/s at 00:30") : QString());
+}
+
+// A reading seen again is not stored twice; one that comes late goes to its
+// place; a value the station did not give is stored as missing, not as 0.
+void HistoryTest::storedOnceInTimeOrder()
+{
+    QTemporaryDir dir;
+    HistoryDatabase db(QStringLiteral("once"));
+    QString problem;
+    QCOMPARE(db.open(HistoryStore::fileIn(dir.path()), true, &problem),
+             HistoryDatabase::Opened::Ok);
+    const qint64 t = QDateTime::currentSecsSinceEpoch() - 3600;
+    for (const HistoryReading &each :
+         {reading(t, 1.0), reading(t + 60, 2.0), reading(t, 9.0), reading(t - 60, 0.5),
+          reading(t + 120, qQNaN(), 1012.0)})
+        QVERIFY2(db.store(station, each, &problem), qPrintable(problem));
+    const QList<HistoryReading> read = db.readings(station, t - 3600, t + 3600);
+    QCOMPARE(read.size(), 4);
+    QCOMPARE(read[0].time, t - 60);
+    QCOMPARE(read[1].temperature, 1.0); // the first of the two at t
+    QCOMPARE(read[2].time, t + 60);
+    QVERIFY(std::isnan(read[3].temperature));
+    QVERIFY(std::isnan(read[3].humidity));
+    QCOMPARE(read[3].pressure, 1012.0);
+    QVERIFY(std::isnan(read[0].pressure));
+}
+
+// Two stations, or one station's database and web interface, never mix.
+void HistoryTest::sourcesKeptApart()
+{
+    History history;
+    QVERIFY(history.open());
+    const qint64 t = QDateTime::currentSecsSinceEpoch() - 600;
+    const QString web = QStringLiteral("web http://weather.example.com/data/foo/");
+    QVERIFY(history.add({reading(t, 1.0)}));
+    QVERIFY(history.add({reading(t, 2.0), reading(t + 60, 3.0)}, web));
+    QCOMPARE(history.store.readings(station, 0, t + 3600).size(), 1);
+    QCOMPARE(history.store.readings(web, 0, t + 3600).size(), 2);
+    QCOMPARE(history.store.readings(web, 0, t + 3600).first().temperature, 2.0);
+    QCOMPARE(history.store.readings(QStringLiteral("elsewhere"), 0, t + 3600).size(), 0);
+}
+
+// Raw readings go after 31 days, their hourly summaries stay (10 years).
+void HistoryTest::pruning()
+{
+    QTemporaryDir dir;
+    HistoryDatabase db(QStringLiteral("pruning"));
+    QString problem;
+    QCOMPARE(db.open(HistoryStore::fileIn(dir.path()), true, &problem),
+             HistoryDatabase::Opened::Ok);
+    const qint64 now = at(2026, 12, 15, 12);
+    const qint64 oldHour = at(2026, 11, 1, 10); // 44 days before
+    for (const HistoryReading &each :
+         {reading(oldHour, 4.0), reading(oldHour + 1200, 6.0), reading(oldHour + 2400, qQNaN()),
+          reading(oldHour + 3000, 11.0), reading(at(2016, 1, 1, 10), 3.0),
+          reading(now - 86400, 8.0)})
+        QVERIFY(db.store(station, each, &problem));
+    QVERIFY2(db.prune(now, &problem), qPrintable(problem));
+
+    const QList<HistoryReading> raw = db.readings(station, 0, now);
+    QCOMPARE(raw.size(), 1);
+    QCOMPARE(raw.first().time, now - 86400);
+    const QList<HistoryDatabase::Hour> hours = db.temperatureHours(station);
+    QCOMPARE(hours.size(), 1); // 2016 is more than ten years ago
+    QCOMPARE(hours.first().hour, oldHour);
+    QCOMPARE(hours.first().minimum, 4.0);
+    QCOMPARE(hours.first().mean, 7.0);
+    QCOMPARE(hours.first().maximum, 11.0);
+
+    // Again the next day: nothing lost, nothing counted twice.
+    QVERIFY(db.prune(now + 86400, &problem));
+    QCOMPARE(db.temperatureHours(station).size(), 1);
+}
+
+// A file that is no database is set aside with one notice, and a new history
+// begins.
+void HistoryTest::damagedFileSetAside()
+{
+    History history;
+    const QString path = HistoryStore::fileIn(history.dir.path());
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    QVERIFY(history.open());
+    QCOMPARE(history.problems.count(), 1);
+    const QString message = history.problems.at(0).at(0).toString();
+    QVERIFY2(message.startsWith(QLatin1String("The history file was damaged: it was set aside as ")),
+             qPrintable(message));
+    const QStringList aside
+        = QDir(history.dir.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(QFileInfo(QDir(history.dir.path()).filePath(aside.first())).size(), 8192);
+    QVERIFY(history.add({reading(QDateTime::currentSecsSinceEpoch(), 1.0)}));
+    QCOMPARE(history.problems.count(), 1);
+}
+
+void HistoryTest::toolTipLines_data()
+{
+    QTest::addColumn<QString>("units"); // Units/ keys: temperature, pressure
+    QTest::addColumn<QString>("extremes");
+    QTest::addColumn<QString>("tendency");
+    QTest::newRow("metric") << "celsius,hPa" << "High 12.0°C at %1, low 8.0°C at %2"
+                            << "Pressure falling slowly, -1.2 hPa in 3 h";
+    QTest::newRow("imperial") << "fahrenheit,inHg" << "High 53.6°F at %1, low 46.4°F at %2"
+                              << "Pressure falling slowly, -0.04 inHg in 3 h";
+}
+
+// The tray's tool tip: the readings, then today's high and low with their
+// times and the pressure's tendency, in the units chosen.
+void HistoryTest::toolTipLines()
+{
+    QFETCH(QString, units);
+    QFETCH(QString, extremes);
+    QFETCH(QString, tendency);
+    // The readings below are all of one day.
+    if (QTime::currentTime() < QTime(0, 1))
+        QTest::qWait(QTime::currentTime().msecsTo(QTime(0, 1)));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString web = QStringLiteral("http://127.0.0.1:9/quiet/");
+    const QString folder = QFileInfo(useFreshIniStore()).absolutePath();
+    QFile::remove(HistoryStore::fileIn(folder));
+    {
+        // Kept by an earlier run: the pressure three hours ago, a colder reading just now.
+        HistoryDatabase db(QStringLiteral("earlier"));
+        QString problem;
+        QCOMPARE(db.open(HistoryStore::fileIn(folder), true, &problem),
+                 HistoryDatabase::Opened::Ok);
+        QVERIFY(db.store(QStringLiteral("web ") + web, reading(now - 3 * 3600, qQNaN(), 1010.0),
+                         &problem));
+        QVERIFY(db.store(QStringLiteral("web ") + web, reading(now - 10, 8.0), &problem));
+    }
+    QSettings store(QStringLiteral("tarnwick-desktop.ini"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), web);
+    store.setValue(QStringLiteral("Units/temperature"), units.section(u',', 0, 0));
+    store.setValue(QStringLiteral("Units/pressure"), units.section(u',', 1, 1));
+    store.setValue(QStringLiteral("Units/clock"), QStringLiteral("24-hour"));
+    store.sync();
+
+    MainWindow window;
+    MainWindowTester tester(window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    tester.lateDataTimer()->stop();
+    QTRY_VERIFY(tester.history()->isOpen());
+    TestDataSource::Readings r;
+    r.temperature = 12.0f;
+    r.absolutePressure = 1008.8f;
+    r.timestamp = QDateTime::fromSecsSinceEpoch(now);
+    source->publish(r);
+    const auto clock = [](qint64 time) {
+        return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("HH:mm"));
+    };
+    const QStringList lines = tester.trayIcon()->toolTip().split(u'\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2], extremes.arg(clock(now), clock(now - 10)));
+    QCOMPARE(lines[3], tendency);
+}
+
+QTEST_MAIN(HistoryTest)
+#include "tst_history.moc"
