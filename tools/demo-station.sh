@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# demo-station.sh start STATE_DIR [database|web] | stop STATE_DIR
-# Starts the demo weather station (build it first: target tarnwick-demo-station)
-# and writes STATE_DIR/client/tarnwick-desktop.ini, which points the client at
+# demo-station.sh start STATE_DIR [database|web [STATION OPTIONS...]] | stop STATE_DIR
+# Starts the demo weather station (build it first: target tarnwick-demo-station;
+# its --help lists the options passed on to it) and writes STATE_DIR/client/tarnwick-desktop.ini, which points the client at
 # it through the database (default) or the web interface. Run the client with
 # STATE_DIR/client as its working directory. "stop" ends the station, which
 # removes its cluster.
@@ -9,6 +9,7 @@ set -euo pipefail
 action=$1
 state=$2
 source_kind=${3:-database}
+station_options=("${@:4}")
 root=$(cd "$(dirname "$0")/.." && pwd)
 station=${TARNWICK_DEMO_STATION:-$root/build/tools/demostation/tarnwick-demo-station}
 
@@ -16,7 +17,7 @@ case $action in
 start)
     mkdir -p "$state/client"
     rm -f "$state/station.ready"
-    "$station" --ready-file "$state/station.ready" </dev/null >"$state/station.log" 2>&1 &
+    "$station" --ready-file "$state/station.ready" "${station_options[@]}" </dev/null >"$state/station.log" 2>&1 &
     echo $! >"$state/station.pid"
     for _ in $(seq 300); do
         [ -f "$state/station.ready" ] && break
@@ -56,7 +57,7 @@ stop)
     fi
     ;;
 *)
-    echo "usage: $0 start STATE_DIR [database|web] | stop STATE_DIR" >&2
+    echo "usage: $0 start STATE_DIR [database|web [STATION OPTIONS...]] | stop STATE_DIR" >&2
     exit 2
     ;;
 esac

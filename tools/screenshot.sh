@@ -9,12 +9,20 @@
 # tools/screenshot.sh tray-light and tray-dark make docs/tray-light.png and
 # docs/tray-dark.png: the temperature in the tray, on a light and on a dark
 # panel, four times enlarged.
+#
+# tools/screenshot.sh history makes docs/history.png: the History window, after
+# the demo station replayed the last 24 hours (about a minute), with the pointer
+# on the temperature chart.
 set -euo pipefail
+[ -z "${TARNWICK_TRACE:-}" ] || set -x
 language=${1:-}
 panel=
+history=
+station_options=()
 case $language in
 tray-light) panel=light tint=0xf2f2f2 language= ;;
 tray-dark) panel=dark tint=0x303030 language= ;;
+history) history=yes language= station_options=(--past-hours 24 --day-minutes 1440) ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
@@ -31,7 +39,7 @@ trap cleanup EXIT
 "$root/tests/services/xserver.sh" start "$state/x" --tray ${panel:+"$tint"}
 export DISPLAY=$(sed -n 's/^DISPLAY=//p' "$state/x/env")
 TARNWICK_DEMO_STATION=$build/tools/demostation/tarnwick-demo-station \
-    "$root/tools/demo-station.sh" start "$state"
+    "$root/tools/demo-station.sh" start "$state" database "${station_options[@]}"
 output=$root/docs/screenshot.png
 if [ -n "$language" ]; then
     output=$root/docs/screenshot-$language.png
@@ -45,6 +53,26 @@ fi
     LANGUAGE=$language LANG=${language:+$language.UTF-8} \
     exec "$build/src/app/tarnwick-desktop" >/dev/null 2>&1) &
 client_pid=$!
+if [ -n "$history" ]; then
+    output=$root/docs/history.png
+    for _ in $(seq 600); do
+        grep -q "now in real time" "$state/station.log" && break
+        sleep 0.2
+    done
+    grep -q "now in real time" "$state/station.log" || { echo "screenshot: no replay" >&2; exit 1; }
+    sleep 2 # the last replayed readings into the history
+    main=$(xdotool search --sync --onlyvisible --name '^tarnwick - ' | head -n1)
+    xdotool windowfocus --sync "$main" key ctrl+h
+    window=$(xdotool search --sync --onlyvisible --name '^tarnwick History$' | head -n1)
+    xdotool windowmove "$window" 0 0 windowsize "$window" 720 620
+    sleep 1
+    # The pointer on the temperature chart, three quarters along.
+    xdotool mousemove 470 200
+    sleep 1
+    import -window "$window" "$output"
+    echo "screenshot: $output"
+    exit 0
+fi
 sleep 8 # a few readings, so that the window shows a pushed one
 if [ -n "$panel" ]; then
     import -window root "$state/screen.png"

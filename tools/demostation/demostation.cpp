@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 namespace {
+const qint64 replayStepSeconds = 300;
+const int replayIntervalMs = 200;
+
 QTextStream &err()
 {
     static QTextStream stream(stderr);
@@ -194,12 +197,13 @@ bool DemoStation::start()
         return false;
     }
 
+    lagSeconds = qint64(options.pastHours) * 3600;
     nextReading();
     if (!exec(QStringLiteral("INSERT INTO live_data (station_id, download_timestamp) "
                              "SELECT station_id, now() FROM station")))
         return false;
     writeReading();
-    ticker.start(options.intervalSeconds * 1000);
+    ticker.start(lagSeconds > 0 ? replayIntervalMs : options.intervalSeconds * 1000);
 
     if (!options.readyFile.isEmpty()) {
         QFile ready(options.readyFile + QStringLiteral(".new"));
@@ -227,7 +231,7 @@ bool DemoStation::start()
 // between about -4 and +9 °C, the rest follows the temperature or wanders.
 void DemoStation::nextReading()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTime().addSecs(-lagSeconds);
     const double daySeconds = options.dayMinutes * 60;
     const double phase = std::fmod(now.toMSecsSinceEpoch() / 1000.0, daySeconds) / daySeconds;
     const double noise = random.bounded(0.4) - 0.2;
@@ -259,7 +263,8 @@ void DemoStation::writeReading()
 {
     nextReading();
     const QString sql
-        = QStringLiteral("UPDATE live_data SET download_timestamp = now(), temperature = %1, "
+        = QStringLiteral("UPDATE live_data SET download_timestamp = now() - make_interval(secs => %12), "
+                         "temperature = %1, "
                          "relative_humidity = %2, dew_point = %3, wind_chill = %4, "
                          "apparent_temperature = %5, absolute_pressure = %6, "
                          "average_wind_speed = %7, gust_wind_speed = %8, wind_direction = %9, "
@@ -274,8 +279,16 @@ void DemoStation::writeReading()
               .arg(reading.gustWind, 0, 'f', 2)
               .arg(reading.windDirection)
               .arg(reading.indoorTemperature, 0, 'f', 2)
-              .arg(qRound(reading.indoorHumidity));
+              .arg(qRound(reading.indoorHumidity))
+              .arg(lagSeconds);
     exec(sql);
+    if (lagSeconds > 0) {
+        lagSeconds = std::max<qint64>(0, lagSeconds - replayStepSeconds);
+        if (lagSeconds == 0) {
+            ticker.setInterval(options.intervalSeconds * 1000);
+            QTextStream(stdout) << "demo station: replayed the past, now in real time" << Qt::endl;
+        }
+    }
 }
 
 QByteArray DemoStation::liveJson() const

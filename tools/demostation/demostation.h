@@ -25,6 +25,9 @@ public:
         // Minutes of the demo's day: the temperature curve runs through a whole
         // day in that time, crossing 0 °C on the way.
         double dayMinutes = 6;
+        // Hours of the past to replay first, five minutes of them a reading,
+        // five readings a second, before the readings come in real time.
+        int pastHours = 0;
         QString readyFile; // KEY=VALUE lines once the station runs
     };
 
@@ -64,4 +67,6 @@ private:
     QTimer ticker;
     QRandomGenerator random{20261215};
     Reading reading;
+    // How far the station's clock is behind while it replays the past.
+    qint64 lagSeconds = 0;
 };

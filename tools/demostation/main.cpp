@@ -38,18 +38,23 @@ int main(int argc, char *argv[])
     const QCommandLineOption day(QStringLiteral("day-minutes"),
                                  QStringLiteral("Length of the demo's day in minutes."),
                                  QStringLiteral("minutes"), QStringLiteral("6"));
+    const QCommandLineOption past(
+        QStringLiteral("past-hours"),
+        QStringLiteral("Replay this many hours of the past first, five minutes a reading."),
+        QStringLiteral("hours"), QStringLiteral("0"));
     const QCommandLineOption ready(
         QStringLiteral("ready-file"),
         QStringLiteral("Where to write the connection details (KEY=VALUE "
                        "lines) once the station runs."),
         QStringLiteral("file"));
-    parser.addOptions({station, interval, day, ready});
+    parser.addOptions({station, interval, day, past, ready});
     parser.process(app);
 
     DemoStation::Options options;
     options.stationCode = parser.value(station).left(8);
     options.intervalSeconds = qMax(1, parser.value(interval).toInt());
     options.dayMinutes = qMax(1.0, parser.value(day).toDouble());
+    options.pastHours = qBound(0, parser.value(past).toInt(), 24 * 31);
     options.readyFile = parser.value(ready);
 
     if (pipe(signalPipe) != 0)
