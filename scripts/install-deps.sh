@@ -10,8 +10,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev
     # translations: lupdate and lrelease, and Qt's own translations of its texts
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    # run time: the Secret Service backend of the credential store
-    libsecret-1-0
+    # run time: the Secret Service backend of the credential store, and the
+    # SQLite driver of the readings history
+    libsecret-1-0 libqt6sql6-sqlite
     # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
     postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
     xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev

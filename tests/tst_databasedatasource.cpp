@@ -242,7 +242,7 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
                                "WHERE station_id = 1")));
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("17.4°C (21.5°C inside)"));
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("55% (45% inside)"));
-    QCOMPARE(tester.trayIcon()->toolTip(),
+    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
              QStringLiteral("Temperature: 17.4°C (21.5°C inside)\nHumidity: 55.0% (45.0% inside)"));
 
     // A column the station left empty is missing, not a zero.
@@ -399,7 +399,7 @@ void DatabaseDataSourceTest::serverLateAtStart()
     QCOMPARE(failed.count(), 1);
     QVERIFY(tester.dataSource()->isConnected());
     QVERIFY(tester.lateDataTimer()->isActive());
-    QCOMPARE(tester.trayIcon()->toolTip(),
+    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
              QStringLiteral("Temperature: -3.3°C (21.5°C inside)\nHumidity: 91.0% (45.0% inside)"));
 }
 

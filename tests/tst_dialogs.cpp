@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimeEdit>
 
 #include <memory>
 
@@ -86,6 +88,9 @@ private slots:
     void firstRunAsksBeforeTheWindow();
     void acceptedDialogRebuildsSource();
     void unitsChosenInTheDialog();
+    void alertThresholdsInEachUnit_data();
+    void alertThresholdsInEachUnit();
+    void alertsStored();
 
     void about();
     void aboutFromToolbar();
@@ -172,6 +177,7 @@ void DialogsTest::form()
     auto *tabs = child<QTabWidget>(dialog, "tabWidget");
     QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Data source"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Alerts"));
 
     QWidget *widget = child(dialog, qPrintable(name));
     const QVariant shown = widget->property("text");
@@ -201,12 +207,16 @@ void DialogsTest::tabOrder()
         "rbDatabase",       "databaseLineEdit", "hostnameLineEdit",    "portSpinBox",
         "usernameLineEdit", "passwordLineEdit", "stationNameLineEdit", "rbWebInterface",
         "UrlLineEdit",      "buttonBox"};
-    const QStringList generalPage{"chkMinimiseToSystemTray", "chkCloseToSystemTray",
-                                  "chkStartAtLogin",         "trayIconShowsComboBox",
-                                  "temperatureUnitComboBox", "windSpeedUnitComboBox",
-                                  "clockComboBox",           "pressureUnitComboBox"};
+    const QStringList generalPage{
+        "chkMinimiseToSystemTray", "chkCloseToSystemTray", "chkStartAtLogin",
+        "trayIconShowsComboBox",   "dayStartsComboBox",    "temperatureUnitComboBox",
+        "windSpeedUnitComboBox",   "clockComboBox",        "pressureUnitComboBox"};
+    const QStringList alertsPage{"chkFrostAlert",     "frostSpinBox",    "chkHeatAlert",
+                                 "heatSpinBox",       "chkGustAlert",    "gustSpinBox",
+                                 "chkPressureAlert",  "pressureSpinBox", "chkQuietHours",
+                                 "quietFromTimeEdit", "quietToTimeEdit"};
     SettingsDialog dialog;
-    QStringList dataChain, generalChain;
+    QStringList dataChain, generalChain, alertsChain;
     QWidget *start = child(dialog, "tabWidget");
     QWidget *widget = start->nextInFocusChain();
     for (; widget != start; widget = widget->nextInFocusChain()) {
@@ -214,9 +224,12 @@ void DialogsTest::tabOrder()
             dataChain << widget->objectName();
         if (generalPage.contains(widget->objectName()))
             generalChain << widget->objectName();
+        if (alertsPage.contains(widget->objectName()))
+            alertsChain << widget->objectName();
     }
     QCOMPARE(dataChain, dataPage);
     QCOMPARE(generalChain, generalPage);
+    QCOMPARE(alertsChain, alertsPage);
 }
 
 void DialogsTest::webInterfaceStored()
@@ -288,6 +301,15 @@ void DialogsTest::okWritesEverythingAndDropsLegacyKeys()
         {"Units/pressure", "hPa"},
         {"Units/clock", "12-hour"},
         {"Tray/icon_shows", "picture"},
+        {"History/day_starts", "0"},
+        {"Alerts/frost_enabled", "false"},
+        {"Alerts/frost_below", "0"},
+        {"Alerts/heat_enabled", "false"},
+        {"Alerts/heat_above", "32"},
+        {"Alerts/gust_enabled", "false"},
+        {"Alerts/gust_above", "17"},
+        {"Alerts/pressure_enabled", "false"},
+        {"Alerts/pressure_fall", "3.6"},
         {"DataSource/type", "0"},
         {"DataSource/url", ""},
         {"DataSource/Database/name", "oldweather"},
@@ -441,8 +463,9 @@ void DialogsTest::acceptedDialogRebuildsSource()
 // next record arrives.
 void DialogsTest::unitsChosenInTheDialog()
 {
-    const char *lists[] = {"temperatureUnitComboBox", "windSpeedUnitComboBox",
-                           "pressureUnitComboBox", "clockComboBox", "trayIconShowsComboBox"};
+    const char *lists[]
+        = {"temperatureUnitComboBox", "windSpeedUnitComboBox", "pressureUnitComboBox",
+           "clockComboBox",           "trayIconShowsComboBox", "dayStartsComboBox"};
     {
         SettingsDialog dialog;
         QStringList texts;
@@ -454,7 +477,7 @@ void DialogsTest::unitsChosenInTheDialog()
         }
         QCOMPARE(texts, QStringList({"°C", "°F", "m/s", "km/h", "mph", "knots", "hPa", "inHg",
                                      "mmHg", "12-hour (3:07 PM)", "24-hour (15:07)", "Picture",
-                                     "Temperature", "Apparent temperature"}));
+                                     "Temperature", "Apparent temperature", "Midnight", "9:00"}));
     }
 
     store->setValue(QStringLiteral("SingleShot/first_run"), true);
@@ -473,8 +496,8 @@ void DialogsTest::unitsChosenInTheDialog()
     source->publish(r);
 
     const auto choose = [&lists](QDialog *dialog) {
-        const int choices[] = {1, 3, 1, 1, 2};
-        for (int i = 0; i < 5; ++i)
+        const int choices[] = {1, 3, 1, 1, 2, 1};
+        for (int i = 0; i < 6; ++i)
             child<QComboBox>(*dialog, lists[i])->setCurrentIndex(choices[i]);
         clickOk(dialog);
     };
@@ -488,6 +511,7 @@ void DialogsTest::unitsChosenInTheDialog()
     QCOMPARE(store->value(QStringLiteral("Units/pressure")).toString(), "inHg");
     QCOMPARE(store->value(QStringLiteral("Units/clock")).toString(), "24-hour");
     QCOMPARE(store->value(QStringLiteral("Tray/icon_shows")).toString(), "apparent_temperature");
+    QCOMPARE(store->value(QStringLiteral("History/day_starts")).toInt(), 9);
 
     const auto label = [&window](const char *name) {
         return window.findChild<QLabel *>(QLatin1String(name))->text();
@@ -496,7 +520,8 @@ void DialogsTest::unitsChosenInTheDialog()
     QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("29.92 inHg"));
     QCOMPARE(label("lblAverageWindSpeed"), QStringLiteral("19.4 kn"));
     QCOMPARE(label("lblTimestamp"), QStringLiteral("15:07"));
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 54.2°F\nHumidity: 80.0%"));
+    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
+             QStringLiteral("Temperature: 54.2°F\nHumidity: 80.0%"));
 
     SettingsDialog again;
     QCOMPARE(child<QComboBox>(again, "temperatureUnitComboBox")->currentIndex(), 1);
@@ -504,10 +529,105 @@ void DialogsTest::unitsChosenInTheDialog()
     QCOMPARE(child<QComboBox>(again, "pressureUnitComboBox")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>(again, "clockComboBox")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>(again, "trayIconShowsComboBox")->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>(again, "dayStartsComboBox")->currentIndex(), 1);
 }
 
 // The box writes and removes an XDG autostart entry, and shows whether the
 // entry exists (also when it was removed by hand), not a stored flag.
+void DialogsTest::alertThresholdsInEachUnit_data()
+{
+    QTest::addColumn<QString>("unitKey");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("alert"); // frost, heat, gust, pressure
+    QTest::addColumn<QString>("shown"); // the suggested threshold, in the unit
+    QTest::addColumn<double>("entered");
+    QTest::addColumn<double>("stored"); // in °C, m/s, hPa
+
+    // clang-format off
+    QTest::newRow("frost in °F") << "temperature" << "fahrenheit" << "frost" << "32.0°F" << 23.0 << -5.0;
+    QTest::newRow("heat in °C") << "temperature" << "celsius" << "heat" << "32.0°C" << 35.0 << 35.0;
+    QTest::newRow("gust in mph") << "wind_speed" << "mph" << "gust" << "38.0 mph" << 50.0 << 22.352;
+    QTest::newRow("gust in knots") << "wind_speed" << "knots" << "gust" << "33.0 kn" << 40.0 << 20.5778;
+    QTest::newRow("gust in km/h") << "wind_speed" << "km/h" << "gust" << "61.2 km/h" << 72.0 << 20.0;
+    QTest::newRow("pressure in inHg") << "pressure" << "inHg" << "pressure" << "0.11 inHg in 3 h" << 0.15 << 5.0795;
+    QTest::newRow("pressure in mmHg") << "pressure" << "mmHg" << "pressure" << "2.7 mmHg in 3 h" << 3.0 << 3.9997;
+    // clang-format on
+}
+
+// Each threshold shown and entered in the unit chosen, stored in the station's.
+void DialogsTest::alertThresholdsInEachUnit()
+{
+    QFETCH(QString, unitKey);
+    QFETCH(QString, unit);
+    QFETCH(QString, alert);
+    QFETCH(QString, shown);
+    QFETCH(double, entered);
+    QFETCH(double, stored);
+    store->setValue(QStringLiteral("Units/") + unitKey, unit);
+
+    SettingsDialog dialog;
+    auto *enabled = child<QCheckBox>(
+        dialog,
+        qPrintable(QStringLiteral("chk%1Alert").arg(alert.left(1).toUpper() + alert.mid(1))));
+    auto *threshold = child<QDoubleSpinBox>(dialog, qPrintable(alert + QStringLiteral("SpinBox")));
+    QVERIFY(!enabled->isChecked());
+    QVERIFY(!threshold->isEnabled());
+    QCOMPARE(threshold->text(), shown);
+    enabled->setChecked(true);
+    QVERIFY(threshold->isEnabled());
+    threshold->setValue(entered);
+    clickOk(&dialog);
+
+    QCOMPARE(store->value(QStringLiteral("Alerts/%1_enabled").arg(alert)).toString(),
+             QStringLiteral("true"));
+    const QString key = QStringLiteral("Alerts/%1_%2")
+                            .arg(alert, alert == "frost"      ? "below"
+                                        : alert == "pressure" ? "fall"
+                                                              : "above");
+    const double value = store->value(key).toDouble();
+    QVERIFY2(std::abs(value - stored) < 0.001, qPrintable(store->value(key).toString()));
+}
+
+// What the page stores: a threshold the user did not touch stays as it was
+// whatever units it was shown in, the quiet hours only while switched on.
+void DialogsTest::alertsStored()
+{
+    store->setValue(QStringLiteral("Alerts/gust_enabled"), true);
+    store->setValue(QStringLiteral("Alerts/gust_above"), 17);
+    store->setValue(QStringLiteral("Alerts/quiet_from"), QStringLiteral("21:30"));
+    store->setValue(QStringLiteral("Alerts/quiet_to"), QStringLiteral("06:15"));
+    {
+        SettingsDialog dialog;
+        QVERIFY(child<QCheckBox>(dialog, "chkGustAlert")->isChecked());
+        QVERIFY(child<QCheckBox>(dialog, "chkQuietHours")->isChecked());
+        QCOMPARE(child<QTimeEdit>(dialog, "quietFromTimeEdit")->time(), QTime(21, 30));
+        QCOMPARE(child<QTimeEdit>(dialog, "quietToTimeEdit")->time(), QTime(6, 15));
+        // Shown in mph while the dialog is open, then in knots: 38.0 mph, 33.0 kn.
+        auto *windUnit = child<QComboBox>(dialog, "windSpeedUnitComboBox");
+        windUnit->setCurrentIndex(int(WindSpeedUnit::MilesPerHour));
+        QCOMPARE(child<QDoubleSpinBox>(dialog, "gustSpinBox")->text(), QStringLiteral("38.0 mph"));
+        windUnit->setCurrentIndex(int(WindSpeedUnit::Knots));
+        QCOMPARE(child<QDoubleSpinBox>(dialog, "gustSpinBox")->text(), QStringLiteral("33.0 kn"));
+        child<QCheckBox>(dialog, "chkFrostAlert")->setChecked(true);
+        clickOk(&dialog);
+    }
+    QCOMPARE(store->value(QStringLiteral("Alerts/gust_above")).toString(), QStringLiteral("17"));
+    QCOMPARE(store->value(QStringLiteral("Alerts/frost_enabled")).toString(),
+             QStringLiteral("true"));
+    QCOMPARE(store->value(QStringLiteral("Alerts/frost_below")).toString(), QStringLiteral("0"));
+    QCOMPARE(store->value(QStringLiteral("Alerts/quiet_from")).toString(), QStringLiteral("21:30"));
+    QCOMPARE(store->value(QStringLiteral("Alerts/quiet_to")).toString(), QStringLiteral("06:15"));
+
+    SettingsDialog dialog;
+    child<QCheckBox>(dialog, "chkQuietHours")->setChecked(false);
+    clickOk(&dialog);
+    QVERIFY(!store->contains(QStringLiteral("Alerts/quiet_from")));
+    QVERIFY(!store->contains(QStringLiteral("Alerts/quiet_to")));
+    const AlertRules rules = Settings::getInstance().alertRules();
+    QVERIFY(!rules.quietFrom);
+    QCOMPARE(rules.rules[AlertRules::Gust].threshold, 17.0);
+}
+
 void DialogsTest::startAtLogin()
 {
     const QString entry = Autostart::entryPath();

@@ -663,7 +663,7 @@ void JsonDataSourceTest::windowShowsServedDocument()
     QCOMPARE(label("lblTimestamp"), QStringLiteral("3:07 PM"));
     QCOMPARE(label("lblDewPoint"), QStringLiteral("8.9°C"));
     QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("1013.2 hPa"));
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%"));
+    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1), QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%"));
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
 }
 

@@ -80,7 +80,8 @@ struct Fixture
         auto *label = window->findChild<QLabel *>(QLatin1String(name));
         return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
     }
-    QString toolTip() const { return tester.trayIcon()->toolTip(); }
+    // The tool tip's readings: its first two lines (what the history adds follows).
+    QString toolTip() const { return tester.trayIcon()->toolTip().section(u'\n', 0, 1); }
     // Where there is no tray (as here, offscreen) balloons reach the status bar too.
     QString balloon() const { return window->statusBar()->currentMessage(); }
     void ticks(int count)
@@ -210,13 +211,16 @@ void MainWindowTest::formFrame()
     QCOMPARE(toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     QCOMPARE(toolBar->iconSize(), QSize(16, 16));
     const QList<QAction *> actions = toolBar->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->objectName(), QStringLiteral("actionSettings"));
     QCOMPARE(actions[0]->text(), QStringLiteral("Settings"));
     QVERIFY(iconShows(actions[0]->icon(), QStringLiteral(":/icons/settings")));
-    QCOMPARE(actions[1]->objectName(), QStringLiteral("actionAbout"));
-    QCOMPARE(actions[1]->text(), QStringLiteral("About"));
-    QVERIFY(iconShows(actions[1]->icon(), QStringLiteral(":/icons/resources/information.png")));
+    QCOMPARE(actions[1]->objectName(), QStringLiteral("actionHistory"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("History"));
+    QVERIFY(iconShows(actions[1]->icon(), QStringLiteral(":/icons/history")));
+    QCOMPARE(actions[2]->objectName(), QStringLiteral("actionAbout"));
+    QCOMPARE(actions[2]->text(), QStringLiteral("About"));
+    QVERIFY(iconShows(actions[2]->icon(), QStringLiteral(":/icons/resources/information.png")));
     QVERIFY(window.findChild<QMenuBar *>(QStringLiteral("menuBar"))->actions().isEmpty());
     QVERIFY(window.findChild<QStatusBar *>(QStringLiteral("statusBar")));
 
@@ -262,14 +266,15 @@ void MainWindowTest::trayAtStart()
 
     // The settings can be reached while the window is hidden.
     const QList<QAction *> entries = tester.trayMenu()->actions();
-    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries.size(), 5);
     QCOMPARE(entries[0], tester.settingsAction());
     QCOMPARE(entries[0]->text(), QStringLiteral("&Settings..."));
-    QCOMPARE(entries[1], tester.restoreAction());
-    QCOMPARE(entries[1]->text(), QStringLiteral("&Restore"));
-    QVERIFY(entries[2]->isSeparator());
-    QCOMPARE(entries[3], tester.quitAction());
-    QCOMPARE(entries[3]->text(), QStringLiteral("&Quit"));
+    QCOMPARE(entries[1]->text(), QStringLiteral("&History"));
+    QCOMPARE(entries[2], tester.restoreAction());
+    QCOMPARE(entries[2]->text(), QStringLiteral("&Restore"));
+    QVERIFY(entries[3]->isSeparator());
+    QCOMPARE(entries[4], tester.quitAction());
+    QCOMPARE(entries[4]->text(), QStringLiteral("&Quit"));
 
     QCOMPARE(tester.lateDataTimer()->interval(), 1000);
     QVERIFY(!tester.lateDataTimer()->isSingleShot());

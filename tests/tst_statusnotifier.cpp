@@ -1,5 +1,11 @@
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "dialogs/settingsdialog.h"
+#include "settings/settings.h"
 #include "stationfixtures.h"
 #include "testdatabase.h"
 #include "testsupport.h"
@@ -162,6 +170,7 @@ private slots:
     void cleanup();
     void itemFollowsTheClient();
     void numberInTheTray();
+    void alertFromTheStationsReadings();
     void lateHostLeavesWindowReachable();
 
 private:
@@ -331,7 +340,7 @@ void StatusNotifierTest::itemFollowsTheClient()
     QMap<QString, int> entries;
     menuEntries(layout.arguments().value(1).value<QDBusArgument>(), entries);
     // dbusmenu marks the mnemonic with "_" where Qt has "&".
-    QCOMPARE(entries.keys(), (QStringList{"_Quit", "_Restore", "_Settings..."}));
+    QCOMPARE(entries.keys(), (QStringList{"_History", "_Quit", "_Restore", "_Settings..."}));
     call(item, menu, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
          {entries.value(QStringLiteral("_Quit")), QStringLiteral("clicked"),
           QVariant::fromValue(QDBusVariant(0)), 0u});
@@ -398,5 +407,68 @@ void StatusNotifierTest::numberInTheTray()
     QVERIFY(iconPixmaps(item).value(0).data != before);
 }
 
-QTEST_GUILESS_MAIN(StatusNotifierTest)
+// An alert set in the settings dialog, and readings of the station that cross
+// it: one desktop notification, however often the reading stays below.
+void StatusNotifierTest::alertFromTheStationsReadings()
+{
+    // This process's settings are the client's file: the dialog writes them.
+    // (The settings pick their file at the first use, which is this one.)
+    QVERIFY(QDir::setCurrent(dir->filePath(QStringLiteral("cwd"))));
+    QCOMPARE(
+        QFileInfo(Settings::getInstance().fileName()).canonicalFilePath(),
+        QFileInfo(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini"))).canonicalFilePath());
+    {
+        SettingsDialog dialog;
+        dialog.findChild<QComboBox *>(QStringLiteral("clockComboBox"))->setCurrentIndex(1);
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkFrostAlert"))->setChecked(true);
+        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("frostSpinBox"))->setValue(-1.0);
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    }
+    startHost();
+    startClient({QStringLiteral("--hidden")});
+    QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("registered")).isUndefined(), 10000);
+    const QString item = lastHostEntry(QStringLiteral("registered")).toString();
+    // The station's row is hours old: below the threshold, but no alert.
+    QTRY_VERIFY2_WITH_TIMEOUT(toolTip(item).contains(QStringLiteral("Temperature: -3.3°C")),
+                              qPrintable(toolTip(item) + clientLog()), 10000);
+
+    const auto reading = [this](double temperature) {
+        return db->exec(QStringLiteral("UPDATE live_data SET temperature = %1,"
+                                       " download_timestamp = now() WHERE station_id = 1")
+                            .arg(temperature));
+    };
+    QVERIFY(reading(-0.5));
+    QTRY_VERIFY2(toolTip(item).contains(QStringLiteral("Temperature: -0.5°C")),
+                 qPrintable(toolTip(item)));
+    const QString before = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    QVERIFY(reading(-1.5));
+    QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("notify")).isUndefined(), 10000);
+    const QString after = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const QJsonObject notice = lastHostEntry(QStringLiteral("notify")).toObject();
+    QCOMPARE(notice.value(QStringLiteral("summary")).toString(), QStringLiteral("Frost"));
+    const QString body = notice.value(QStringLiteral("body")).toString();
+    // The minute may turn while the reading travels.
+    QVERIFY2(body == QStringLiteral("Frost: -1.5°C at %1").arg(before)
+                 || body == QStringLiteral("Frost: -1.5°C at %1").arg(after),
+             qPrintable(body));
+    // Hovering around the threshold, then colder still: no second notice.
+    // (While a notice shows, Qt's item carries it as its tool tip.)
+    QTRY_VERIFY2_WITH_TIMEOUT(toolTip(item).contains(QStringLiteral("Frost since ")),
+                              qPrintable(toolTip(item)), 15000);
+    for (double temperature : {-0.8, -1.1, -2.0}) {
+        QVERIFY(reading(temperature));
+        QTRY_VERIFY2(
+            toolTip(item).contains(QStringLiteral("Temperature: %1°C").arg(temperature, 0, 'f', 1)),
+            qPrintable(toolTip(item)));
+    }
+    int notifications = 0;
+    for (const QJsonObject &entry : hostLog())
+        notifications += entry.contains(QStringLiteral("notify"));
+    QCOMPARE(notifications, 1);
+}
+
+// A GUI application (offscreen) for the settings dialog; the client it starts runs on X.
+QTEST_MAIN(StatusNotifierTest)
 #include "tst_statusnotifier.moc"

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QStyleOptionFrame>
 
 #include "app/mainwindow.h"
+#include "alerts/alertwatcher.h"
 #include "app/translations.h"
 #include "common/readingformat.h"
 #include "dialogs/aboutdialog.h"
@@ -47,6 +49,7 @@ const Text captionDewPoint{"Dew Point:", "Taupunkt:", "Point de rosée :"};
 const Text actionSettings{"Settings", "Einstellungen", "Paramètres"};
 const Text noData{"No Data", "Keine Daten", "Aucune donnée"};
 const Text traySettings{"&Settings...", "&Einstellungen...", "&Paramètres..."};
+const Text trayHistory{"&History", "&Verlauf", "&Historique"};
 const Text trayRestore{"&Restore", "&Wiederherstellen", "&Restaurer"};
 const Text trayQuit{"&Quit", "&Beenden", "&Quitter"};
 const Text trayNoData{"No data", "Keine Daten", "Aucune donnée"};
@@ -60,6 +63,10 @@ const Text generalTab{"General", "Allgemein", "Général"};
 const Text dataSourceTab{"Data source", "Datenquelle", "Source des données"};
 const Text startAtLogin{"Start tarnwick when I log in", "tarnwick bei der Anmeldung starten", "Démarrer tarnwick à l’ouverture de session"};
 const Text knots{"knots", "Knoten", "nœuds"};
+const Text alertsTab{"Alerts", "Warnungen", "Alertes"};
+const Text frostAlert{"Frost at or below", "Frost bei höchstens", "Gel à partir de"};
+const Text quietHours{"Quiet hours from", "Ruhezeit von", "Heures calmes de"};
+const Text pressureFall{" hPa in 3 h", " hPa in 3 h", " hPa en 3 h"};
 // Qt's own translation, loaded beside the client's.
 const Text cancelButton{"Cancel", "Abbrechen", "Annuler"};
 const Text aboutTitle{"About tarnwick", "Über tarnwick", "À propos de tarnwick"};
@@ -123,10 +130,11 @@ void TranslationsTest::compareTexts(const QString &language)
     QCOMPARE(window->findChild<QAction *>(QStringLiteral("actionSettings"))->text(),
              in(language, actionSettings));
     const QList<QAction *> menu = tester.trayMenu()->actions();
-    QCOMPARE(menu.size(), 4);
+    QCOMPARE(menu.size(), 5);
     QCOMPARE(menu[0]->text(), in(language, traySettings));
-    QCOMPARE(menu[1]->text(), in(language, trayRestore));
-    QCOMPARE(menu[3]->text(), in(language, trayQuit));
+    QCOMPARE(menu[1]->text(), in(language, trayHistory));
+    QCOMPARE(menu[2]->text(), in(language, trayRestore));
+    QCOMPARE(menu[4]->text(), in(language, trayQuit));
 
     QCOMPARE(dialog->windowTitle(), in(language, settingsTitle));
     auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
@@ -136,6 +144,13 @@ void TranslationsTest::compareTexts(const QString &language)
              in(language, startAtLogin));
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("windSpeedUnitComboBox"))->itemText(3),
              in(language, knots));
+    QCOMPARE(tabs->tabText(2), in(language, alertsTab));
+    QCOMPARE(dialog->findChild<QCheckBox *>(QStringLiteral("chkFrostAlert"))->text(),
+             in(language, frostAlert));
+    QCOMPARE(dialog->findChild<QCheckBox *>(QStringLiteral("chkQuietHours"))->text(),
+             in(language, quietHours));
+    QCOMPARE(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("pressureSpinBox"))->suffix(),
+             in(language, pressureFall));
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), in(language, cancelButton));
     QCOMPARE(about->windowTitle(), in(language, aboutTitle));
@@ -233,6 +248,17 @@ void TranslationsTest::numbersInTheLanguage()
                                PressureUnit::InchesOfMercury, ClockFormat::TwelveHour);
     QCOMPARE(inches.pressure(1013.25), expected("29.92 inHg", "29,92 inHg"));
     QCOMPARE(inches.temperature(-3.25), expected("26.1°F", "26,1 °F"));
+    // An alert's notice and the dialog's threshold.
+    const AlertWatcher::Notice frost{
+        AlertRules::Frost, -0.4, QDateTime(QDate(2026, 12, 15), QTime(5, 12)).toSecsSinceEpoch()};
+    const ReadingFormat metric(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    QCOMPARE(frost.title(), in(language, {"Frost", "Frost", "Gel"}));
+    QCOMPARE(frost.text(metric), in(language, {"Frost: -0.4°C at 05:12", "Frost: -0,4 °C um 05:12",
+                                               "Gel : -0,4 °C à 05:12"}));
+    SettingsDialog settings;
+    QCOMPARE(settings.findChild<QDoubleSpinBox *>(QStringLiteral("heatSpinBox"))->text(),
+             expected("32.0°C", "32,0 °C"));
 
     // Back to English: the numbers follow at once.
     QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());

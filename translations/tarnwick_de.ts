@@ -13,6 +13,57 @@
     </message>
 </context>
 <context>
+    <name>AlertWatcher</name>
+    <message>
+        <source>Frost</source>
+        <translation>Frost</translation>
+    </message>
+    <message>
+        <source>Frost: %1 at %2</source>
+        <translation>Frost: %1 um %2</translation>
+    </message>
+    <message>
+        <source>Frost since %1</source>
+        <translation>Frost seit %1</translation>
+    </message>
+    <message>
+        <source>Heat</source>
+        <translation>Hitze</translation>
+    </message>
+    <message>
+        <source>Heat: feels like %1 at %2</source>
+        <translation>Hitze: gefühlt %1 um %2</translation>
+    </message>
+    <message>
+        <source>Heat since %1</source>
+        <translation>Hitze seit %1</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Wind: gusts of %1 at %2</source>
+        <translation>Wind: Böen von %1 um %2</translation>
+    </message>
+    <message>
+        <source>Wind since %1</source>
+        <translation>Wind seit %1</translation>
+    </message>
+    <message>
+        <source>Falling pressure</source>
+        <translation>Fallender Luftdruck</translation>
+    </message>
+    <message>
+        <source>Falling pressure: %1 in 3 h at %2</source>
+        <translation>Fallender Luftdruck: %1 in 3 h um %2</translation>
+    </message>
+    <message>
+        <source>Falling pressure since %1</source>
+        <translation>Fallender Luftdruck seit %1</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>the Run key cannot be written</source>
@@ -24,10 +75,111 @@
     </message>
 </context>
 <context>
+    <name>ChartWidget</name>
+    <message>
+        <source>%1: %2</source>
+        <comment>a line of the chart and its value under the pointer</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseWorker</name>
     <message>
         <source>Station &quot;%1&quot; was not found in the database</source>
         <translation>Die Station „%1“ wurde in der Datenbank nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStore</name>
+    <message>
+        <source>Qt&apos;s SQLite driver is not installed (Debian: libqt6sql6-sqlite)</source>
+        <translation>Der SQLite-Treiber von Qt ist nicht installiert (Debian: libqt6sql6-sqlite)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The history file was damaged: it was set aside as %1, and a new one was started</source>
+        <translation>Die Verlaufsdatei war beschädigt: Sie wurde als %1 beiseitegelegt, und eine neue wurde begonnen</translation>
+    </message>
+    <message>
+        <source>The history is off until tarnwick quits: %1</source>
+        <translation>Der Verlauf ist abgeschaltet, bis tarnwick beendet wird: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistorySummary</name>
+    <message>
+        <source>High %1 at %2, low %3 at %4</source>
+        <translation>Höchstwert %1 um %2, Tiefstwert %3 um %4</translation>
+    </message>
+    <message>
+        <source>Highest gust %1 at %2</source>
+        <translation>Stärkste Böe %1 um %2</translation>
+    </message>
+    <message>
+        <source>Pressure %1</source>
+        <translation>Luftdruck %1</translation>
+    </message>
+    <message>
+        <source>Temperature %1 in the last hour</source>
+        <translation>Temperatur %1 in der letzten Stunde</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>tarnwick History</source>
+        <translation>tarnwick-Verlauf</translation>
+    </message>
+    <message>
+        <source>The time the charts show</source>
+        <translation>Der Zeitraum, den die Diagramme zeigen</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Letzte 24 Stunden</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Letzte 7 Tage</translation>
+    </message>
+    <message>
+        <source>No readings recorded yet</source>
+        <translation>Noch keine Messwerte aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <translation>d.M.</translation>
+    </message>
+    <message>
+        <source>Temperature and dew point</source>
+        <translation>Temperatur und Taupunkt</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Dew point</source>
+        <translation>Taupunkt</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Luftdruck</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Average wind</source>
+        <translation>Mittlerer Wind</translation>
+    </message>
+    <message>
+        <source>Gusts</source>
+        <translation>Böen</translation>
     </message>
 </context>
 <context>
@@ -201,6 +353,53 @@ Luftfeuchte: %3 (%4 innen)</translation>
             <numerusform>Seit über %n Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</numerusform>
             <numerusform>Seit über %n Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>PressureTendency</name>
+    <message>
+        <source>steady</source>
+        <translation>gleichbleibend</translation>
+    </message>
+    <message>
+        <source>rising slowly</source>
+        <translation>langsam steigend</translation>
+    </message>
+    <message>
+        <source>falling slowly</source>
+        <translation>langsam fallend</translation>
+    </message>
+    <message>
+        <source>rising</source>
+        <translation>steigend</translation>
+    </message>
+    <message>
+        <source>falling</source>
+        <translation>fallend</translation>
+    </message>
+    <message>
+        <source>rising quickly</source>
+        <translation>schnell steigend</translation>
+    </message>
+    <message>
+        <source>falling quickly</source>
+        <translation>schnell fallend</translation>
+    </message>
+    <message>
+        <source>rising very rapidly</source>
+        <translation>sehr schnell steigend</translation>
+    </message>
+    <message>
+        <source>falling very rapidly</source>
+        <translation>sehr schnell fallend</translation>
+    </message>
+    <message>
+        <source>%1, %2 in 3 h</source>
+        <translation>%1, %2 in 3 h</translation>
     </message>
 </context>
 <context>
@@ -472,6 +671,70 @@ Luftfeuchte: %3 (%4 innen)</translation>
         <source>Apparent temperature</source>
         <translation>Gefühlte Temperatur</translation>
     </message>
+    <message>
+        <source>The day starts at</source>
+        <translation>Der Tag beginnt um</translation>
+    </message>
+    <message>
+        <source>Where today&apos;s high and low begin: at midnight, or at 9:00 as in many weather services&apos; climate reports</source>
+        <translation>Ab wann Höchst- und Tiefstwert des Tages zählen: ab Mitternacht oder, wie in den Klimaberichten vieler Wetterdienste, ab 9:00</translation>
+    </message>
+    <message>
+        <source>Midnight</source>
+        <translation>Mitternacht</translation>
+    </message>
+    <message>
+        <source>9:00</source>
+        <translation>9:00</translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>Frost at or below</source>
+        <translation>Frost bei höchstens</translation>
+    </message>
+    <message>
+        <source>The outdoor temperature</source>
+        <translation>Die Außentemperatur</translation>
+    </message>
+    <message>
+        <source>Heat at or above</source>
+        <translation>Hitze ab</translation>
+    </message>
+    <message>
+        <source>The apparent temperature</source>
+        <translation>Die gefühlte Temperatur</translation>
+    </message>
+    <message>
+        <source>Gusts at or above</source>
+        <translation>Böen ab</translation>
+    </message>
+    <message>
+        <source>Pressure falling by</source>
+        <translation>Luftdruckfall um</translation>
+    </message>
+    <message>
+        <source>The fall over the last 3 hours</source>
+        <translation>Der Abfall in den letzten 3 Stunden</translation>
+    </message>
+    <message>
+        <source>Quiet hours from</source>
+        <translation>Ruhezeit von</translation>
+    </message>
+    <message>
+        <source>No alert notices between these times; an alert that starts then is told once they are over, if it still holds</source>
+        <translation>Zwischen diesen Zeiten keine Warnmeldungen; eine Warnung, die in dieser Zeit beginnt, wird danach einmal gemeldet, wenn sie noch besteht</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>%1 in 3 h</source>
+        <translation>%1 in 3 h</translation>
+    </message>
 </context>
 <context>
     <name>TrayIcon</name>
@@ -486,6 +749,10 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Verlauf</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,57 @@
     </message>
 </context>
 <context>
+    <name>AlertWatcher</name>
+    <message>
+        <source>Frost</source>
+        <translation>Gel</translation>
+    </message>
+    <message>
+        <source>Frost: %1 at %2</source>
+        <translation>Gel&#xa0;: %1 à %2</translation>
+    </message>
+    <message>
+        <source>Frost since %1</source>
+        <translation>Gel depuis %1</translation>
+    </message>
+    <message>
+        <source>Heat</source>
+        <translation>Chaleur</translation>
+    </message>
+    <message>
+        <source>Heat: feels like %1 at %2</source>
+        <translation>Chaleur&#xa0;: ressenti %1 à %2</translation>
+    </message>
+    <message>
+        <source>Heat since %1</source>
+        <translation>Chaleur depuis %1</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vent</translation>
+    </message>
+    <message>
+        <source>Wind: gusts of %1 at %2</source>
+        <translation>Vent&#xa0;: rafales de %1 à %2</translation>
+    </message>
+    <message>
+        <source>Wind since %1</source>
+        <translation>Vent depuis %1</translation>
+    </message>
+    <message>
+        <source>Falling pressure</source>
+        <translation>Baisse de pression</translation>
+    </message>
+    <message>
+        <source>Falling pressure: %1 in 3 h at %2</source>
+        <translation>Baisse de pression&#xa0;: %1 en 3 h à %2</translation>
+    </message>
+    <message>
+        <source>Falling pressure since %1</source>
+        <translation>Baisse de pression depuis %1</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>the Run key cannot be written</source>
@@ -24,10 +75,111 @@
     </message>
 </context>
 <context>
+    <name>ChartWidget</name>
+    <message>
+        <source>%1: %2</source>
+        <comment>a line of the chart and its value under the pointer</comment>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseWorker</name>
     <message>
         <source>Station &quot;%1&quot; was not found in the database</source>
         <translation>La station «&#xa0;%1&#xa0;» est introuvable dans la base de données</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStore</name>
+    <message>
+        <source>Qt&apos;s SQLite driver is not installed (Debian: libqt6sql6-sqlite)</source>
+        <translation>Le pilote SQLite de Qt n’est pas installé (Debian&#xa0;: libqt6sql6-sqlite)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>%1 ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>The history file was damaged: it was set aside as %1, and a new one was started</source>
+        <translation>Le fichier d’historique était endommagé&#xa0;: il a été mis de côté sous %1 et un nouveau a été commencé</translation>
+    </message>
+    <message>
+        <source>The history is off until tarnwick quits: %1</source>
+        <translation>L’historique est désactivé jusqu’à la fermeture de tarnwick&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistorySummary</name>
+    <message>
+        <source>High %1 at %2, low %3 at %4</source>
+        <translation>Maximum %1 à %2, minimum %3 à %4</translation>
+    </message>
+    <message>
+        <source>Highest gust %1 at %2</source>
+        <translation>Rafale la plus forte %1 à %2</translation>
+    </message>
+    <message>
+        <source>Pressure %1</source>
+        <translation>Pression %1</translation>
+    </message>
+    <message>
+        <source>Temperature %1 in the last hour</source>
+        <translation>Température %1 dans la dernière heure</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>tarnwick History</source>
+        <translation>Historique de tarnwick</translation>
+    </message>
+    <message>
+        <source>The time the charts show</source>
+        <translation>La période que montrent les graphiques</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Dernières 24 heures</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>7 derniers jours</translation>
+    </message>
+    <message>
+        <source>No readings recorded yet</source>
+        <translation>Aucune mesure enregistrée pour l’instant</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <translation>d/M</translation>
+    </message>
+    <message>
+        <source>Temperature and dew point</source>
+        <translation>Température et point de rosée</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Dew point</source>
+        <translation>Point de rosée</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pression</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vent</translation>
+    </message>
+    <message>
+        <source>Average wind</source>
+        <translation>Vent moyen</translation>
+    </message>
+    <message>
+        <source>Gusts</source>
+        <translation>Rafales</translation>
     </message>
 </context>
 <context>
@@ -201,6 +353,53 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
             <numerusform>Aucune nouvelle mesure depuis plus de %n minute. Vérifiez le service qui fournit les données.</numerusform>
             <numerusform>Aucune nouvelle mesure depuis plus de %n minutes. Vérifiez le service qui fournit les données.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+</context>
+<context>
+    <name>PressureTendency</name>
+    <message>
+        <source>steady</source>
+        <translation>stable</translation>
+    </message>
+    <message>
+        <source>rising slowly</source>
+        <translation>en hausse lente</translation>
+    </message>
+    <message>
+        <source>falling slowly</source>
+        <translation>en baisse lente</translation>
+    </message>
+    <message>
+        <source>rising</source>
+        <translation>en hausse</translation>
+    </message>
+    <message>
+        <source>falling</source>
+        <translation>en baisse</translation>
+    </message>
+    <message>
+        <source>rising quickly</source>
+        <translation>en hausse rapide</translation>
+    </message>
+    <message>
+        <source>falling quickly</source>
+        <translation>en baisse rapide</translation>
+    </message>
+    <message>
+        <source>rising very rapidly</source>
+        <translation>en hausse très rapide</translation>
+    </message>
+    <message>
+        <source>falling very rapidly</source>
+        <translation>en baisse très rapide</translation>
+    </message>
+    <message>
+        <source>%1, %2 in 3 h</source>
+        <translation>%1, %2 en 3&#xa0;h</translation>
     </message>
 </context>
 <context>
@@ -472,6 +671,70 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
         <source>Apparent temperature</source>
         <translation>Température ressentie</translation>
     </message>
+    <message>
+        <source>The day starts at</source>
+        <translation>La journée commence à</translation>
+    </message>
+    <message>
+        <source>Where today&apos;s high and low begin: at midnight, or at 9:00 as in many weather services&apos; climate reports</source>
+        <translation>Début des extrêmes du jour&#xa0;: à minuit, ou à 9 h comme dans les relevés climatologiques de nombreux services météorologiques</translation>
+    </message>
+    <message>
+        <source>Midnight</source>
+        <translation>Minuit</translation>
+    </message>
+    <message>
+        <source>9:00</source>
+        <translation>9 h</translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>Alertes</translation>
+    </message>
+    <message>
+        <source>Frost at or below</source>
+        <translation>Gel à partir de</translation>
+    </message>
+    <message>
+        <source>The outdoor temperature</source>
+        <translation>La température extérieure</translation>
+    </message>
+    <message>
+        <source>Heat at or above</source>
+        <translation>Chaleur à partir de</translation>
+    </message>
+    <message>
+        <source>The apparent temperature</source>
+        <translation>La température ressentie</translation>
+    </message>
+    <message>
+        <source>Gusts at or above</source>
+        <translation>Rafales à partir de</translation>
+    </message>
+    <message>
+        <source>Pressure falling by</source>
+        <translation>Baisse de pression de</translation>
+    </message>
+    <message>
+        <source>The fall over the last 3 hours</source>
+        <translation>La baisse sur les 3 dernières heures</translation>
+    </message>
+    <message>
+        <source>Quiet hours from</source>
+        <translation>Heures calmes de</translation>
+    </message>
+    <message>
+        <source>No alert notices between these times; an alert that starts then is told once they are over, if it still holds</source>
+        <translation>Aucune notification d’alerte entre ces heures&#xa0;; une alerte qui commence pendant ce temps est signalée une fois après, si elle persiste</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>à</translation>
+    </message>
+    <message>
+        <source>%1 in 3 h</source>
+        <translation>%1 en 3 h</translation>
+    </message>
 </context>
 <context>
     <name>TrayIcon</name>
@@ -486,6 +749,10 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Historique</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "alerts/alertwatcher.h"
 #include "common/logging.h"
 #include "common/readingformat.h"
 #include "database/databasedatasource.h"
@@ -20,6 +21,8 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "settings/settings.h"
+#include "history/historystore.h"
+#include "history/historywindow.h"
 #include "tray/trayicon.h"
 
 namespace {
@@ -28,17 +31,9 @@ constexpr int firstPasswordRetryMs = 2000;
 constexpr int maxPasswordRetryMs = 60000;
 constexpr int ticksPerWarning = 60;
 
-// Where readings come from: another answer means other readings. The user
-// name and password are how, not where.
-QString readingsOrigin(const Settings &settings)
-{
-    if (settings.dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE)
-        return QStringLiteral("web ") + settings.url();
-    return QStringLiteral("database %1:%2/%3 %4")
-        .arg(settings.databaseHostName())
-        .arg(settings.databasePort())
-        .arg(settings.databaseName(), settings.stationName());
-}
+// Readings of the web interface come a poll apart; three missed polls are a gap.
+constexpr qint64 webGap = 3 * 48;
+constexpr qint64 databaseGap = 10 * 60;
 
 } // namespace
 
@@ -60,7 +55,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(tray->settings(), &QAction::triggered, this, &MainWindow::showSettings);
     connect(tray->restore(), &QAction::triggered, this, &MainWindow::showNormal);
     connect(tray->quit(), &QAction::triggered, this, &MainWindow::quit);
+    connect(tray->history(), &QAction::triggered, this, &MainWindow::showHistory);
     connect(ui->actionSettings, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->actionHistory, &QAction::triggered, this, &MainWindow::showHistory);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
 
     ldTimer = std::make_unique<QTimer>();
@@ -81,6 +78,17 @@ MainWindow::MainWindow(QWidget *parent)
 
     // An older client kept the web interface's password in the settings file.
     settings.moveUrlPasswordToKeyring();
+
+    // The history opens once the window is up: its file never holds up the start.
+    history = std::make_unique<HistoryStore>(HistoryStore::fileIn(settings.historyFolder()));
+    connect(history.get(), &HistoryStore::problem, this, [this](const QString &message) {
+        showSourceError(message, tr("History"), nullptr, false);
+    });
+    QTimer::singleShot(0, history.get(), &HistoryStore::open);
+
+    // An event that held when the client last ran is not told of again.
+    keptAlertState = settings.alertState();
+    alerts.restore(keptAlertState);
 
     qCDebug(lcWindow) << "Read settings and connect...";
     readSettings();
@@ -104,6 +112,13 @@ void MainWindow::readSettings()
     tray->setShows(TrayIcon::Shows(int(settings.trayIconShows())));
     tray->setPanelChoice(PanelTheme::Choice(int(settings.trayPanel())));
     tray->setFormat(readingFormat);
+    readingsSource = settings.readingsSource();
+    dayStartHour = settings.dayStartHour();
+    alerts.setRules(settings.alertRules());
+    alerts.setSource(readingsSource);
+    keepAlertState();
+    if (historyWindow)
+        showInHistoryWindow();
 }
 
 void MainWindow::connectDataSource()
@@ -187,13 +202,13 @@ void MainWindow::waitForPassword()
 
 void MainWindow::showSettings()
 {
-    const QString originBefore = readingsOrigin(Settings::getInstance());
+    const QString originBefore = Settings::getInstance().readingsSource();
     SettingsDialog dialog(nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
     readSettings();
     // Another station's readings must not stand under the new one's name.
-    if (readingsOrigin(Settings::getInstance()) != originBefore)
+    if (Settings::getInstance().readingsSource() != originBefore)
         showStartState();
     // The readings shown so far, in the units just chosen.
     if (shownRecord)
@@ -201,6 +216,27 @@ void MainWindow::showSettings()
     tray->setToolTip(trayToolTip());
     // Every accepted dialog builds a new source, also when nothing changed.
     connectDataSource();
+}
+
+void MainWindow::showHistory()
+{
+    if (!historyWindow) {
+        historyWindow = std::make_unique<HistoryWindow>(*history);
+        historyWindow->setWindowIcon(windowIcon());
+    }
+    showInHistoryWindow();
+    historyWindow->show();
+    historyWindow->raise();
+    historyWindow->activateWindow();
+}
+
+void MainWindow::showInHistoryWindow()
+{
+    const bool web = Settings::getInstance().dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE;
+    historyWindow->setFormat(readingFormat);
+    historyWindow->setDayStartHour(dayStartHour);
+    historyWindow->setSource(readingsSource, web ? webGap : databaseGap);
+    historyWindow->setMarks(alerts.marks());
 }
 
 void MainWindow::showAbout()
@@ -214,10 +250,19 @@ void MainWindow::liveDataRefreshed()
     shownRecord.reset(dataSource->getLiveData());
     showReadings(*shownRecord);
     connectFailed = false;
-    showReadingsInTray();
     // What stood is over; the same error after this one is news again.
     notices.readingArrived();
     statusBar()->clearMessage();
+    // Kept, and told of in the tool tip: the day's extremes, the pressure's
+    // tendency, the alerts' events.
+    const QDateTime now = QDateTime::currentDateTime();
+    historySummary = {};
+    if (const std::optional<HistoryReading> reading = HistoryReading::from(*shownRecord, now)) {
+        historySummary = HistorySummary::of(*history, readingsSource, *reading, now, dayStartHour);
+        history->record(readingsSource, *reading);
+        checkAlerts(*reading, now);
+    }
+    showReadingsInTray();
 
     ldSeconds = 0;
     ldMinutes = 0;
@@ -226,6 +271,29 @@ void MainWindow::liveDataRefreshed()
     if (!ldTimer->isActive())
         ldTimer->start();
     qCDebug(lcTiming) << "Readings shown";
+}
+
+void MainWindow::checkAlerts(const HistoryReading &reading, const QDateTime &now)
+{
+    for (const AlertWatcher::Notice &notice :
+         alerts.take(reading, historySummary.pressureChange, now)) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            statusBar()->showMessage(tr("%1: %2").arg(notice.title(), notice.text(readingFormat)));
+        tray->showMessage(notice.title(), notice.text(readingFormat), balloonDisplayMs);
+        emit noticeShown(notice.title(), notice.text(readingFormat));
+    }
+    keepAlertState();
+}
+
+void MainWindow::keepAlertState()
+{
+    const QVariantMap state = alerts.state();
+    if (state != keptAlertState) {
+        Settings::getInstance().setAlertState(state);
+        keptAlertState = state;
+    }
+    if (historyWindow)
+        historyWindow->setMarks(alerts.marks());
 }
 
 void MainWindow::showReadings(const AbstractLiveData &data)
@@ -272,6 +340,7 @@ void MainWindow::showReadingsInTray()
 void MainWindow::showStartState()
 {
     shownRecord.reset();
+    historySummary = {};
     for (QLabel *value : {ui->lblRelativeHumidity, ui->lblTemperature, ui->lblApparentTemperature,
                           ui->lblWindChill, ui->lblDewPoint, ui->lblAbsolutePressure,
                           ui->lblAverageWindSpeed, ui->lblGustWindSpeed, ui->lblWindDirection})
@@ -292,11 +361,20 @@ QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
     // In the tool tip the humidities too have one decimal.
     const QString temperature = readingFormat.temperature(data.getTemperature());
     const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity(), true);
-    if (!data.indoorDataAvailable())
-        return tr("Temperature: %1\nHumidity: %2").arg(temperature, humidity);
-    return tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
-        .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()), humidity,
-             ReadingFormat::humidity(data.getIndoorRelativeHumidity(), true));
+    QString text
+        = data.indoorDataAvailable()
+              ? tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
+                    .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()),
+                         humidity, ReadingFormat::humidity(data.getIndoorRelativeHumidity(), true))
+              : tr("Temperature: %1\nHumidity: %2").arg(temperature, humidity);
+    // What the history adds: the day's high and low, the pressure's tendency.
+    for (const QString &line :
+         {historySummary.extremesText(readingFormat), historySummary.tendencyText(readingFormat)})
+        if (!line.isEmpty())
+            text += QLatin1Char('\n') + line;
+    for (const QString &line : alerts.standing(readingFormat))
+        text += QLatin1Char('\n') + line;
+    return text;
 }
 
 void MainWindow::setTrayToolTip(std::function<QString()> text)

@@ -6,11 +6,15 @@
 #include <functional>
 #include <memory>
 
+#include "alerts/alertwatcher.h"
 #include "app/noticeschedule.h"
 #include "common/readingformat.h"
+#include "history/historysummary.h"
 
 class AbstractDataSource;
 class AbstractLiveData;
+class HistoryStore;
+class HistoryWindow;
 class QTimer;
 class TrayIcon;
 
@@ -44,6 +48,8 @@ public:
     void showFromElsewhere();
     // The database source is connected (again): late data counts again.
     void connection_established();
+    // The charts of the last day or week.
+    void showHistory();
 
 signals:
     // A notice went out to the user (a tray balloon or desktop notification).
@@ -60,6 +66,8 @@ private:
     void connectDatabaseDataSource();
     // Builds the source again later, once the keyring has answered.
     void waitForPassword();
+    // The history window on the source and in the units of the settings.
+    void showInHistoryWindow();
     // The one way problems reach the user; an empty argument leaves that part
     // as it was. The tool tip is a text still to be translated (QT_TR_NOOP).
     // The message is a notice only where notify says so; without a tray it
@@ -69,6 +77,9 @@ private:
     // An error of the source: its notice once per spell.
     void showSourceError(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
+    // The alerts' notices for a reading, and their state kept where it changed.
+    void checkAlerts(const HistoryReading &reading, const QDateTime &now);
+    void keepAlertState();
     // The value labels, in the chosen units.
     void showReadings(const AbstractLiveData &data);
     // The tray's picture and tool tip for the last reading, or the start's.
@@ -98,6 +109,15 @@ private:
     std::unique_ptr<AbstractLiveData> shownRecord;
     ReadingFormat readingFormat;
     std::function<QString()> trayToolTip;
+    // The readings history, its window, and what it tells of the last reading.
+    std::unique_ptr<HistoryStore> history;
+    std::unique_ptr<HistoryWindow> historyWindow;
+    HistorySummary historySummary;
+    QString readingsSource;
+    int dayStartHour = 0;
+    // The owner's alerts, and their state as last kept.
+    AlertWatcher alerts;
+    QVariantMap keptAlertState;
     // Builds the database source again while the keyring has not answered.
     std::unique_ptr<QTimer> passwordRetryTimer;
     int passwordRetryMs = 0;

@@ -50,24 +50,129 @@ QString ReadingFormat::number(double value, int decimals)
     return text;
 }
 
-double ReadingFormat::inTemperatureUnit(double celsius) const
+QLocale ReadingFormat::numberLocale()
 {
-    return temperatureUnit == TemperatureUnit::Fahrenheit ? celsius * 9.0 / 5.0 + 32.0 : celsius;
+    QLocale locale = number(0.5, 1).contains(QLatin1Char(','))
+                         ? QLocale(QLocale::German, QLocale::Germany)
+                         : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+double ReadingFormat::inUnit(Quantity quantity, double metric) const
+{
+    switch (quantity) {
+    case Quantity::Temperature:
+        return temperatureUnit == TemperatureUnit::Fahrenheit ? metric * 9.0 / 5.0 + 32.0 : metric;
+    case Quantity::WindSpeed:
+        switch (windSpeedUnit) {
+        case WindSpeedUnit::KilometresPerHour:
+            return metric * 3.6;
+        case WindSpeedUnit::MilesPerHour:
+            return metric / metresPerSecondPerMile;
+        case WindSpeedUnit::Knots:
+            return metric / metresPerSecondPerKnot;
+        case WindSpeedUnit::MetresPerSecond:
+            break;
+        }
+        return metric;
+    case Quantity::Pressure:
+        switch (pressureUnit) {
+        case PressureUnit::InchesOfMercury:
+            return metric / hectopascalsPerInchOfMercury;
+        case PressureUnit::MillimetresOfMercury:
+            return metric / hectopascalsPerMillimetreOfMercury;
+        case PressureUnit::Hectopascals:
+            break;
+        }
+        return metric;
+    }
+    return metric;
+}
+
+double ReadingFormat::toMetric(Quantity quantity, double inUnitValue) const
+{
+    // Every conversion is linear: undone by the value it gives 0 and 1.
+    const double zero = inUnit(quantity, 0.0);
+    return (inUnitValue - zero) / (inUnit(quantity, 1.0) - zero);
+}
+
+int ReadingFormat::decimals(Quantity quantity) const
+{
+    // An inch of mercury is a big unit: a tenth of it is over 3 hPa.
+    return quantity == Quantity::Pressure && pressureUnit == PressureUnit::InchesOfMercury ? 2 : 1;
+}
+
+const char *ReadingFormat::form(Quantity quantity) const
+{
+    switch (quantity) {
+    case Quantity::Temperature:
+        return temperatureUnit == TemperatureUnit::Fahrenheit
+                   ? QT_TRANSLATE_NOOP("ReadingFormat", "%1°F")
+                   : QT_TRANSLATE_NOOP("ReadingFormat", "%1°C");
+    case Quantity::WindSpeed:
+        switch (windSpeedUnit) {
+        case WindSpeedUnit::KilometresPerHour:
+            return QT_TRANSLATE_NOOP("ReadingFormat", "%1 km/h");
+        case WindSpeedUnit::MilesPerHour:
+            return QT_TRANSLATE_NOOP("ReadingFormat", "%1 mph");
+        case WindSpeedUnit::Knots:
+            return QT_TRANSLATE_NOOP("ReadingFormat", "%1 kn");
+        case WindSpeedUnit::MetresPerSecond:
+            break;
+        }
+        return QT_TRANSLATE_NOOP("ReadingFormat", "%1 m/s");
+    case Quantity::Pressure:
+        switch (pressureUnit) {
+        case PressureUnit::InchesOfMercury:
+            return QT_TRANSLATE_NOOP("ReadingFormat", "%1 inHg");
+        case PressureUnit::MillimetresOfMercury:
+            return QT_TRANSLATE_NOOP("ReadingFormat", "%1 mmHg");
+        case PressureUnit::Hectopascals:
+            break;
+        }
+        return QT_TRANSLATE_NOOP("ReadingFormat", "%1 hPa");
+    }
+    return "%1";
+}
+
+QString ReadingFormat::withUnit(Quantity quantity, double inUnitValue) const
+{
+    return measured(inUnitValue, decimals(quantity), form(quantity));
+}
+
+QString ReadingFormat::unitSymbol(Quantity quantity) const
+{
+    return translated(form(quantity)).arg(QString()).trimmed();
+}
+
+QString ReadingFormat::unitSuffix(Quantity quantity) const
+{
+    return translated(form(quantity)).arg(QString());
+}
+
+QString ReadingFormat::change(Quantity quantity, double metricDifference) const
+{
+    if (std::isnan(metricDifference))
+        return missing;
+    double value = inUnit(quantity, metricDifference) - inUnit(quantity, 0.0);
+    const double scale = std::pow(10.0, decimals(quantity));
+    if (std::round(value * scale) == 0.0)
+        value = 0.0;
+    const QString text = withUnit(quantity, value);
+    return value > 0 ? QLatin1Char('+') + text : text;
 }
 
 QString ReadingFormat::temperature(double celsius) const
 {
-    return measured(inTemperatureUnit(celsius), 1,
-                    temperatureUnit == TemperatureUnit::Fahrenheit
-                        ? QT_TRANSLATE_NOOP("ReadingFormat", "%1°F")
-                        : QT_TRANSLATE_NOOP("ReadingFormat", "%1°C"));
+    return withUnit(Quantity::Temperature, inUnit(Quantity::Temperature, celsius));
 }
 
 QString ReadingFormat::temperatureNumber(double celsius, int decimals) const
 {
     if (std::isnan(celsius))
         return missing;
-    double value = inTemperatureUnit(celsius);
+    double value = inUnit(Quantity::Temperature, celsius);
     // Rounded to nothing, a small negative value is no negative number: "0", not "-0".
     const double scale = std::pow(10.0, decimals);
     if (std::round(value * scale) == 0.0)
@@ -77,35 +182,12 @@ QString ReadingFormat::temperatureNumber(double celsius, int decimals) const
 
 QString ReadingFormat::windSpeed(double metresPerSecond) const
 {
-    switch (windSpeedUnit) {
-    case WindSpeedUnit::KilometresPerHour:
-        return measured(metresPerSecond * 3.6, 1, QT_TRANSLATE_NOOP("ReadingFormat", "%1 km/h"));
-    case WindSpeedUnit::MilesPerHour:
-        return measured(metresPerSecond / metresPerSecondPerMile, 1,
-                        QT_TRANSLATE_NOOP("ReadingFormat", "%1 mph"));
-    case WindSpeedUnit::Knots:
-        return measured(metresPerSecond / metresPerSecondPerKnot, 1,
-                        QT_TRANSLATE_NOOP("ReadingFormat", "%1 kn"));
-    case WindSpeedUnit::MetresPerSecond:
-        break;
-    }
-    return measured(metresPerSecond, 1, QT_TRANSLATE_NOOP("ReadingFormat", "%1 m/s"));
+    return withUnit(Quantity::WindSpeed, inUnit(Quantity::WindSpeed, metresPerSecond));
 }
 
 QString ReadingFormat::pressure(double hectopascals) const
 {
-    switch (pressureUnit) {
-    case PressureUnit::InchesOfMercury:
-        // An inch of mercury is a big unit: a tenth of it is over 3 hPa.
-        return measured(hectopascals / hectopascalsPerInchOfMercury, 2,
-                        QT_TRANSLATE_NOOP("ReadingFormat", "%1 inHg"));
-    case PressureUnit::MillimetresOfMercury:
-        return measured(hectopascals / hectopascalsPerMillimetreOfMercury, 1,
-                        QT_TRANSLATE_NOOP("ReadingFormat", "%1 mmHg"));
-    case PressureUnit::Hectopascals:
-        break;
-    }
-    return measured(hectopascals, 1, QT_TRANSLATE_NOOP("ReadingFormat", "%1 hPa"));
+    return withUnit(Quantity::Pressure, inUnit(Quantity::Pressure, hectopascals));
 }
 
 QString ReadingFormat::humidity(int percent, bool oneDecimal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include "common/units.h"
@@ -35,9 +36,29 @@ public:
     QString temperatureNumber(double celsius, int decimals) const;
     // A number with the given decimals, in the language's form.
     static QString number(double value, int decimals);
+    // A locale that writes and reads decimals as number() does, for fields
+    // where the user enters one.
+    static QLocale numberLocale();
+
+    // The same by quantity, for charts and for changes over time.
+    enum class Quantity { Temperature, WindSpeed, Pressure };
+    // A value given in the station's unit, in the chosen one.
+    double inUnit(Quantity quantity, double metric) const;
+    // A value given in the chosen unit, in the station's.
+    double toMetric(Quantity quantity, double inUnitValue) const;
+    int decimals(Quantity quantity) const;
+    // A value already in the chosen unit, with the unit ("12.3°C").
+    QString withUnit(Quantity quantity, double inUnitValue) const;
+    // The chosen unit alone ("°C", "hPa").
+    QString unitSymbol(Quantity quantity) const;
+    // The unit as it follows a number, with the language's space ("°C", " °C", " hPa").
+    QString unitSuffix(Quantity quantity) const;
+    // A difference given in the station's unit, signed ("+1.2°C", "-0.04 inHg").
+    QString change(Quantity quantity, double metricDifference) const;
 
 private:
-    double inTemperatureUnit(double celsius) const;
+    // The form of a value with the chosen unit, still to be translated.
+    const char *form(Quantity quantity) const;
 
     TemperatureUnit temperatureUnit = TemperatureUnit::Celsius;
     WindSpeedUnit windSpeedUnit = WindSpeedUnit::MetresPerSecond;

@@ -2,10 +2,49 @@
 #include "ui_settingsdialog.h"
 
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include "settings/autostart.h"
 #include "settings/settings.h"
+
+namespace {
+using Kind = AlertRules::Kind;
+using Quantity = ReadingFormat::Quantity;
+
+Quantity quantityOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Frost:
+    case Kind::Heat:
+        return Quantity::Temperature;
+    case Kind::Gust:
+        return Quantity::WindSpeed;
+    case Kind::Pressure:
+        break;
+    }
+    return Quantity::Pressure;
+}
+
+// What a threshold may be, in the station's units.
+constexpr double lowestThreshold[AlertRules::kinds] = {-60, 0, 0, 0.1};
+constexpr double highestThreshold[AlertRules::kinds] = {40, 60, 100, 30};
+
+// A threshold in the chosen unit; the pressure's is a change, whose unit has no zero point.
+double shownThreshold(const ReadingFormat &format, Kind kind, double metric)
+{
+    const Quantity quantity = quantityOf(kind);
+    return kind == Kind::Pressure ? format.inUnit(quantity, metric) - format.inUnit(quantity, 0)
+                                  : format.inUnit(quantity, metric);
+}
+
+double metricThreshold(const ReadingFormat &format, Kind kind, double shown)
+{
+    const Quantity quantity = quantityOf(kind);
+    return kind == Kind::Pressure ? format.toMetric(quantity, shown) - format.toMetric(quantity, 0)
+                                  : format.toMetric(quantity, shown);
+}
+} // namespace
 
 SettingsDialog::SettingsDialog(QWidget *parent)
     : QDialog(parent)
@@ -13,6 +52,18 @@ SettingsDialog::SettingsDialog(QWidget *parent)
 {
     ui->setupUi(this);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::dialogAccepted);
+    for (int index = 0; index < AlertRules::kinds; ++index) {
+        const Kind kind = Kind(index);
+        connect(alertCheckBox(kind), &QCheckBox::toggled, alertSpinBox(kind), &QWidget::setEnabled);
+        connect(alertSpinBox(kind), &QDoubleSpinBox::valueChanged, this,
+                [this, kind](double shown) { alertThresholdEdited(kind, shown); });
+    }
+    for (QWidget *edit : {ui->quietFromTimeEdit, ui->quietToTimeEdit})
+        connect(ui->chkQuietHours, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+    // The thresholds follow the units as they are chosen.
+    for (QComboBox *unit : {ui->temperatureUnitComboBox, ui->windSpeedUnitComboBox,
+                            ui->pressureUnitComboBox, ui->clockComboBox})
+        connect(unit, &QComboBox::currentIndexChanged, this, &SettingsDialog::showAlertThresholds);
     loadSettings();
 }
 
@@ -24,6 +75,7 @@ void SettingsDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         showPasswordState();
+        showAlertThresholds();
     }
 }
 
@@ -74,6 +126,7 @@ void SettingsDialog::writeSettings()
     settings.setPressureUnit(Settings::PressureUnit(ui->pressureUnitComboBox->currentIndex()));
     settings.setClockFormat(Settings::ClockFormat(ui->clockComboBox->currentIndex()));
     settings.setTrayIconShows(Settings::TrayIconShows(ui->trayIconShowsComboBox->currentIndex()));
+    settings.setDayStartHour(ui->dayStartsComboBox->currentIndex() == 1 ? 9 : 0);
     settings.setDatabaseName(ui->databaseLineEdit->text());
     settings.setDatabaseHostname(ui->hostnameLineEdit->text());
     settings.setDatabasePort(ui->portSpinBox->value());
@@ -84,6 +137,66 @@ void SettingsDialog::writeSettings()
     settings.setStationName(ui->stationNameLineEdit->text());
     settings.setDataSourceType(ui->rbDatabase->isChecked() ? Settings::DS_TYPE_DATABASE
                                                            : Settings::DS_TYPE_WEB_INTERFACE);
+    AlertRules alerts;
+    for (int kind = 0; kind < AlertRules::kinds; ++kind)
+        alerts.rules[kind] = {alertCheckBox(Kind(kind))->isChecked(), alertThresholds[kind]};
+    if (ui->chkQuietHours->isChecked()) {
+        alerts.quietFrom = ui->quietFromTimeEdit->time();
+        alerts.quietTo = ui->quietToTimeEdit->time();
+    }
+    settings.setAlertRules(alerts);
+}
+
+ReadingFormat SettingsDialog::chosenFormat() const
+{
+    return ReadingFormat(TemperatureUnit(ui->temperatureUnitComboBox->currentIndex()),
+                         WindSpeedUnit(ui->windSpeedUnitComboBox->currentIndex()),
+                         PressureUnit(ui->pressureUnitComboBox->currentIndex()),
+                         ClockFormat(ui->clockComboBox->currentIndex()));
+}
+
+QCheckBox *SettingsDialog::alertCheckBox(Kind kind) const
+{
+    const std::array<QCheckBox *, AlertRules::kinds> checkBoxes{
+        ui->chkFrostAlert, ui->chkHeatAlert, ui->chkGustAlert, ui->chkPressureAlert};
+    return checkBoxes[kind];
+}
+
+QDoubleSpinBox *SettingsDialog::alertSpinBox(Kind kind) const
+{
+    const std::array<QDoubleSpinBox *, AlertRules::kinds> spinBoxes{
+        ui->frostSpinBox, ui->heatSpinBox, ui->gustSpinBox, ui->pressureSpinBox};
+    return spinBoxes[kind];
+}
+
+void SettingsDialog::showAlertThresholds()
+{
+    const ReadingFormat format = chosenFormat();
+    for (int index = 0; index < AlertRules::kinds; ++index) {
+        const Kind kind = Kind(index);
+        QDoubleSpinBox *spinBox = alertSpinBox(kind);
+        const QSignalBlocker quiet(spinBox);
+        const Quantity quantity = quantityOf(kind);
+        spinBox->setLocale(ReadingFormat::numberLocale());
+        spinBox->setDecimals(format.decimals(quantity));
+        spinBox->setRange(shownThreshold(format, kind, lowestThreshold[kind]),
+                          shownThreshold(format, kind, highestThreshold[kind]));
+        spinBox->setSingleStep(kind == Kind::Pressure && format.decimals(quantity) > 1 ? 0.01
+                                                                                       : 1.0);
+        spinBox->setSuffix(kind == Kind::Pressure ? tr("%1 in 3 h").arg(format.unitSuffix(quantity))
+                                                  : format.unitSuffix(quantity));
+        spinBox->setValue(shownThreshold(format, kind, alertThresholds[kind]));
+    }
+    const QString timeFormat = ui->clockComboBox->currentIndex() == int(ClockFormat::TwelveHour)
+                                   ? QStringLiteral("h:mm AP")
+                                   : QStringLiteral("HH:mm");
+    for (QTimeEdit *edit : {ui->quietFromTimeEdit, ui->quietToTimeEdit})
+        edit->setDisplayFormat(timeFormat);
+}
+
+void SettingsDialog::alertThresholdEdited(Kind kind, double shown)
+{
+    alertThresholds[kind] = metricThreshold(chosenFormat(), kind, shown);
 }
 
 void SettingsDialog::showPasswordState()
@@ -104,6 +217,7 @@ void SettingsDialog::loadSettings()
     ui->pressureUnitComboBox->setCurrentIndex(int(settings.pressureUnit()));
     ui->clockComboBox->setCurrentIndex(int(settings.clockFormat()));
     ui->trayIconShowsComboBox->setCurrentIndex(int(settings.trayIconShows()));
+    ui->dayStartsComboBox->setCurrentIndex(settings.dayStartHour() == 9 ? 1 : 0);
     ui->databaseLineEdit->setText(settings.databaseName());
     ui->hostnameLineEdit->setText(settings.databaseHostName());
     ui->portSpinBox->setValue(settings.databasePort());
@@ -114,6 +228,15 @@ void SettingsDialog::loadSettings()
     showPasswordState();
     ui->stationNameLineEdit->setText(settings.stationName());
     ui->UrlLineEdit->setText(settings.url());
+    const AlertRules alerts = settings.alertRules();
+    for (int kind = 0; kind < AlertRules::kinds; ++kind) {
+        alertThresholds[kind] = alerts.rules[kind].threshold;
+        alertCheckBox(Kind(kind))->setChecked(alerts.rules[kind].enabled);
+    }
+    ui->chkQuietHours->setChecked(alerts.quietFrom && alerts.quietTo);
+    ui->quietFromTimeEdit->setTime(alerts.quietFrom.value_or(QTime(22, 0)));
+    ui->quietToTimeEdit->setTime(alerts.quietTo.value_or(QTime(7, 0)));
+    showAlertThresholds();
     // The radio buttons' wiring enables the fields of the chosen source.
     if (settings.dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE) {
         ui->rbDatabase->setChecked(false);

@@ -2,14 +2,22 @@
 
 #include <QDialog>
 
+#include <array>
 #include <memory>
+
+#include "alerts/alertrules.h"
+#include "common/readingformat.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
 
 namespace Ui {
 class SettingsDialog;
 }
 
 // Edits everything the settings store keeps for the user: the tray behaviour,
-// the units readings are shown in, and the data source with its parameters.
+// the units readings are shown in, the data source with its parameters, and
+// the alerts.
 // Loads the settings when built and writes them all back on OK; Cancel
 // changes nothing.
 class SettingsDialog : public QDialog
@@ -31,10 +39,20 @@ protected slots:
 private:
     // The password field's hint that the keyring did not answer.
     void showPasswordState();
+    // The units and clock chosen on the General page, not yet saved.
+    ReadingFormat chosenFormat() const;
+    QCheckBox *alertCheckBox(AlertRules::Kind kind) const;
+    QDoubleSpinBox *alertSpinBox(AlertRules::Kind kind) const;
+    // The alerts' thresholds in the units chosen on the General page.
+    void showAlertThresholds();
+    void alertThresholdEdited(AlertRules::Kind kind, double shown);
 
     std::unique_ptr<Ui::SettingsDialog> ui;
     // The keyring did not answer when the dialog opened: the password field
     // is empty without meaning "no password", and OK keeps the stored one
     // unless the user types another.
     bool passwordUnread = false;
+    // The thresholds in the station's units: a threshold the user did not
+    // touch is written back as it was read, whatever units it was shown in.
+    std::array<double, AlertRules::kinds> alertThresholds{};
 };

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/logging.h"
 
@@ -20,6 +23,13 @@ const QString keyPressureUnit = QStringLiteral("Units/pressure");
 const QString keyClockFormat = QStringLiteral("Units/clock");
 const QString keyTrayIconShows = QStringLiteral("Tray/icon_shows");
 const QString keyTrayPanel = QStringLiteral("Tray/panel");
+const QString keyDayStarts = QStringLiteral("History/day_starts");
+// An alert's keys: Alerts/<name>_enabled and Alerts/<name>_<threshold>.
+const char *const alertNames[AlertRules::kinds][2]
+    = {{"frost", "below"}, {"heat", "above"}, {"gust", "above"}, {"pressure", "fall"}};
+const QString keyQuietFrom = QStringLiteral("Alerts/quiet_from");
+const QString keyQuietTo = QStringLiteral("Alerts/quiet_to");
+const QString groupAlertState = QStringLiteral("AlertState");
 const QString keyDataSourceType = QStringLiteral("DataSource/type");
 const QString keyUrl = QStringLiteral("DataSource/url");
 const QString keyDatabaseName = QStringLiteral("DataSource/Database/name");
@@ -181,6 +191,94 @@ Settings::TrayPanel Settings::trayPanel() const
 void Settings::setTrayPanel(TrayPanel panel)
 {
     settings->setValue(keyTrayPanel, trayPanelNames[int(panel)]);
+}
+
+QString Settings::readingsSource() const
+{
+    if (dataSourceType() == DS_TYPE_WEB_INTERFACE)
+        return QStringLiteral("web ") + QUrl(url()).adjusted(QUrl::RemoveUserInfo).toString();
+    return QStringLiteral("database %1:%2/%3 %4")
+        .arg(databaseHostName())
+        .arg(databasePort())
+        .arg(databaseName(), stationName());
+}
+
+QString Settings::historyFolder() const
+{
+    const QFileInfo file(settings->fileName());
+    if (settings->format() == QSettings::IniFormat)
+        return file.absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+int Settings::dayStartHour() const
+{
+    return settings->value(keyDayStarts, 0).toInt() == 9 ? 9 : 0;
+}
+
+void Settings::setDayStartHour(int hour)
+{
+    settings->setValue(keyDayStarts, hour == 9 ? 9 : 0);
+}
+
+AlertRules Settings::alertRules() const
+{
+    AlertRules alerts;
+    for (int kind = 0; kind < AlertRules::kinds; ++kind) {
+        const QString name = QStringLiteral("Alerts/%1_").arg(QLatin1String(alertNames[kind][0]));
+        AlertRules::Rule &rule = alerts.rules[kind];
+        rule.enabled = settings->value(name + QStringLiteral("enabled"), false).toBool();
+        bool number = false;
+        const double threshold
+            = settings->value(name + QLatin1String(alertNames[kind][1])).toDouble(&number);
+        // A value that is no number keeps the suggestion.
+        if (number && std::isfinite(threshold))
+            rule.threshold = threshold;
+    }
+    const auto time = [this](const QString &key) -> std::optional<QTime> {
+        const QTime time
+            = QTime::fromString(settings->value(key).toString(), QStringLiteral("HH:mm"));
+        return time.isValid() ? std::optional(time) : std::nullopt;
+    };
+    alerts.quietFrom = time(keyQuietFrom);
+    alerts.quietTo = time(keyQuietTo);
+    return alerts;
+}
+
+void Settings::setAlertRules(const AlertRules &alerts)
+{
+    for (int kind = 0; kind < AlertRules::kinds; ++kind) {
+        const QString name = QStringLiteral("Alerts/%1_").arg(QLatin1String(alertNames[kind][0]));
+        settings->setValue(name + QStringLiteral("enabled"), alerts.rules[kind].enabled);
+        settings->setValue(name + QLatin1String(alertNames[kind][1]), alerts.rules[kind].threshold);
+    }
+    if (alerts.quietFrom && alerts.quietTo) {
+        settings->setValue(keyQuietFrom, alerts.quietFrom->toString(QStringLiteral("HH:mm")));
+        settings->setValue(keyQuietTo, alerts.quietTo->toString(QStringLiteral("HH:mm")));
+    } else {
+        settings->remove(keyQuietFrom);
+        settings->remove(keyQuietTo);
+    }
+}
+
+QVariantMap Settings::alertState() const
+{
+    QVariantMap state;
+    settings->beginGroup(groupAlertState);
+    for (const QString &key : settings->childKeys())
+        state.insert(key, settings->value(key));
+    settings->endGroup();
+    return state;
+}
+
+void Settings::setAlertState(const QVariantMap &state)
+{
+    settings->remove(groupAlertState);
+    settings->beginGroup(groupAlertState);
+    for (auto each = state.cbegin(); each != state.cend(); ++each)
+        settings->setValue(each.key(), each.value());
+    settings->endGroup();
+    settings->sync();
 }
 
 ReadingFormat Settings::readingFormat() const

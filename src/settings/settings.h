@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 
+#include "alerts/alertrules.h"
 #include "common/readingformat.h"
 #include "common/units.h"
 #include "settings/credentialstore.h"
 
 class QSettings;
 class QVariant;
+using QVariantMap = QMap<QString, QVariant>;
 
 // The client's settings, reached through getInstance(). The store is the INI
 // file tarnwick-desktop.ini in the working directory when that file exists at
@@ -101,6 +103,24 @@ public:
     QString passwordProblem() const;
     QString stationName() const;
     void setStationName(const QString &stationName);
+
+    // Where readings come from, as the history keeps them apart: the
+    // database's host, port, name and station, or the web interface's URL
+    // (without user and password). The user name and password are how, not where.
+    QString readingsSource() const;
+    // The folder of the readings history: beside the INI file where the
+    // settings are one, the user's data folder otherwise.
+    QString historyFolder() const;
+    // When the history's day starts: at midnight (0) or at 9:00 (9).
+    int dayStartHour() const;
+    void setDayStartHour(int hour);
+
+    // The alerts the owner set, their thresholds in the station's units.
+    AlertRules alertRules() const;
+    void setAlertRules(const AlertRules &rules);
+    // The alerts' events that hold, kept across restarts; written at once.
+    QVariantMap alertState() const;
+    void setAlertState(const QVariantMap &state);
 
     // Writes what was set to the store; empty when it got there, otherwise
     // why not. Values that did not get there stay in force for this run.

@@ -27,10 +27,12 @@ TrayIcon::TrayIcon(QWidget *window)
     sysTrayIcon = std::make_unique<QSystemTrayIcon>(window);
     sysTrayMenu = std::make_unique<QMenu>(window);
     settingsAction = std::make_unique<QAction>(sysTrayMenu.get());
+    historyAction = std::make_unique<QAction>(sysTrayMenu.get());
     restoreAction = std::make_unique<QAction>(sysTrayMenu.get());
     quitAction = std::make_unique<QAction>(sysTrayMenu.get());
     retranslate();
     sysTrayMenu->addAction(settingsAction.get());
+    sysTrayMenu->addAction(historyAction.get());
     sysTrayMenu->addAction(restoreAction.get());
     sysTrayMenu->addSeparator();
     sysTrayMenu->addAction(quitAction.get());
@@ -47,6 +49,7 @@ TrayIcon::~TrayIcon()
 void TrayIcon::retranslate()
 {
     settingsAction->setText(tr("&Settings..."));
+    historyAction->setText(tr("&History"));
     restoreAction->setText(tr("&Restore"));
     quitAction->setText(tr("&Quit"));
 }

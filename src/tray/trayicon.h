@@ -53,6 +53,7 @@ public:
     QSystemTrayIcon *icon() const { return sysTrayIcon.get(); }
     QMenu *menu() const { return sysTrayMenu.get(); }
     QAction *settings() const { return settingsAction.get(); }
+    QAction *history() const { return historyAction.get(); }
     QAction *restore() const { return restoreAction.get(); }
     QAction *quit() const { return quitAction.get(); }
     PanelTheme &panel() { return panelTheme; }
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
     std::unique_ptr<QMenu> sysTrayMenu;
     std::unique_ptr<QAction> settingsAction;
+    std::unique_ptr<QAction> historyAction;
     std::unique_ptr<QAction> restoreAction;
     std::unique_ptr<QAction> quitAction;
     PanelTheme panelTheme;

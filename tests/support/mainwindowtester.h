@@ -2,6 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "datasource/abstractdatasource.h"
+#include "history/historystore.h"
+#include "history/historywindow.h"
 #include "tray/trayicon.h"
 
 #include <QAction>
@@ -33,6 +35,8 @@ public:
     QAction *restoreAction() const { return window.tray->restore(); }
     QAction *quitAction() const { return window.tray->quit(); }
     TrayIcon *tray() const { return window.tray.get(); }
+    HistoryStore *history() const { return window.history.get(); }
+    HistoryWindow *historyWindow() const { return window.historyWindow.get(); }
     QTimer *lateDataTimer() const { return window.ldTimer.get(); }
     AbstractDataSource *dataSource() const { return window.dataSource.get(); }
 

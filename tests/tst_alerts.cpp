@@ -1,0 +1,309 @@
+#include <QtTest>
+
+#include <QSettings>
+
+#include <cmath>
+
+#include "alerts/alertwatcher.h"
+#include "app/mainwindow.h"
+#include "history/historystore.h"
+#include "history/chartwidget.h"
+#include "history/historywindow.h"
+#include "mainwindowtester.h"
+#include "settings/settings.h"
+#include "testdatasource.h"
+#include "testsupport.h"
+
+namespace {
+using Kind = AlertRules::Kind;
+
+// One reading of a sequence: the time of day it is shown at (on one day), the
+// value the alert watches (the pressure's change over 3 h for that alert;
+// NaN for a reading without it), and how many minutes old it arrives.
+struct Step
+{
+    QTime at;
+    double value;
+    int minutesOld = 0;
+};
+using Steps = QList<Step>;
+
+QDateTime on(const QTime &time)
+{
+    return QDateTime(QDate(2026, 12, 15), time);
+}
+
+HistoryReading readingOf(Kind kind, double value, qint64 time)
+{
+    HistoryReading reading;
+    reading.time = time;
+    switch (kind) {
+    case Kind::Frost:
+        reading.temperature = value;
+        break;
+    case Kind::Heat:
+        reading.apparentTemperature = value;
+        break;
+    case Kind::Gust:
+        reading.gust = value;
+        break;
+    case Kind::Pressure:
+        break;
+    }
+    return reading;
+}
+
+const ReadingFormat metric(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                           PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+
+// What an INI file gives back of a kept state: every value as text.
+QVariantMap throughIniFile(const QVariantMap &state)
+{
+    QVariantMap text;
+    for (auto each = state.cbegin(); each != state.cend(); ++each)
+        text.insert(each.key(), each.value().toString());
+    return text;
+}
+} // namespace
+Q_DECLARE_METATYPE(Step)
+
+// Alerts on the station's own readings: which sequences of readings give which
+// notices, and the alerts in the real window (notice, tool tip, the history's
+// marks, a restart). Runs with TZ=Europe/Berlin.
+class AlertsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void notices_data();
+    void notices();
+    void switchedOffOrOtherSource();
+    void inTheWindow();
+};
+
+void AlertsTest::initTestCase()
+{
+    initClientApplication();
+    QCOMPARE(qEnvironmentVariable("TZ"), QStringLiteral("Europe/Berlin"));
+}
+
+void AlertsTest::notices_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<QString>("quietHours"); // "22:00-06:00", or none
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<int>("restartBefore"); // a step's index, or -1
+    QTest::addColumn<QStringList>("expected");
+
+    const auto t = [](int hour, int minute) {
+        return QTime(hour, minute);
+    };
+    const double none = qQNaN();
+    // clang-format off
+    QTest::newRow("frost, a clean crossing")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), 2.0}, {t(5, 5), 0.5}, {t(5, 12), -0.4}, {t(5, 17), -1.0}} << -1
+        << QStringList{"Frost: -0.4°C at 05:12"};
+    QTest::newRow("frost, at the threshold")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), 0.1}, {t(5, 5), 0.0}} << -1
+        << QStringList{"Frost: 0.0°C at 05:05"};
+    QTest::newRow("frost, hovering around the threshold")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), 0.3}, {t(5, 5), -0.1}, {t(5, 10), 0.4}, {t(5, 15), -0.2},
+                 {t(5, 20), 0.9}, {t(5, 25), -0.3}} << -1
+        << QStringList{"Frost: -0.1°C at 05:05"};
+    QTest::newRow("frost, back past the margin and crossing again")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), -0.5}, {t(9, 0), 0.5}, {t(10, 0), 1.0}, {t(17, 0), -0.2}} << -1
+        << QStringList{"Frost: -0.5°C at 05:00", "Frost: -0.2°C at 17:00"};
+    QTest::newRow("frost, a missing value in the middle")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), 1.5}, {t(5, 5), none}, {t(5, 10), -0.5}, {t(5, 15), none},
+                 {t(5, 20), -0.6}} << -1
+        << QStringList{"Frost: -0.5°C at 05:10"};
+    QTest::newRow("frost, late readings neither start nor end")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), -3.0, 11}, {t(5, 5), -0.5}, {t(5, 10), 5.0, 11}, {t(5, 15), -0.6}}
+        << -1 << QStringList{"Frost: -0.5°C at 05:05"};
+    QTest::newRow("frost, ten minutes old is not late")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 10), -0.5, 10}} << -1 << QStringList{"Frost: -0.5°C at 05:00"};
+    QTest::newRow("heat, feels like")
+        << int(Kind::Heat) << 32.0 << QString()
+        << Steps{{t(13, 0), 31.0}, {t(13, 5), 32.5}, {t(13, 10), 31.5}, {t(13, 15), 33.0}} << -1
+        << QStringList{"Heat: feels like 32.5°C at 13:05"};
+    QTest::newRow("wind, a gust and another after the margin")
+        << int(Kind::Gust) << 17.0 << QString()
+        << Steps{{t(13, 0), 16.0}, {t(13, 1), 17.0}, {t(13, 2), 15.5}, {t(13, 3), 18.0},
+                 {t(13, 4), 14.9}, {t(13, 5), 17.5}} << -1
+        << QStringList{"Wind: gusts of 17.0 m/s at 13:01", "Wind: gusts of 17.5 m/s at 13:05"};
+    QTest::newRow("falling pressure")
+        << int(Kind::Pressure) << 3.6 << QString()
+        << Steps{{t(3, 0), -3.0}, {t(3, 5), -3.6}, {t(3, 10), -2.7}, {t(3, 15), -3.7},
+                 {t(4, 0), -2.6}, {t(4, 5), -4.0}} << -1
+        << QStringList{"Falling pressure: -3.6 hPa in 3 h at 03:05",
+                       "Falling pressure: -4.0 hPa in 3 h at 04:05"};
+    QTest::newRow("rising pressure, and no tendency yet")
+        << int(Kind::Pressure) << 3.6 << QString()
+        << Steps{{t(3, 0), none}, {t(3, 5), 5.0}, {t(3, 10), none}} << -1 << QStringList();
+    QTest::newRow("quiet hours, an event that starts and ends in them")
+        << int(Kind::Frost) << 0.0 << QStringLiteral("22:00-06:00")
+        << Steps{{t(23, 0), -1.0}, {t(2, 0), 1.5}, {t(6, 30), 0.5}} << -1 << QStringList();
+    QTest::newRow("quiet hours, an event that still holds at their end")
+        << int(Kind::Frost) << 0.0 << QStringLiteral("22:00-06:00")
+        << Steps{{t(23, 0), -1.0}, {t(5, 55), -2.0}, {t(6, 0), -2.5}, {t(6, 5), -3.0}} << -1
+        << QStringList{"Frost: -2.5°C at 06:00"};
+    QTest::newRow("quiet hours, told when it holds again after them")
+        << int(Kind::Frost) << 0.0 << QStringLiteral("22:00-06:00")
+        << Steps{{t(23, 0), -1.0}, {t(6, 5), 0.5}, {t(6, 10), -0.2}} << -1
+        << QStringList{"Frost: -0.2°C at 06:10"};
+    QTest::newRow("quiet hours within a day")
+        << int(Kind::Gust) << 17.0 << QStringLiteral("12:00-14:00")
+        << Steps{{t(11, 59), 18.0}, {t(12, 0), 12.0}, {t(12, 30), 20.0}, {t(14, 0), 12.0}}
+        << -1 << QStringList{"Wind: gusts of 18.0 m/s at 11:59"};
+    QTest::newRow("a restart during an event")
+        << int(Kind::Frost) << 0.0 << QString()
+        << Steps{{t(5, 0), -0.5}, {t(5, 5), -0.7}, {t(5, 10), -0.2}, {t(9, 0), 1.2},
+                 {t(17, 0), -0.1}} << 1
+        << QStringList{"Frost: -0.5°C at 05:00", "Frost: -0.1°C at 17:00"};
+    QTest::newRow("a restart in quiet hours during an event not told yet")
+        << int(Kind::Frost) << 0.0 << QStringLiteral("22:00-06:00")
+        << Steps{{t(23, 0), -1.0}, {t(3, 0), -2.0}, {t(6, 0), -2.5}} << 1
+        << QStringList{"Frost: -2.5°C at 06:00"};
+    // clang-format on
+}
+
+void AlertsTest::notices()
+{
+    QFETCH(int, kind);
+    QFETCH(double, threshold);
+    QFETCH(QString, quietHours);
+    QFETCH(Steps, steps);
+    QFETCH(int, restartBefore);
+    QFETCH(QStringList, expected);
+
+    AlertRules rules;
+    rules.rules[kind] = {true, threshold};
+    if (!quietHours.isEmpty()) {
+        rules.quietFrom
+            = QTime::fromString(quietHours.section(u'-', 0, 0), QStringLiteral("HH:mm"));
+        rules.quietTo = QTime::fromString(quietHours.section(u'-', 1, 1), QStringLiteral("HH:mm"));
+    }
+    const QString source = QStringLiteral("database localhost:5432/weather TEST1");
+    auto watcher = std::make_unique<AlertWatcher>();
+    watcher->setRules(rules);
+    watcher->setSource(source);
+
+    QStringList given;
+    int day = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        if (i == restartBefore) {
+            const QVariantMap kept = throughIniFile(watcher->state());
+            watcher = std::make_unique<AlertWatcher>();
+            watcher->restore(kept);
+            watcher->setRules(rules);
+            watcher->setSource(source);
+        }
+        const Step &step = steps[i];
+        // The steps follow each other; a time of day earlier than the last is the next day.
+        if (i > 0 && step.at < steps[i - 1].at)
+            ++day;
+        const QDateTime now = on(step.at).addDays(day);
+        const HistoryReading reading
+            = readingOf(Kind(kind), step.value, now.toSecsSinceEpoch() - step.minutesOld * 60);
+        const std::optional<double> change = kind == Kind::Pressure && !std::isnan(step.value)
+                                                 ? std::optional(step.value)
+                                                 : std::nullopt;
+        for (const AlertWatcher::Notice &notice : watcher->take(reading, change, now))
+            given << notice.text(metric);
+    }
+    QCOMPARE(given, expected);
+}
+
+// An alert switched off ends its event, and one of another station is not this one's.
+void AlertsTest::switchedOffOrOtherSource()
+{
+    AlertRules rules;
+    rules.rules[Kind::Frost] = {true, 0.0};
+    AlertWatcher watcher;
+    watcher.setRules(rules);
+    watcher.setSource(QStringLiteral("a"));
+    const QDateTime at = on(QTime(5, 0));
+    const HistoryReading cold = readingOf(Kind::Frost, -1.0, at.toSecsSinceEpoch());
+    QCOMPARE(watcher.take(cold, std::nullopt, at).size(), 1);
+    QCOMPARE(watcher.standing(metric), QStringList{"Frost since 05:00"});
+    QCOMPARE(watcher.marks().value(0).second, QStringLiteral("Frost"));
+
+    watcher.setSource(QStringLiteral("b"));
+    QVERIFY(watcher.standing(metric).isEmpty());
+    QCOMPARE(watcher.take(cold, std::nullopt, at).size(), 1);
+
+    rules.rules[Kind::Frost].enabled = false;
+    watcher.setRules(rules);
+    QVERIFY(watcher.marks().isEmpty());
+    QVERIFY(watcher.take(cold, std::nullopt, at).isEmpty());
+    rules.rules[Kind::Frost].enabled = true;
+    watcher.setRules(rules);
+    QCOMPARE(watcher.take(cold, std::nullopt, at).size(), 1);
+}
+
+// The window: the notice through the tray, the tool tip naming the event, the
+// History window's mark at its start, and after a restart no second notice.
+void AlertsTest::inTheWindow()
+{
+    useFreshIniStore();
+    QSettings store(QStringLiteral("tarnwick-desktop.ini"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/quiet/"));
+    store.setValue(QStringLiteral("Units/clock"), QStringLiteral("24-hour"));
+    store.setValue(QStringLiteral("Alerts/frost_enabled"), true);
+    store.setValue(QStringLiteral("Alerts/frost_below"), 0.5);
+    store.sync();
+    QFile::remove(HistoryStore::fileIn(QDir::currentPath()));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString clock = now.toString(QStringLiteral("HH:mm"));
+    TestDataSource::Readings cold;
+    cold.temperature = -0.5f;
+    cold.absolutePressure = 1000.0f;
+    cold.timestamp = now;
+    {
+        MainWindow window;
+        MainWindowTester tester(window);
+        auto *source = new TestDataSource;
+        tester.adopt(source);
+        tester.lateDataTimer()->stop();
+        QSignalSpy notices(&window, &MainWindow::noticeShown);
+        source->publish(cold);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("Frost"));
+        QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost: -0.5°C at %1").arg(clock));
+        QCOMPARE(tester.trayIcon()->toolTip().split(u'\n').constLast(),
+                 QStringLiteral("Frost since %1").arg(clock));
+        source->publish(cold);
+        QCOMPARE(notices.count(), 1);
+
+        window.showHistory();
+        for (const ChartWidget *chart : tester.historyWindow()->findChildren<ChartWidget *>())
+            QCOMPARE(chart->shownMarks(),
+                     (QList<QPair<qint64, QString>>{{now.toSecsSinceEpoch(), "Frost"}}));
+    }
+    // Started again while it is still cold: nothing new to tell.
+    MainWindow window;
+    MainWindowTester tester(window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    tester.lateDataTimer()->stop();
+    QSignalSpy notices(&window, &MainWindow::noticeShown);
+    cold.temperature = -0.7f;
+    source->publish(cold);
+    QCOMPARE(notices.count(), 0);
+    QVERIFY(tester.trayIcon()->toolTip().endsWith(QStringLiteral("Frost since %1").arg(clock)));
+}
+
+QTEST_MAIN(AlertsTest)
+#include "tst_alerts.moc"
