@@ -1,31 +1,37 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build, the client, the test suite and the
 # benchmarks need and is not installed yet, and any further packages named as
-# arguments. Works as root and through sudo; does nothing when all are present.
+# arguments; with --only, just the packages named. Works as root and through
+# sudo; does nothing when all are present.
 set -euo pipefail
 
-packages=(
-    # build
-    build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev
-    # translations: lupdate and lrelease, and Qt's own translations of its texts
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    # run time: the Secret Service backend of the credential store, and the
-    # SQLite driver of the readings history
-    libsecret-1-0 libqt6sql6-sqlite
-    # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
-    postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
-    xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev
-    # the tests' StatusNotifierItem watcher and notification server
-    python3 python3-dbus python3-gi
-    # validation of the installed desktop files
-    desktop-file-utils appstream
-    # fonts, so that widgets render text under Xvfb and offscreen
-    fonts-dejavu-core
-    # benchmarks
-    libbenchmark-dev
-    "$@"
-)
+if [ "${1:-}" = --only ]; then
+    shift
+    packages=("$@")
+else
+    packages=(
+        # build
+        build-essential cmake pkg-config
+        qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev
+        # translations: lupdate and lrelease, and Qt's own translations of its texts
+        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+        # run time: the Secret Service backend of the credential store, and the
+        # SQLite driver of the readings history
+        libsecret-1-0 libqt6sql6-sqlite
+        # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
+        postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
+        xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev
+        # the tests' StatusNotifierItem watcher and notification server
+        python3 python3-dbus python3-gi
+        # validation of the installed desktop files; the Debian package and its checks
+        desktop-file-utils appstream debhelper dpkg-dev fakeroot lintian
+        # fonts, so that widgets render text under Xvfb and offscreen
+        fonts-dejavu-core
+        # benchmarks
+        libbenchmark-dev
+        "$@"
+    )
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

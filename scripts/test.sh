@@ -41,6 +41,6 @@ TMPDIR=$pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
         LSAN_OPTIONS=suppressions=$TARNWICK_LSAN_SUPPRESSIONS:print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --test-dir "$TARNWICK_TEST_ASAN_BUILD" --output-on-failure --no-tests=error \
-                -E "^(desktop_e2e|install_validates)$" "$@"
+                -E "^(desktop_e2e|install_validates|package)$" "$@"
     fi
 ' run-suites "$@"

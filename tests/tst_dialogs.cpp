@@ -692,7 +692,7 @@ void DialogsTest::about()
     const QStringList paragraphs = browser->toPlainText().split(u'\n');
     QCOMPARE(paragraphs.size(), 10);
     QCOMPARE(paragraphs[0], QStringLiteral("About tarnwick"));
-    QCOMPARE(paragraphs[1], QStringLiteral("desktop client version 0.2"));
+    QCOMPARE(paragraphs[1], QStringLiteral("desktop client version " TARNWICK_VERSION));
     QCOMPARE(paragraphs[2], QString());
     QCOMPARE(paragraphs[3], QStringLiteral("Copyright © 2026 The tarnwick developers"));
     QCOMPARE(paragraphs[5],

@@ -26,7 +26,7 @@ QString Translations::install(const QLocale &locale)
         if (language.language() == QLocale::English || language.language() == QLocale::C)
             break;
         if (!client.load(language, QStringLiteral("tarnwick"), QStringLiteral("_"),
-                         QStringLiteral(":/i18n")))
+                         QStringLiteral(TARNWICK_TRANSLATIONS_DIR)))
             continue;
         QCoreApplication::installTranslator(&client);
         // Without the client's own translation Qt's alone would give a window

@@ -21,5 +21,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void showVersion();
+
     std::unique_ptr<Ui::AboutDialog> ui;
 };
