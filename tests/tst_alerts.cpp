@@ -56,6 +56,20 @@ HistoryReading readingOf(Kind kind, double value, qint64 time)
 const ReadingFormat metric(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
                            PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
 
+// The window on a source the test feeds, late-data warnings off.
+struct Client
+{
+    Client()
+    {
+        tester.adopt(source);
+        tester.lateDataTimer()->stop();
+    }
+    MainWindow window;
+    MainWindowTester tester{window};
+    TestDataSource *source = new TestDataSource;
+    QSignalSpy notices{&window, &MainWindow::noticeShown};
+};
+
 // What an INI file gives back of a kept state: every value as text.
 QVariantMap throughIniFile(const QVariantMap &state)
 {
@@ -272,37 +286,29 @@ void AlertsTest::inTheWindow()
     cold.absolutePressure = 1000.0f;
     cold.timestamp = now;
     {
-        MainWindow window;
-        MainWindowTester tester(window);
-        auto *source = new TestDataSource;
-        tester.adopt(source);
-        tester.lateDataTimer()->stop();
-        QSignalSpy notices(&window, &MainWindow::noticeShown);
-        source->publish(cold);
-        QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices[0][0].toString(), QStringLiteral("Frost"));
-        QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost: -0.5°C at %1").arg(clock));
-        QCOMPARE(tester.trayIcon()->toolTip().split(u'\n').constLast(),
+        Client client;
+        client.source->publish(cold);
+        QCOMPARE(client.notices.count(), 1);
+        QCOMPARE(client.notices[0][0].toString(), QStringLiteral("Frost"));
+        QCOMPARE(client.notices[0][1].toString(), QStringLiteral("Frost: -0.5°C at %1").arg(clock));
+        QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').constLast(),
                  QStringLiteral("Frost since %1").arg(clock));
-        source->publish(cold);
-        QCOMPARE(notices.count(), 1);
+        client.source->publish(cold);
+        QCOMPARE(client.notices.count(), 1);
 
-        window.showHistory();
-        for (const ChartWidget *chart : tester.historyWindow()->findChildren<ChartWidget *>())
+        client.window.showHistory();
+        for (const ChartWidget *chart :
+             client.tester.historyWindow()->findChildren<ChartWidget *>())
             QCOMPARE(chart->shownMarks(),
                      (QList<QPair<qint64, QString>>{{now.toSecsSinceEpoch(), "Frost"}}));
     }
     // Started again while it is still cold: nothing new to tell.
-    MainWindow window;
-    MainWindowTester tester(window);
-    auto *source = new TestDataSource;
-    tester.adopt(source);
-    tester.lateDataTimer()->stop();
-    QSignalSpy notices(&window, &MainWindow::noticeShown);
+    Client client;
     cold.temperature = -0.7f;
-    source->publish(cold);
-    QCOMPARE(notices.count(), 0);
-    QVERIFY(tester.trayIcon()->toolTip().endsWith(QStringLiteral("Frost since %1").arg(clock)));
+    client.source->publish(cold);
+    QCOMPARE(client.notices.count(), 0);
+    QVERIFY(
+        client.tester.trayIcon()->toolTip().endsWith(QStringLiteral("Frost since %1").arg(clock)));
 }
 
 QTEST_MAIN(AlertsTest)
