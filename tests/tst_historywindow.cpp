@@ -99,8 +99,7 @@ private:
     void showWindow(const ReadingFormat &format = ReadingFormat())
     {
         window = std::make_unique<HistoryWindow>(*store);
-        window->setFormat(format);
-        window->setSource(station, 600);
+        window->setView(station, 600, format, 0);
         window->resize(640, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

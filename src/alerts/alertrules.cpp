@@ -7,16 +7,8 @@ double AlertRules::suggestedThreshold(Kind kind)
 
 double AlertRules::margin(Kind kind)
 {
-    switch (kind) {
-    case Frost:
-    case Heat:
-        return 1.0;
-    case Gust:
-        return 2.0;
-    case Pressure:
-        return 1.0;
-    }
-    return 1.0;
+    // Degrees Celsius, m/s, and hPa in 3 h.
+    return kind == Gust ? 2.0 : 1.0;
 }
 
 bool AlertRules::quietAt(const QTime &time) const

@@ -233,9 +233,7 @@ void MainWindow::showHistory()
 void MainWindow::showInHistoryWindow()
 {
     const bool web = Settings::getInstance().dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE;
-    historyWindow->setFormat(readingFormat);
-    historyWindow->setDayStartHour(dayStartHour);
-    historyWindow->setSource(readingsSource, web ? webGap : databaseGap);
+    historyWindow->setView(readingsSource, web ? webGap : databaseGap, readingFormat, dayStartHour);
     historyWindow->setMarks(alerts.marks());
 }
 
@@ -277,10 +275,12 @@ void MainWindow::checkAlerts(const HistoryReading &reading, const QDateTime &now
 {
     for (const AlertWatcher::Notice &notice :
          alerts.take(reading, historySummary.pressureChange, now)) {
+        const QString title = notice.title();
+        const QString text = notice.text(readingFormat);
         if (!QSystemTrayIcon::isSystemTrayAvailable())
-            statusBar()->showMessage(tr("%1: %2").arg(notice.title(), notice.text(readingFormat)));
-        tray->showMessage(notice.title(), notice.text(readingFormat), balloonDisplayMs);
-        emit noticeShown(notice.title(), notice.text(readingFormat));
+            statusBar()->showMessage(tr("%1: %2").arg(title, text));
+        tray->showMessage(title, text, balloonDisplayMs);
+        emit noticeShown(title, text);
     }
     keepAlertState();
 }

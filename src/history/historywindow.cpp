@@ -34,22 +34,13 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 
 HistoryWindow::~HistoryWindow() = default;
 
-void HistoryWindow::setSource(const QString &newSource, qint64 newMaxGap)
+void HistoryWindow::setView(const QString &newSource, qint64 newMaxGap,
+                            const ReadingFormat &newFormat, int newDayStartHour)
 {
     source = newSource;
     maxGap = newMaxGap;
-    reload();
-}
-
-void HistoryWindow::setFormat(const ReadingFormat &newFormat)
-{
     format = newFormat;
-    reload();
-}
-
-void HistoryWindow::setDayStartHour(int hour)
-{
-    dayStartHour = hour;
+    dayStartHour = newDayStartHour;
     reload();
 }
 

@@ -27,10 +27,10 @@ public:
     explicit HistoryWindow(HistoryStore &store, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // Whose readings, and how far apart two may be before the line breaks.
-    void setSource(const QString &source, qint64 maxGap);
-    void setFormat(const ReadingFormat &format);
-    void setDayStartHour(int hour);
+    // Whose readings, how far apart two may be before the line breaks, the
+    // units and clock, and the hour today starts at; read once for all four.
+    void setView(const QString &source, qint64 maxGap, const ReadingFormat &format,
+                 int dayStartHour);
     // Alert starts to mark, each with its name.
     void setMarks(const QList<QPair<qint64, QString>> &marks);
     // Reads the history again, now.
