@@ -128,7 +128,7 @@ int main(int argc, char **argv)
             HistoryWindow window(store);
             window.findChild<QComboBox *>(QStringLiteral("periodComboBox"))
                 ->setCurrentIndex(period);
-            window.setView(source, 600, ReadingFormat(), 0);
+            window.setView(source, ReadingFormat(), 0);
             window.resize(720, 620);
             window.show();
             window.grab();

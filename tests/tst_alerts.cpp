@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QLabel>
 #include <QSettings>
 
 #include <cmath>
@@ -10,8 +11,12 @@
 #include "history/chartwidget.h"
 #include "history/historywindow.h"
 #include "mainwindowtester.h"
+#include "datasource/jsondatasource.h"
+#include "jsondatasourcetester.h"
 #include "settings/settings.h"
+#include "testclock.h"
 #include "testdatasource.h"
+#include "testhttpserver.h"
 #include "testsupport.h"
 
 namespace {
@@ -94,6 +99,10 @@ private slots:
     void notices();
     void switchedOffOrOtherSource();
     void inTheWindow();
+    void floatReadingsAtThresholds_data();
+    void floatReadingsAtThresholds();
+    void webStationOnItsOwnClock_data();
+    void webStationOnItsOwnClock();
 };
 
 void AlertsTest::initTestCase()
@@ -160,6 +169,11 @@ void AlertsTest::notices_data()
                  {t(4, 0), -2.6}, {t(4, 5), -4.0}} << -1
         << QStringList{"Falling pressure: -3.6 hPa in 3 h at 03:05",
                        "Falling pressure: -4.0 hPa in 3 h at 04:05"};
+    QTest::newRow("falling pressure, ended when its evidence is gone")
+        << int(Kind::Pressure) << 3.6 << QString()
+        << Steps{{t(3, 0), -4.0}, {t(3, 5), none}, {t(3, 10), -3.8}} << -1
+        << QStringList{"Falling pressure: -4.0 hPa in 3 h at 03:00",
+                       "Falling pressure: -3.8 hPa in 3 h at 03:10"};
     QTest::newRow("rising pressure, and no tendency yet")
         << int(Kind::Pressure) << 3.6 << QString()
         << Steps{{t(3, 0), none}, {t(3, 5), 5.0}, {t(3, 10), none}} << -1 << QStringList();
@@ -248,11 +262,13 @@ void AlertsTest::switchedOffOrOtherSource()
     const QDateTime at = on(QTime(5, 0));
     const HistoryReading cold = readingOf(Kind::Frost, -1.0, at.toSecsSinceEpoch());
     QCOMPARE(watcher.take(cold, std::nullopt, at).size(), 1);
-    QCOMPARE(watcher.standing(metric), QStringList{"Frost since 05:00"});
+    QCOMPARE(watcher.standing(metric, at), QStringList{"Frost since 05:00"});
+    // Still standing the next day, it says since when.
+    QCOMPARE(watcher.standing(metric, at.addDays(1)), QStringList{"Frost since 12/15 05:00"});
     QCOMPARE(watcher.marks().value(0).second, QStringLiteral("Frost"));
 
     watcher.setSource(QStringLiteral("b"));
-    QVERIFY(watcher.standing(metric).isEmpty());
+    QVERIFY(watcher.standing(metric, at).isEmpty());
     QCOMPARE(watcher.take(cold, std::nullopt, at).size(), 1);
 
     rules.rules[Kind::Frost].enabled = false;
@@ -309,6 +325,150 @@ void AlertsTest::inTheWindow()
     QCOMPARE(client.notices.count(), 0);
     QVERIFY(
         client.tester.trayIcon()->toolTip().endsWith(QStringLiteral("Frost since %1").arg(clock)));
+}
+
+void AlertsTest::floatReadingsAtThresholds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("units");   // temperature, wind, pressure as in Units/
+    QTest::addColumn<double>("entered");  // the threshold as typed, in those units
+    QTest::addColumn<double>("stored");   // as kept, in the station's units
+    QTest::addColumn<QList<float>>("readings"); // the value, or for the pressure P then and P now
+    QTest::addColumn<bool>("alert");
+    // clang-format off
+    // 1013.0 -> 1009.4 hPa is a fall of 3.59998 in floats; shown, it is 3.6.
+    QTest::newRow("a fall of 3.6 hPa in floats")
+        << int(Kind::Pressure) << "celsius,m/s,hPa" << 3.6 << 3.6
+        << QList<float>{1013.0f, 1009.4f} << true;
+    QTest::newRow("a fall of 3.5 hPa")
+        << int(Kind::Pressure) << "celsius,m/s,hPa" << 3.6 << 3.6
+        << QList<float>{1013.0f, 1009.5f} << false;
+    // The smallest fall in inHg is 0.01 inHg, at least a tenth of a hPa: not
+    // a steady pressure.
+    QTest::newRow("the smallest inHg threshold, steady")
+        << int(Kind::Pressure) << "celsius,m/s,inHg" << 0.01 << 0.2
+        << QList<float>{1013.0f, 1013.0f} << false;
+    QTest::newRow("the smallest inHg threshold, a fall of 0.01 inHg")
+        << int(Kind::Pressure) << "celsius,m/s,inHg" << 0.01 << 0.2
+        << QList<float>{1013.0f, 1012.8f} << true;
+    QTest::newRow("0.00 inHg typed")
+        << int(Kind::Pressure) << "celsius,m/s,inHg" << 0.0 << 0.1
+        << QList<float>{1013.0f, 1013.0f} << false;
+    // 32.2 °C shows as 90.0 °F.
+    QTest::newRow("heat at 90 °F, shown 90.0 °F")
+        << int(Kind::Heat) << "fahrenheit,m/s,hPa" << 90.0 << 32.2
+        << QList<float>{32.2f} << true;
+    QTest::newRow("heat at 90 °F, shown 89.8 °F")
+        << int(Kind::Heat) << "fahrenheit,m/s,hPa" << 90.0 << 32.2
+        << QList<float>{32.1f} << false;
+    QTest::newRow("frost at exactly the threshold")
+        << int(Kind::Frost) << "celsius,m/s,hPa" << 0.1 << 0.1
+        << QList<float>{0.1f} << true;
+    QTest::newRow("frost a tenth above the threshold")
+        << int(Kind::Frost) << "celsius,m/s,hPa" << 0.1 << 0.1
+        << QList<float>{0.2f} << false;
+    // 28.0 °F is -2.22 °C; -2.2 °C shows as 28.0 °F.
+    QTest::newRow("frost at 28 °F, shown 28.0 °F")
+        << int(Kind::Frost) << "fahrenheit,m/s,hPa" << 28.0 << -2.2
+        << QList<float>{-2.2f} << true;
+    QTest::newRow("gusts of 40 mph, shown 40.0 mph")
+        << int(Kind::Gust) << "celsius,mph,hPa" << 40.0 << 17.9
+        << QList<float>{17.9f} << true;
+    QTest::newRow("gusts of 40 mph, shown 39.8 mph")
+        << int(Kind::Gust) << "celsius,mph,hPa" << 40.0 << 17.9
+        << QList<float>{17.8f} << false;
+    // clang-format on
+}
+
+// Alerts judge what the user sees: float readings to a tenth, a threshold
+// typed in other units kept so that the value shown equal to it crosses it.
+void AlertsTest::floatReadingsAtThresholds()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, units);
+    QFETCH(double, entered);
+    QFETCH(double, stored);
+    QFETCH(QList<float>, readings);
+    QFETCH(bool, alert);
+
+    const QStringList unit = units.split(u',');
+    const ReadingFormat format(
+        unit[0] == QLatin1String("fahrenheit") ? TemperatureUnit::Fahrenheit
+                                               : TemperatureUnit::Celsius,
+        unit[1] == QLatin1String("mph") ? WindSpeedUnit::MilesPerHour
+                                        : WindSpeedUnit::MetresPerSecond,
+        unit[2] == QLatin1String("inHg") ? PressureUnit::InchesOfMercury
+                                         : PressureUnit::Hectopascals,
+        ClockFormat::TwentyFourHour);
+    const double threshold = AlertRules::storedThreshold(format, Kind(kind), entered);
+    QVERIFY2(std::abs(threshold - stored) < 1e-9, qPrintable(QString::number(threshold, 'g', 17)));
+
+    AlertRules rules;
+    rules.rules[kind] = {true, threshold};
+    AlertWatcher watcher;
+    watcher.setRules(rules);
+    const QDateTime now = on(QTime(6, 0));
+    HistoryReading reading;
+    std::optional<double> change;
+    if (kind == Kind::Pressure) {
+        // The history's change: the double of one float less the other's.
+        reading = readingOf(Kind::Pressure, qQNaN(), now.toSecsSinceEpoch());
+        reading.pressure = readings[1];
+        change = double(readings[1]) - double(readings[0]);
+    } else {
+        reading = readingOf(Kind(kind), readings[0], now.toSecsSinceEpoch());
+    }
+    QCOMPARE(watcher.take(reading, change, now).size(), alert ? 1 : 0);
+}
+
+void AlertsTest::webStationOnItsOwnClock_data()
+{
+    QTest::addColumn<int>("stationAheadMinutes"); // of the client's time of day
+    QTest::newRow("an hour behind") << -60;
+    QTest::newRow("in another zone") << 5 * 60 + 30;
+    QTest::newRow("on the client's time") << 0;
+}
+
+// A web station's clock says only what it shows: the reading is taken at
+// the client's time less the document's age, kept so, and judged so.
+void AlertsTest::webStationOnItsOwnClock()
+{
+    QFETCH(int, stationAheadMinutes);
+    TestHttpServer server;
+    useFreshIniStore();
+    QSettings store(QStringLiteral("tarnwick-desktop.ini"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), server.baseUrl() + QStringLiteral("/x/"));
+    store.setValue(QStringLiteral("Units/clock"), QStringLiteral("24-hour"));
+    store.setValue(QStringLiteral("Alerts/frost_enabled"), true);
+    store.setValue(QStringLiteral("Alerts/frost_below"), 0.0);
+    store.sync();
+    QFile::remove(HistoryStore::fileIn(QDir::currentPath()));
+
+    TestClock clock(QDateTime(QDate::currentDate(), QTime(12, 0, 30)));
+    const QString stamp
+        = clock.now().addSecs(stationAheadMinutes * 60 - 5).toString(QStringLiteral("HH:mm:ss"));
+    server.serve("/x/live.json",
+                 QStringLiteral(R"({"temperature": -1.2, "relative_humidity": 90,)"
+                                R"( "time_stamp": "%1", "age": 5})")
+                     .arg(stamp)
+                     .toUtf8());
+    MainWindow window;
+    MainWindowTester tester(window);
+    QSignalSpy notices(&window, &MainWindow::noticeShown);
+    QTRY_VERIFY(tester.history()->isOpen());
+    QSignalSpy stored(tester.history(), &HistoryStore::stored);
+    // The first request went out before the history was open: once more.
+    JsonDataSourceTester(*static_cast<JsonDataSource *>(tester.dataSource())).poll();
+    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost: -1.2°C at 12:00"));
+    QTRY_VERIFY(stored.count() >= 1);
+    const qint64 taken = clock.now().toSecsSinceEpoch() - 5;
+    QCOMPARE(stored.last().at(1).value<HistoryReading>().time, taken);
+    // The window shows the station's own time of day.
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTimestamp"))->text(),
+             stamp.left(5));
 }
 
 QTEST_MAIN(AlertsTest)

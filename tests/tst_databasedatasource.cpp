@@ -24,6 +24,7 @@
 #include "settings/settings.h"
 #include "stationfixtures.h"
 #include "tcprelay.h"
+#include "testclock.h"
 #include "testdatabase.h"
 #include "testsupport.h"
 
@@ -296,6 +297,7 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings()
 
     DebugCapture quiet;
     StderrCapture dumps;
+    TestClock clock;
     MainWindow window;
     MainWindowTester tester(window);
     QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
@@ -314,8 +316,8 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings()
     if (refreshed.count() == 0)
         QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No Data"));
 
-    for (int tick = 0; tick < 60; ++tick)
-        QMetaObject::invokeMethod(&window, "ld_timeout");
+    clock.advance(60 * 1000);
+    QMetaObject::invokeMethod(&window, "ld_timeout");
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Live data is late: Live data has not been refreshed in over 1 "
                             "minutes. Check data update service."));
@@ -360,7 +362,9 @@ void DatabaseDataSourceTest::connectFailures()
     QTRY_VERIFY(!window.statusBar()->currentMessage().isEmpty());
     QVERIFY2(QRegularExpression(notice).match(window.statusBar()->currentMessage()).hasMatch(),
              qPrintable(window.statusBar()->currentMessage()));
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Database connect failed"));
+    // The tool tip says so, with the newest reason.
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Database connect failed\n")
+                                               + window.statusBar()->currentMessage().mid(7));
     QVERIFY(!tester.lateDataTimer()->isActive());
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
 
@@ -788,9 +792,11 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
 
     DebugCapture quiet;
     StderrCapture dumps;
+    TestClock clock;
     MainWindow window;
     MainWindowTester tester(window);
-    QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Database connect failed"));
+    QTRY_VERIFY(
+        tester.trayIcon()->toolTip().startsWith(QStringLiteral("Database connect failed\n")));
     QVERIFY(!tester.lateDataTimer()->isActive());
 
     QVERIFY(server.relay());
@@ -798,8 +804,8 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
     QTRY_VERIFY(tester.lateDataTimer()->isActive());
     QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
 
-    // The timer's own ticks, sixty of them, a little faster than a second each.
-    tester.lateDataTimer()->setInterval(10);
+    // A minute on, by the timer's own tick.
+    clock.advance(60 * 1000);
     QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Live data is late"));
     QVERIFY(window.statusBar()->currentMessage().startsWith(QLatin1String("Live data is late: ")));
 }

@@ -546,11 +546,15 @@ void DialogsTest::alertThresholdsInEachUnit_data()
     // clang-format off
     QTest::newRow("frost in °F") << "temperature" << "fahrenheit" << "frost" << "32.0°F" << 23.0 << -5.0;
     QTest::newRow("heat in °C") << "temperature" << "celsius" << "heat" << "32.0°C" << 35.0 << 35.0;
-    QTest::newRow("gust in mph") << "wind_speed" << "mph" << "gust" << "38.0 mph" << 50.0 << 22.352;
-    QTest::newRow("gust in knots") << "wind_speed" << "knots" << "gust" << "33.0 kn" << 40.0 << 20.5778;
+    // Kept as the tenth of the station's unit from which a value shown equal
+    // to the one entered crosses it: 22.4 m/s shows as 50.1 mph, 22.3 as 49.9.
+    QTest::newRow("gust in mph") << "wind_speed" << "mph" << "gust" << "38.0 mph" << 50.0 << 22.4;
+    QTest::newRow("gust in knots") << "wind_speed" << "knots" << "gust" << "33.0 kn" << 40.0 << 20.6;
     QTest::newRow("gust in km/h") << "wind_speed" << "km/h" << "gust" << "61.2 km/h" << 72.0 << 20.0;
-    QTest::newRow("pressure in inHg") << "pressure" << "inHg" << "pressure" << "0.11 inHg in 3 h" << 0.15 << 5.0795;
-    QTest::newRow("pressure in mmHg") << "pressure" << "mmHg" << "pressure" << "2.7 mmHg in 3 h" << 3.0 << 3.9997;
+    QTest::newRow("pressure in inHg") << "pressure" << "inHg" << "pressure" << "0.11 inHg in 3 h" << 0.15 << 5.0;
+    QTest::newRow("pressure in mmHg") << "pressure" << "mmHg" << "pressure" << "2.7 mmHg in 3 h" << 3.0 << 4.0;
+    // The field goes no lower than 0.01 inHg, a fall of 0.2 hPa, not 0.00.
+    QTest::newRow("pressure in inHg, the least") << "pressure" << "inHg" << "pressure" << "0.11 inHg in 3 h" << 0.0 << 0.2;
     // clang-format on
 }
 

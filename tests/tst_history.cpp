@@ -3,8 +3,14 @@
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -48,11 +54,21 @@ public:
         : store(HistoryStore::fileIn(dir.path()))
         , problems(&store, &HistoryStore::problem)
     {}
+    // Opens the file; false where the history is off.
     bool open()
     {
         QSignalSpy opened(&store, &HistoryStore::opened);
         store.open();
-        return opened.count() == 1 || opened.wait(10000);
+        (void)QTest::qWaitFor(
+            [&] {
+                return opened.count() > 0
+                       || std::any_of(problems.cbegin(), problems.cend(), [](const auto &each) {
+                              return each.at(0).toString().startsWith(
+                                  QLatin1String("The history is off"));
+                          });
+            },
+            10000);
+        return opened.count() > 0;
     }
     // Stores the readings and waits until they are in the file.
     bool add(const QList<HistoryReading> &readings, const QString &source = station)
@@ -90,7 +106,13 @@ private slots:
     void storedOnceInTimeOrder();
     void sourcesKeptApart();
     void pruning();
-    void damagedFileSetAside();
+    void damagedFiles_data();
+    void damagedFiles();
+    void lockedByAnotherProgram();
+    void writtenBeforeTheEnd();
+    void fileRemovedWhileRunning();
+    void olderFileBroughtUpToDate();
+    void laterFileLeftAlone();
     void toolTipLines_data();
     void toolTipLines();
 };
@@ -137,19 +159,21 @@ void HistoryTest::tendency()
 void HistoryTest::tendencyAndTrendFromTheHistory_data()
 {
     QTest::addColumn<QList<qint64>>("agesMinutes"); // of the readings stored
-    QTest::addColumn<QString>("tendency");         // empty: none
-    QTest::addColumn<QString>("trend");            // empty: none
+    QTest::addColumn<QString>("tendency");          // empty: none
+    QTest::addColumn<QString>("trend");             // empty: none
     // Each stored reading: pressure 1010 hPa and 10 °C; now 1008.8 hPa and 11.5 °C.
     QTest::newRow("three hours and one ago")
         << QList<qint64>{180, 60} << "Pressure falling slowly, -1.2 hPa in 3 h"
         << "Temperature +1.5°C in the last hour";
-    QTest::newRow("fourteen minutes off") << QList<qint64>{194, 46}
-                                          << "Pressure falling slowly, -1.2 hPa in 3 h"
-                                          << "Temperature +1.5°C in the last hour";
-    QTest::newRow("sixteen minutes off") << QList<qint64>{196, 44} << "" << "";
+    QTest::newRow("fourteen minutes off")
+        << QList<qint64>{194, 46} << "Pressure falling slowly, -1.2 hPa in 3 h"
+        << "Temperature +1.5°C in the last hour";
+    QTest::newRow("sixteen minutes off") << QList<qint64>{196, 44} << ""
+                                         << "";
     QTest::newRow("less than three hours") << QList<qint64>{120, 60} << ""
                                            << "Temperature +1.5°C in the last hour";
-    QTest::newRow("nothing before") << QList<qint64>{} << "" << "";
+    QTest::newRow("nothing before") << QList<qint64>{} << ""
+                                    << "";
 }
 
 // The pressure three hours ago and the temperature an hour ago are the
@@ -244,12 +268,12 @@ void HistoryTest::storedOnceInTimeOrder()
     QTemporaryDir dir;
     HistoryDatabase db(QStringLiteral("once"));
     QString problem;
-    QCOMPARE(db.open(HistoryStore::fileIn(dir.path()), true, &problem),
-             HistoryDatabase::Opened::Ok);
+    QVERIFY2(db.open(HistoryStore::fileIn(dir.path()), true, &problem)
+                 == HistoryDatabase::Opened::Ok,
+             qPrintable(problem));
     const qint64 t = QDateTime::currentSecsSinceEpoch() - 3600;
-    for (const HistoryReading &each :
-         {reading(t, 1.0), reading(t + 60, 2.0), reading(t, 9.0), reading(t - 60, 0.5),
-          reading(t + 120, qQNaN(), 1012.0)})
+    for (const HistoryReading &each : {reading(t, 1.0), reading(t + 60, 2.0), reading(t, 9.0),
+                                       reading(t - 60, 0.5), reading(t + 120, qQNaN(), 1012.0)})
         QVERIFY2(db.store(station, each, &problem), qPrintable(problem));
     const QList<HistoryReading> read = db.readings(station, t - 3600, t + 3600);
     QCOMPARE(read.size(), 4);
@@ -277,60 +301,322 @@ void HistoryTest::sourcesKeptApart()
     QCOMPARE(history.store.readings(QStringLiteral("elsewhere"), 0, t + 3600).size(), 0);
 }
 
-// Raw readings go after 31 days, their hourly summaries stay (10 years).
+// Raw readings go after 31 days into hourly summaries with their count,
+// which stay for ten calendar years; a reading that comes late for an hour
+// summed up already goes into it; the log file is emptied afterwards.
 void HistoryTest::pruning()
 {
     QTemporaryDir dir;
     HistoryDatabase db(QStringLiteral("pruning"));
     QString problem;
-    QCOMPARE(db.open(HistoryStore::fileIn(dir.path()), true, &problem),
-             HistoryDatabase::Opened::Ok);
+    const QString path = HistoryStore::fileIn(dir.path());
+    QVERIFY2(db.open(path, true, &problem) == HistoryDatabase::Opened::Ok, qPrintable(problem));
     const qint64 now = at(2026, 12, 15, 12);
     const qint64 oldHour = at(2026, 11, 1, 10); // 44 days before
+    // Ten years are 3652 days here: the 16th of December 2016 is within them.
+    const qint64 tenYearsHour = at(2016, 12, 16, 10);
     for (const HistoryReading &each :
          {reading(oldHour, 4.0), reading(oldHour + 1200, 6.0), reading(oldHour + 2400, qQNaN()),
-          reading(oldHour + 3000, 11.0), reading(at(2016, 1, 1, 10), 3.0),
-          reading(now - 86400, 8.0)})
+          reading(oldHour + 3000, 11.0), reading(at(2016, 12, 14, 10), 3.0),
+          reading(tenYearsHour, 2.0), reading(now - 86400, 8.0)})
         QVERIFY(db.store(station, each, &problem));
     QVERIFY2(db.prune(now, &problem), qPrintable(problem));
 
     const QList<HistoryReading> raw = db.readings(station, 0, now);
     QCOMPARE(raw.size(), 1);
     QCOMPARE(raw.first().time, now - 86400);
-    const QList<HistoryDatabase::Hour> hours = db.temperatureHours(station);
-    QCOMPARE(hours.size(), 1); // 2016 is more than ten years ago
-    QCOMPARE(hours.first().hour, oldHour);
-    QCOMPARE(hours.first().minimum, 4.0);
-    QCOMPARE(hours.first().mean, 7.0);
-    QCOMPARE(hours.first().maximum, 11.0);
+    QList<HistoryDatabase::Hour> hours = db.temperatureHours(station);
+    QCOMPARE(hours.size(), 2); // the 14th of December 2016 is more than ten years ago
+    QCOMPARE(hours[0].hour, tenYearsHour);
+    QCOMPARE(hours[1].hour, oldHour);
+    QCOMPARE(hours[1].minimum, 4.0);
+    QCOMPARE(hours[1].mean, 7.0);
+    QCOMPARE(hours[1].maximum, 11.0);
+    QCOMPARE(hours[1].count, std::optional<int>(4));
+    QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
 
-    // Again the next day: nothing lost, nothing counted twice.
+    // Again the next day, with a reading for the old hour that came late:
+    // it goes into the hour, nothing is lost or counted twice; the hour ten
+    // years ago is older than that now.
+    QVERIFY(db.store(station, reading(oldHour + 600, 19.0), &problem));
     QVERIFY(db.prune(now + 86400, &problem));
-    QCOMPARE(db.temperatureHours(station).size(), 1);
+    hours = db.temperatureHours(station);
+    QCOMPARE(hours.size(), 1);
+    QCOMPARE(hours[0].count, std::optional<int>(5));
+    QCOMPARE(hours[0].maximum, 19.0);
+    QCOMPARE(hours[0].minimum, 4.0);
+    QCOMPARE(hours[0].mean, (7.0 * 4 + 19.0) / 5);
+    QVERIFY(db.readings(station, 0, oldHour + 3600).isEmpty());
 }
 
-// A file that is no database is set aside with one notice, and a new history
-// begins.
-void HistoryTest::damagedFileSetAside()
+// A history file of an earlier run: readings every minute for two days,
+// checkpointed into the file, as the client leaves it when it ends.
+void writeGoodHistory(const QString &path)
 {
+    HistoryDatabase db(QStringLiteral("good"));
+    QString problem;
+    QVERIFY2(db.open(path, true, &problem) == HistoryDatabase::Opened::Ok, qPrintable(problem));
+    QList<HistoryDatabase::Entry> entries;
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 2 * 86400;
+    for (int minute = 0; minute < 2 * 1440; ++minute)
+        entries << HistoryDatabase::Entry(
+            station, reading(start + minute * 60, minute % 300 / 10.0, 1000.0 + minute % 20));
+    QVERIFY2(db.store(entries, &problem), qPrintable(problem));
+}
+
+// A python3 that holds the history file's write lock, as another program
+// (sqlite3, a backup tool) may, until it is told to let go or for seconds.
+class Locker
+{
+public:
+    Locker(const QString &path, int seconds)
+    {
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sqlite3, sys, time\n"
+                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                      "c.execute('BEGIN EXCLUSIVE')\n"
+                                      "print('locked', flush=True)\n"
+                                      "time.sleep(float(sys.argv[2]))\n"
+                                      "c.execute('COMMIT')\n"),
+                       path, QString::number(seconds)});
+    }
+    ~Locker() { process.waitForFinished(30000); }
+    bool locked()
+    {
+        return process.waitForReadyRead(10000) && process.readAll().startsWith("locked");
+    }
+
+    QProcess process;
+};
+
+void HistoryTest::damagedFiles_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("garbled schema page") << "schema";
+    QTest::newRow("garbled data page") << "data";
+    QTest::newRow("not a database") << "no database";
+    QTest::newRow("zero length") << "empty";
+}
+
+// A file that is damaged or no database at all is set aside with one notice,
+// and a new history begins with the next reading.
+void HistoryTest::damagedFiles()
+{
+    QFETCH(QString, damage);
     History history;
     const QString path = HistoryStore::fileIn(history.dir.path());
+    QByteArray bytes;
+    if (damage == QLatin1String("no database")) {
+        bytes = QByteArray(8192, 'x');
+    } else if (damage != QLatin1String("empty")) {
+        writeGoodHistory(path);
+        if (QTest::currentTestFailed())
+            return;
+        QFile good(path);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        bytes = good.readAll();
+        QVERIFY(bytes.size() > 12 * 4096);
+        QRandomGenerator garbage(7);
+        const auto garble = [&](qsizetype from, qsizetype count) {
+            for (qsizetype i = from; i < from + count; ++i)
+                bytes[i] = char(garbage.bounded(256));
+        };
+        if (damage == QLatin1String("truncated"))
+            bytes.truncate(6000); // as head -c 6000 leaves it
+        else if (damage == QLatin1String("schema"))
+            garble(100, 500); // past the file's header: the table of tables
+        else
+            garble(bytes.size() / 4096 / 2 * 4096, 4096); // a page in the middle
+    }
     {
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, 'x'));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
     }
     QVERIFY(history.open());
     QCOMPARE(history.problems.count(), 1);
     const QString message = history.problems.at(0).at(0).toString();
-    QVERIFY2(message.startsWith(QLatin1String("The history file was damaged: it was set aside as ")),
-             qPrintable(message));
+    QVERIFY2(
+        message.startsWith(QLatin1String("The history file was damaged: it was set aside as ")),
+        qPrintable(message));
     const QStringList aside
         = QDir(history.dir.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(QFileInfo(QDir(history.dir.path()).filePath(aside.first())).size(), 8192);
-    QVERIFY(history.add({reading(QDateTime::currentSecsSinceEpoch(), 1.0)}));
+    QVERIFY2(message.contains(aside.first()), qPrintable(message));
+    QCOMPARE(QFileInfo(QDir(history.dir.path()).filePath(aside.first())).size(), bytes.size());
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(history.add({reading(now, 1.0)}));
+    QCOMPARE(history.store.readings(station, now, now).size(), 1);
     QCOMPARE(history.problems.count(), 1);
+}
+
+// Another program holds the file's lock for longer than SQLite waits: the
+// readings wait and are all written once it lets go, without a word, and
+// today's extremes are there throughout.
+void HistoryTest::lockedByAnotherProgram()
+{
+    History history;
+    QVERIFY(history.open());
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 60;
+    QVERIFY(history.add({reading(start, 5.0)}));
+    QSignalSpy stored(&history.store, &HistoryStore::stored);
+    Locker locker(history.store.path(), 8);
+    QVERIFY(locker.locked());
+    QList<HistoryReading> readings;
+    for (int i = 1; i <= 8; ++i) {
+        readings << reading(start + i, 5.0 + i);
+        history.store.record(station, readings.last());
+        QTest::qWait(500);
+        const HistorySummary summary = HistorySummary::of(
+            history.store, station, readings.last(), QDateTime::fromSecsSinceEpoch(start + i), 0);
+        QVERIFY(summary.high && summary.low);
+        QCOMPARE(summary.low->value, 5.0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(stored.count(), readings.size(), 20000);
+    QCOMPARE(history.store.readings(station, start, start + 8).size(), 9);
+    QCOMPARE(history.problems.count(), 0);
+}
+
+// Readings still waiting when the client ends (here behind another program's
+// lock) are in the file afterwards.
+void HistoryTest::writtenBeforeTheEnd()
+{
+    QTemporaryDir dir;
+    const QString path = HistoryStore::fileIn(dir.path());
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 600;
+    {
+        HistoryStore store(path);
+        QSignalSpy opened(&store, &HistoryStore::opened);
+        store.open();
+        QVERIFY(opened.wait(10000));
+        Locker locker(path, 2);
+        QVERIFY(locker.locked());
+        for (int i = 0; i < 300; ++i)
+            store.record(station, reading(start + i, i / 10.0));
+    }
+    HistoryDatabase db(QStringLiteral("after"));
+    QString problem;
+    QVERIFY2(db.open(path, false, &problem) == HistoryDatabase::Opened::Ok, qPrintable(problem));
+    QCOMPARE(db.readings(station, start, start + 600).size(), 300);
+}
+
+// A history file removed while the client runs: noticed at the next write,
+// told once, and a new one takes that reading.
+void HistoryTest::fileRemovedWhileRunning()
+{
+    History history;
+    QVERIFY(history.open());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(history.add({reading(now - 60, 1.0)}));
+    QVERIFY(QFile::remove(history.store.path()));
+    QSignalSpy opened(&history.store, &HistoryStore::opened);
+    QVERIFY(history.add({reading(now, 2.0)}));
+    QCOMPARE(history.problems.count(), 1);
+    QVERIFY2(history.problems.at(0).at(0).toString().contains(QLatin1String("was removed")),
+             qPrintable(history.problems.at(0).at(0).toString()));
+    QTRY_COMPARE(opened.count(), 1);
+    const QList<HistoryReading> kept = history.store.readings(station, 0, now);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().temperature, 2.0);
+    QVERIFY(QFile::exists(history.store.path()));
+}
+
+// A file of the previous version is brought up to date in place, its
+// readings and summaries kept: it is neither set aside nor emptied.
+void HistoryTest::olderFileBroughtUpToDate()
+{
+    QTemporaryDir dir;
+    const QString path = HistoryStore::fileIn(dir.path());
+    const qint64 hour = at(2026, 11, 1, 10);
+    {
+        // The first version's tables, as its client made them.
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QString columns, summaries;
+        for (const char *each :
+             {"temperature", "humidity", "dew_point", "apparent_temperature", "wind_chill",
+              "pressure", "wind_speed", "gust", "indoor_temperature", "indoor_humidity"}) {
+            columns += QStringLiteral(", %1 REAL").arg(QLatin1String(each));
+            for (const char *part : {"_min", "_mean", "_max"})
+                summaries
+                    += QStringLiteral(", %1%2 REAL").arg(QLatin1String(each), QLatin1String(part));
+        }
+        for (const QString &statement :
+             {QStringLiteral("PRAGMA journal_mode = WAL"),
+              QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)"),
+              QStringLiteral("INSERT INTO meta VALUES ('schema_version', '1')"),
+              QStringLiteral("CREATE TABLE sources (id INTEGER PRIMARY KEY, name TEXT NOT NULL "
+                             "UNIQUE)"),
+              QStringLiteral("INSERT INTO sources VALUES (1, '%1')").arg(station),
+              QStringLiteral("CREATE TABLE readings (source INTEGER NOT NULL, time INTEGER NOT "
+                             "NULL%1, PRIMARY KEY (source, time)) WITHOUT ROWID")
+                  .arg(columns),
+              QStringLiteral("INSERT INTO readings (source, time, temperature) VALUES (1, %1, 4.5)")
+                  .arg(QDateTime::currentSecsSinceEpoch() - 3600),
+              QStringLiteral("CREATE TABLE hourly (source INTEGER NOT NULL, hour INTEGER NOT "
+                             "NULL%1, PRIMARY KEY (source, hour)) WITHOUT ROWID")
+                  .arg(summaries),
+              QStringLiteral("INSERT INTO hourly (source, hour, temperature_min, "
+                             "temperature_mean, temperature_max) VALUES (1, %1, 2, 3, 4)")
+                  .arg(hour)})
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    History history;
+    QVERIFY(QFile::copy(path, HistoryStore::fileIn(history.dir.path())));
+    QVERIFY(history.open());
+    QCOMPARE(history.problems.count(), 0);
+    QCOMPARE(history.store.readings(station, 0, QDateTime::currentSecsSinceEpoch()).size(), 1);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(history.add({reading(now, 6.0)}));
+
+    HistoryDatabase db(QStringLiteral("migrated"));
+    QString problem;
+    QVERIFY(db.open(HistoryStore::fileIn(history.dir.path()), false, &problem)
+            == HistoryDatabase::Opened::Ok);
+    const QList<HistoryDatabase::Hour> hours = db.temperatureHours(station);
+    QCOMPARE(hours.size(), 1);
+    QCOMPARE(hours.first().mean, 3.0);
+    QVERIFY(!hours.first().count); // not counted then
+    QCOMPARE(db.readings(station, 0, now).size(), 2);
+    QVERIFY(QDir(history.dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+}
+
+// A file that a later version of the client wrote is refused before
+// anything is written to it, and the history is off.
+void HistoryTest::laterFileLeftAlone()
+{
+    History history;
+    const QString path = HistoryStore::fileIn(history.dir.path());
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO meta VALUES ('schema_version', '99')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("later"));
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    QVERIFY(!history.open());
+    QCOMPARE(history.problems.count(), 1);
+    QCOMPARE(history.problems.at(0).at(0).toString(),
+             QStringLiteral("The history is off until tarnwick quits: written by a later version "
+                            "(99)"));
+    QCOMPARE(contents(), before);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
 }
 
 void HistoryTest::toolTipLines_data()
@@ -338,9 +624,11 @@ void HistoryTest::toolTipLines_data()
     QTest::addColumn<QString>("units"); // Units/ keys: temperature, pressure
     QTest::addColumn<QString>("extremes");
     QTest::addColumn<QString>("tendency");
-    QTest::newRow("metric") << "celsius,hPa" << "High 12.0°C at %1, low 8.0°C at %2"
+    QTest::newRow("metric") << "celsius,hPa"
+                            << "High 12.0°C at %1, low 8.0°C at %2"
                             << "Pressure falling slowly, -1.2 hPa in 3 h";
-    QTest::newRow("imperial") << "fahrenheit,inHg" << "High 53.6°F at %1, low 46.4°F at %2"
+    QTest::newRow("imperial") << "fahrenheit,inHg"
+                              << "High 53.6°F at %1, low 46.4°F at %2"
                               << "Pressure falling slowly, -0.04 inHg in 3 h";
 }
 

@@ -7,13 +7,15 @@
 
 #include "app/mainwindow.h"
 #include "history/historystore.h"
+#include "history/historywriter.h"
 #include "mainwindowtester.h"
 #include "testdatasource.h"
 #include "testsupport.h"
 
 // The history where it cannot be: without Qt's SQLite driver, and in a folder
 // the user may not write. Either way it is off, with one notice, and the
-// readings show as ever. Each case runs on its own (see CMakeLists.txt):
+// readings show as ever. And on a disk that fills up for a while: the
+// history waits and goes on. Each case runs on its own (see CMakeLists.txt):
 // TARNWICK_TEST_HISTORY_FAULT names it.
 class HistoryFaultsTest : public QObject
 {
@@ -22,14 +24,19 @@ class HistoryFaultsTest : public QObject
 private slots:
     void initTestCase();
     void historyOff();
+    void diskFullForAWhile();
+
+private:
+    QString fault;
 };
 
 void HistoryFaultsTest::initTestCase()
 {
     initClientApplication();
-    const QString fault = qEnvironmentVariable("TARNWICK_TEST_HISTORY_FAULT");
-    QVERIFY2(fault == QLatin1String("no-driver") || fault == QLatin1String("read-only"),
-             "TARNWICK_TEST_HISTORY_FAULT must be no-driver or read-only");
+    fault = qEnvironmentVariable("TARNWICK_TEST_HISTORY_FAULT");
+    QVERIFY2(fault == QLatin1String("no-driver") || fault == QLatin1String("read-only")
+                 || fault == QLatin1String("full-disk"),
+             "TARNWICK_TEST_HISTORY_FAULT must be no-driver, read-only or full-disk");
     if (fault == QLatin1String("no-driver")) {
         // No plugins from here on: the SQLite driver is one.
         QCoreApplication::setLibraryPaths({});
@@ -39,6 +46,8 @@ void HistoryFaultsTest::initTestCase()
 
 void HistoryFaultsTest::historyOff()
 {
+    if (fault == QLatin1String("full-disk"))
+        return;
     const bool readOnly = qEnvironmentVariable("TARNWICK_TEST_HISTORY_FAULT")
                           == QLatin1String("read-only");
     // The settings, and so the history, in a folder of their own (in the
@@ -79,9 +88,64 @@ void HistoryFaultsTest::historyOff()
     source->publish(r);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
              QStringLiteral("8.5°C"));
+    // Nothing made up of today's high and low: the history cannot tell them.
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0.0%"));
     QVERIFY(!tester.history()->isOpen());
     QCOMPARE(notices.count(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("history.sqlite")));
+}
+
+// A disk that fills up while the client runs, and frees up again: the
+// readings wait, the user hears of it once, and they are written once there
+// is room; the history never goes off.
+void HistoryFaultsTest::diskFullForAWhile()
+{
+    if (fault != QLatin1String("full-disk"))
+        return;
+    const QString disk = qEnvironmentVariable("TARNWICK_TEST_SMALL_DISK");
+    QVERIFY2(!disk.isEmpty(), "run through tests/services/small-disk.sh");
+    HistoryStore store(HistoryStore::fileIn(disk));
+    QSignalSpy opened(&store, &HistoryStore::opened);
+    QSignalSpy problems(&store, &HistoryStore::problem);
+    QSignalSpy stored(&store, &HistoryStore::stored);
+    store.open();
+    QVERIFY(opened.wait(10000));
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 3600;
+    const auto record = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            HistoryReading reading;
+            reading.time = start + i;
+            reading.temperature = i / 100.0;
+            reading.pressure = 1000 + i / 1000.0;
+            store.record(QStringLiteral("database localhost:5432/weather TEST1"), reading);
+        }
+    };
+    record(0, 10);
+    QTRY_COMPARE(stored.count(), 10);
+
+    // Fill the disk to the last byte.
+    QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'f');
+    while (filler.write(block) > 0 && filler.flush()) {
+    }
+    filler.write("f", 1);
+    filler.close();
+
+    record(10, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(problems.count(), 1, 20000);
+    const QString message = problems.at(0).at(0).toString();
+    QVERIFY2(message.startsWith(QLatin1String("The history cannot be written just now")),
+             qPrintable(message));
+    QVERIFY(stored.count() < 3010);
+
+    QVERIFY(filler.remove());
+    QTRY_COMPARE_WITH_TIMEOUT(stored.count(), 3010, 30000);
+    QCOMPARE(problems.count(), 1);
+    QCOMPARE(store.readings(QStringLiteral("database localhost:5432/weather TEST1"), start,
+                            start + 3010)
+                 .size(),
+             3010);
 }
 
 QTEST_MAIN(HistoryFaultsTest)

@@ -99,7 +99,7 @@ private:
     void showWindow(const ReadingFormat &format = ReadingFormat())
     {
         window = std::make_unique<HistoryWindow>(*store);
-        window->setView(station, 600, format, 0);
+        window->setView(station, format, 0);
         window->resize(640, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -359,7 +359,8 @@ void JsonDataSourceTest::impossibleValues_data()
         for (const char *value : {"-100", "70"})
             QTest::addRow("%s %s", member, value)
                 << QByteArray(member) << QByteArray(value) << true;
-        for (const char *value : {"-100.1", "70.1", "1.0e400", "-1.0e400"})
+        // 1e39 is beyond a float: checked before it would become one.
+        for (const char *value : {"-100.1", "70.1", "1.0e39", "1.0e400", "-1.0e400"})
             QTest::addRow("%s %s", member, value)
                 << QByteArray(member) << QByteArray(value) << false;
     }
@@ -372,12 +373,12 @@ void JsonDataSourceTest::impossibleValues_data()
     for (const char *value : {"300", "1100"})
         QTest::addRow("absolute_pressure %s", value)
             << QByteArray("absolute_pressure") << QByteArray(value) << true;
-    for (const char *value : {"299.9", "1100.1", "1.0e30", "1.0e400"})
+    for (const char *value : {"299.9", "1100.1", "1.0e30", "1.0e39", "1.0e400"})
         QTest::addRow("absolute_pressure %s", value)
             << QByteArray("absolute_pressure") << QByteArray(value) << false;
     for (const char *member : {"average_wind_speed", "gust_wind_speed"}) {
         QTest::addRow("%s 0", member) << QByteArray(member) << QByteArray("0") << true;
-        for (const char *value : {"-0.1", "-3", "1.0e400"})
+        for (const char *value : {"-0.1", "-3", "1.0e39", "1.0e400"})
             QTest::addRow("%s %s", member, value)
                 << QByteArray(member) << QByteArray(value) << false;
     }
@@ -663,7 +664,8 @@ void JsonDataSourceTest::windowShowsServedDocument()
     QCOMPARE(label("lblTimestamp"), QStringLiteral("3:07 PM"));
     QCOMPARE(label("lblDewPoint"), QStringLiteral("8.9°C"));
     QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("1013.2 hPa"));
-    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1), QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%"));
+    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
+             QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%"));
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
 }
 

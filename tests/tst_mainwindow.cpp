@@ -17,6 +17,7 @@
 #include "mainwindowtester.h"
 #include "settings/settings.h"
 #include "testdatasource.h"
+#include "testclock.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
@@ -84,12 +85,16 @@ struct Fixture
     QString toolTip() const { return tester.trayIcon()->toolTip().section(u'\n', 0, 1); }
     // Where there is no tray (as here, offscreen) balloons reach the status bar too.
     QString balloon() const { return window->statusBar()->currentMessage(); }
+    // Seconds of the late-data timer, each on a clock a second later.
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            clock.advance(1000);
             window->ld_timeout();
+        }
     }
 
+    TestClock clock;
     std::unique_ptr<MainWindow> window;
     MainWindowTester tester;
     TestDataSource *source;
@@ -135,6 +140,7 @@ private slots:
     void noticesOncePerSpell_data();
     void noticesOncePerSpell();
     void lateDataNoticeSchedule();
+    void lateDataByTheClock();
 
     void trayClicks_data();
     void trayClicks();
@@ -601,11 +607,12 @@ void MainWindowTest::errorSlots_data()
     // The reason, where the source learnt one, follows the fixed text.
     QTest::newRow("connection failed")
         << QByteArray("connection_failed") << "Connection refused"
-        << "Database connect failed" << warningIcon
+        << "Database connect failed\nFailed to connect to the database: Connection refused"
+        << warningIcon
         << "Error: Failed to connect to the database: Connection refused" << false;
     QTest::newRow("connection failed, no text")
         << QByteArray("connection_failed") << ""
-        << "Database connect failed" << warningIcon
+        << "Database connect failed\nFailed to connect to the database" << warningIcon
         << "Error: Failed to connect to the database" << false;
     QTest::newRow("database error")
         << QByteArray("unknown_db_error") << "relation \"live_data\" does not exist"
@@ -616,7 +623,8 @@ void MainWindowTest::errorSlots_data()
         << readings << normalIcon << "" << true;
     QTest::newRow("network error")
         << QByteArray("networkError") << "Connection refused"
-        << "Network Error" << warningIcon << "Error: Connection refused" << true;
+        << "Network Error\nConnection refused" << warningIcon << "Error: Connection refused"
+        << true;
     QTest::newRow("network error, no text")
         << QByteArray("networkError") << ""
         << "Network Error" << warningIcon << "" << true;
@@ -648,7 +656,8 @@ void MainWindowTest::errorSlots()
 void MainWindowTest::noticesOncePerSpell_data()
 {
     // "A", "B": the web source's error with that text; "reading": a reading;
-    // "minute": sixty ticks of the late-data timer.
+    // "minute": sixty ticks of the late-data timer; "history": a notice of
+    // the history.
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QStringList>("notices"); // "title: text", late data as "late N"
 
@@ -660,17 +669,24 @@ void MainWindowTest::noticesOncePerSpell_data()
     }
     QTest::newRow("the same error on 30 polls, late data among them")
         << thirtyPolls << QStringList{"Error: A", "late 1", "late 5"};
-    QTest::newRow("alternating errors")
-        << QStringList{"reading", "A", "B", "A", "B"}
-        << QStringList{"Error: A", "Error: B", "Error: A", "Error: B"};
+    // A server answering 500 and 404 by turns is one spell: one notice.
+    QStringList alternating{"reading"};
+    for (int poll = 1; poll <= 10; ++poll)
+        alternating << (poll % 2 ? "A" : "B");
+    QTest::newRow("alternating errors") << alternating << QStringList{"Error: A"};
+    QStringList historyAmong = alternating;
+    historyAmong.insert(4, "history");
+    QTest::newRow("a history notice among them")
+        << historyAmong << QStringList{"Error: A", "History: H"};
     QTest::newRow("a reading in between") << QStringList{"reading", "A", "A", "reading", "A", "A"}
                                           << QStringList{"Error: A", "Error: A"};
     QTest::newRow("before any reading") << QStringList{"A", "A", "A"} << QStringList{"Error: A"};
 }
 
-// An error notice comes once per spell: again only after a reading, or when
-// its text changed; a late-data notice in between changes nothing. What
-// stands stays in the tool tip and (without a tray) in the status bar.
+// An error notice comes once a spell, whatever its texts: again only after a
+// reading; a late-data or history notice in between changes nothing. What
+// stands, the newest error, stays in the tool tip and (without a tray) in
+// the status bar.
 void MainWindowTest::noticesOncePerSpell()
 {
     QFETCH(QStringList, events);
@@ -689,10 +705,12 @@ void MainWindowTest::noticesOncePerSpell()
             f.source->publish(mildDay());
         else if (event == QLatin1String("minute"))
             f.ticks(60);
+        else if (event == QLatin1String("history"))
+            emit f.tester.history()->problem(QStringLiteral("H"));
         else
             f.window->networkError(event);
         if (event == QLatin1String("A") || event == QLatin1String("B")) {
-            QCOMPARE(f.toolTip(), QStringLiteral("Network Error"));
+            QCOMPARE(f.toolTip(), QStringLiteral("Network Error\n") + event);
             QCOMPARE(f.balloon(), QStringLiteral("Error: ") + event);
         }
     }
@@ -729,6 +747,44 @@ void MainWindowTest::lateDataNoticeSchedule()
     minute = 1;
     f.ticks(60);
     QCOMPARE(noticeMinutes.last(), 1);
+}
+
+// Minutes without readings go by the clock: the time of a database outage
+// (while the ticks stopped) and of a machine asleep (the clock jumped)
+// count, and the notice after them tells the true minutes, once.
+void MainWindowTest::lateDataByTheClock()
+{
+    Fixture f;
+    QStringList shown;
+    connect(f.window.get(), &MainWindow::noticeShown, this,
+            [&](const QString &title, const QString &message) {
+                const QRegularExpression late(QStringLiteral("in over (\\d+) minutes"));
+                const QRegularExpressionMatch match = late.match(message);
+                shown << (match.hasMatch() ? QStringLiteral("late ") + match.captured(1)
+                                           : title + QStringLiteral(": ") + message);
+            });
+    const QString late = QStringLiteral("Live data is late: Live data has not been refreshed in "
+                                        "over %1 minutes. Check data update service.");
+    f.tester.lateDataTimer()->start();
+    f.source->publish(mildDay()); // 10:00
+    f.ticks(150);                 // 10:02:30, when the database goes away
+    f.window->connection_failed(QStringLiteral("Connection refused"));
+    QVERIFY(!f.tester.lateDataTimer()->isActive());
+    f.clock.advance(3450 * 1000); // no ticks until 11:00, when it is back
+    f.window->connection_established();
+    QVERIFY(f.tester.lateDataTimer()->isActive());
+    f.ticks(1);
+    QCOMPARE(f.balloon(), late.arg(60));
+    f.ticks(149); // 11:02:30
+    QCOMPARE(f.balloon(), late.arg(62));
+
+    // Three hours asleep, then one tick.
+    f.clock.advance(3 * 3600 * 1000);
+    f.ticks(1);
+    QCOMPARE(f.balloon(), late.arg(242));
+    QCOMPARE(shown,
+             (QStringList{"late 1", "Error: Failed to connect to the database: Connection refused",
+                          "late 60", "late 242"}));
 }
 
 void MainWindowTest::trayClicks_data()

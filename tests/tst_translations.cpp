@@ -23,6 +23,7 @@
 #include "settings/settings.h"
 #include "testdatasource.h"
 #include "testhttpserver.h"
+#include "testclock.h"
 #include "testsupport.h"
 
 namespace {
@@ -162,6 +163,7 @@ void TranslationsTest::clientInSystemLanguage()
     Translations translations;
     QCOMPARE(translations.install(), expected);
 
+    TestClock clock;
     window = std::make_unique<MainWindow>();
     dialog = std::make_unique<SettingsDialog>();
     about = std::make_unique<AboutDialog>();
@@ -171,8 +173,8 @@ void TranslationsTest::clientInSystemLanguage()
     QCOMPARE(tester.trayIcon()->toolTip(), in(expected, trayNoData));
 
     // A notice: the late-data warning (offscreen, it reaches the status bar too).
-    for (int tick = 0; tick < 60; ++tick)
-        window->ld_timeout();
+    clock.advance(60 * 1000);
+    window->ld_timeout();
     QCOMPARE(window->statusBar()->currentMessage(), in(expected, lateNotice));
     QCOMPARE(tester.trayIcon()->toolTip(), in(expected, lateToolTip));
 

@@ -10,6 +10,7 @@
 #include "mainwindowtester.h"
 #include "testdatasource.h"
 #include "testhttpserver.h"
+#include "testclock.h"
 #include "testsupport.h"
 #include "tray/traynumber.h"
 
@@ -169,6 +170,7 @@ void TrayNumberTest::staleNumber()
 // next reading draws it as current again.
 void TrayNumberTest::windowGreysTheNumber()
 {
+    TestClock clock;
     MainWindow window;
     MainWindowTester tester(window);
     auto *source = new TestDataSource;
@@ -187,8 +189,8 @@ void TrayNumberTest::windowGreysTheNumber()
     };
     QCOMPARE(drawn(), expected(false));
 
-    for (int tick = 0; tick < 60; ++tick)
-        window.ld_timeout();
+    clock.advance(60 * 1000);
+    window.ld_timeout();
     QCOMPARE(drawn(), expected(true));
     source->publish(r);
     QCOMPARE(drawn(), expected(false));

@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 
 #include "app/mainwindow.h"
+#include "common/webaddress.h"
 #include "datasource/jsondatasource.h"
+#include "dialogs/settingsdialog.h"
 #include "jsondatasourcetester.h"
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
@@ -39,9 +42,25 @@ private slots:
 
     void passwordInTheSettingsFile();
     void passwordTypedInTheDialog();
+    void hiddenInEveryMessage_data();
+    void hiddenInEveryMessage();
+    void typedInTheDialog_data();
+    void typedInTheDialog();
+    void olderSettingsFiles_data();
+    void olderSettingsFiles();
+    void nonAsciiLoginInUtf8();
 
 private:
     void serveDocument();
+    // live.json only for this login, which the server takes in UTF-8.
+    void serveDocumentTo(const QString &name, const QString &secret);
+    // The URL of the settings file as it stands there.
+    QString storedUrl() const
+    {
+        return QSettings(storePath, QSettings::IniFormat)
+            .value(QStringLiteral("DataSource/url"))
+            .toString();
+    }
     // The station's URL, with user info as given ("alice:pw@", "alice@", "").
     QString url(const QString &userInfo) const
     {
@@ -97,6 +116,14 @@ void UrlPasswordTest::serveDocument()
     TestHttpServer::Response document;
     document.body = R"({"temperature":7.5,"relative_humidity":80})";
     document.authorization = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+    server.serve(livePath, document);
+}
+
+void UrlPasswordTest::serveDocumentTo(const QString &name, const QString &secret)
+{
+    TestHttpServer::Response document;
+    document.body = R"({"temperature":7.5,"relative_humidity":80})";
+    document.authorization = "Basic " + (name + QLatin1Char(':') + secret).toUtf8().toBase64();
     server.serve(livePath, document);
 }
 
@@ -199,6 +226,231 @@ void UrlPasswordTest::passwordTypedInTheDialog()
     QCOMPARE(Settings::getInstance().knownUrlWithPassword(),
              url(user + QLatin1Char(':') + password + QLatin1Char('@')));
     checkNothingShows(window, notices, debug);
+}
+
+void UrlPasswordTest::hiddenInEveryMessage_data()
+{
+    QTest::addColumn<QString>("login");  // as it stands in the URL
+    QTest::addColumn<QString>("name");   // the user, decoded
+    QTest::addColumn<QString>("secret"); // the password, decoded
+    // clang-format off
+    QTest::newRow("ASCII") << "bob:s3cr3t-PW@" << "bob" << "s3cr3t-PW";
+    QTest::newRow("non-ASCII user, encoded") << "b%C3%B6b:Zq9%40Sec@" << "böb" << "Zq9@Sec";
+    QTest::newRow("@ : % and non-ASCII, raw") << "alïce:Zq9@Sec:r%t-ü@" << "alïce" << "Zq9@Sec:r%t-ü";
+    QTest::newRow("/ ? # encoded") << "bob:a%2Fb%3Fc%23d@" << "bob" << "a/b?c#d";
+    QTest::newRow("non-ASCII password, encoded") << "bob:p%C3%A4ss%C3%BCw@" << "bob" << "pässüw";
+    QTest::newRow("an e-mail address as user") << "alice@example.com:Xy7-q@" << "alice@example.com" << "Xy7-q";
+    QTest::newRow("a one-letter password") << "bob:e@" << "bob" << "e";
+    // clang-format on
+}
+
+// Whatever the login holds, and however the URL writes it: the server's 404,
+// 500 and a redirect are told with the address's host and path, never with
+// its user or password, in the notices, the tool tip, the status bar and the
+// log at every level; and a short password garbles no message.
+void UrlPasswordTest::hiddenInEveryMessage()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, name);
+    QFETCH(QString, secret);
+    QVERIFY(Settings::getInstance().setUrl(url(login)));
+    QLoggingCategory::setFilterRules(QStringLiteral("tarnwick.*=true"));
+    const auto quiet = qScopeGuard([this] {
+        QLoggingCategory::setFilterRules(QString());
+        serveDocument();
+    });
+    DebugCapture debug;
+    TestHttpServer::Response missing;
+    missing.status = 404;
+    server.serve(livePath, missing);
+    MainWindow window;
+    MainWindowTester tester(window);
+    QSignalSpy notices(&window, &MainWindow::noticeShown);
+    QStringList seen;
+    const auto answer = [&](const TestHttpServer::Response &response, const QString &said) {
+        server.serve(livePath, response);
+        poll(tester);
+        QTRY_VERIFY2(window.statusBar()->currentMessage().contains(said),
+                     qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY2(window.statusBar()->currentMessage().contains(
+                     QStringLiteral("127.0.0.1:%1/data/").arg(server.port())),
+                 qPrintable(window.statusBar()->currentMessage()));
+        seen << window.statusBar()->currentMessage() << tester.trayIcon()->toolTip();
+    };
+    answer(missing, QStringLiteral("server replied: Not Found"));
+    TestHttpServer::Response failure;
+    failure.status = 500;
+    answer(failure, QStringLiteral("server replied: Internal Server Error"));
+    TestHttpServer::Response moved;
+    moved.status = 302;
+    moved.headers = {{"Location", "/data/moved/live.json"}};
+    answer(moved, QStringLiteral("Redirected to http://127.0.0.1:%1/data/moved/live.json")
+                      .arg(server.port()));
+
+    QCOMPARE(notices.count(), 1);
+    for (const QList<QVariant> &notice : std::as_const(notices))
+        seen << notice.value(0).toString() << notice.value(1).toString();
+    seen << window.windowTitle() << debug.lines();
+    // The login in each form a URL may write it.
+    QStringList forbidden;
+    for (const QString &part : {name, secret}) {
+        forbidden << QString::fromUtf8(QUrl::toPercentEncoding(part))
+                  << QString::fromUtf8(QUrl::toPercentEncoding(part, "@:!$&'()*+,;="));
+        if (part.size() >= 3)
+            forbidden << part;
+    }
+    forbidden << name + QLatin1Char('@') << name + QLatin1Char(':');
+    forbidden.removeAll(QString());
+    for (const QString &text : std::as_const(seen))
+        for (const QString &each : std::as_const(forbidden))
+            QVERIFY2(each.size() < 3 ? !text.contains(each + QLatin1Char('@'))
+                                     : !text.contains(each),
+                     qPrintable(each + QStringLiteral(" in: ") + text));
+    // Nothing scrubbed letter by letter.
+    QVERIFY(seen.first().contains(QLatin1String("Error transferring")));
+}
+
+void UrlPasswordTest::typedInTheDialog_data()
+{
+    QTest::addColumn<QString>("typed");  // %1: the server's port
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("problem"); // the start of what the dialog says
+    // clang-format off
+    QTest::newRow("@ in the password")
+        << "http://bob:Zq9@Sec@127.0.0.1:%1/data/foo/" << "http://bob@127.0.0.1:%1/data/foo/"
+        << "bob" << "Zq9@Sec" << "";
+    QTest::newRow("an e-mail address as user")
+        << "http://alice@example.com:Xy7@127.0.0.1:%1/data/foo/"
+        << "http://alice%40example.com@127.0.0.1:%1/data/foo/" << "alice@example.com" << "Xy7" << "";
+    QTest::newRow("no scheme")
+        << "bob:pw@127.0.0.1:%1/data/foo/" << "" << "" << ""
+        << "The address must begin with http:// or https://";
+    QTest::newRow("a raw / in the password")
+        << "http://bob:a/b@127.0.0.1:%1/data/foo/" << "" << "" << ""
+        << "The address has an “@” after its host";
+    // clang-format on
+}
+
+// The dialog reads a typed URL as a browser would: the password goes to the
+// keyring whole, the settings get the URL without it, and the server gets
+// both. A text that is no address is refused under its field, OK keeps the
+// dialog open, and nothing stored changes.
+void UrlPasswordTest::typedInTheDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    QFETCH(QString, secret);
+    QFETCH(QString, problem);
+    typed = typed.arg(server.port());
+    stored = stored.arg(server.port());
+    QVERIFY(Settings::getInstance().setUrl(url(QStringLiteral("carol:Old-Pw1@"))));
+    const QString before = storedUrl();
+
+    SettingsDialog dialog;
+    dialog.show();
+    dialog.findChild<QRadioButton *>(QStringLiteral("rbWebInterface"))->setChecked(true);
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("UrlLineEdit"));
+    field->setText(typed);
+    field->setModified(true);
+    // Without a keyring, OK says that the password is kept for this run only.
+    ModalDialogCatcher catcher;
+    dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+        ->button(QDialogButtonBox::Ok)
+        ->click();
+    auto *said = dialog.findChild<QLabel *>(QStringLiteral("urlProblemLabel"));
+    if (stored.isEmpty()) {
+        QVERIFY(dialog.isVisible());
+        QVERIFY(said->isVisible());
+        QVERIFY2(said->text().startsWith(problem), qPrintable(said->text()));
+        QCOMPARE(storedUrl(), before);
+        QCOMPARE(Settings::getInstance().knownUrlWithPassword(),
+                 url(QStringLiteral("carol:Old-Pw1@")));
+        return;
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(storedUrl(), stored);
+    QVERIFY(!settingsFile().contains(secret));
+    const QUrl known = WebAddress::entered(*Settings::getInstance().knownUrlWithPassword()).url;
+    QCOMPARE(known.userName(QUrl::FullyDecoded), name);
+    QCOMPARE(known.password(QUrl::FullyDecoded), secret);
+
+    serveDocumentTo(name, secret);
+    const auto restore = qScopeGuard([this] { serveDocument(); });
+    MainWindow window;
+    QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
+                 QStringLiteral("7.5°C"));
+}
+
+void UrlPasswordTest::olderSettingsFiles_data()
+{
+    QTest::addColumn<QString>("older"); // %1: the server's port
+    QTest::addColumn<QString>("name");  // empty: no address
+    QTest::addColumn<QString>("secret");
+    // clang-format off
+    QTest::newRow("@ in the password, raw")
+        << "http://bob:Zq9@Sec@127.0.0.1:%1/data/foo/" << "bob" << "Zq9@Sec";
+    QTest::newRow("non-ASCII, encoded")
+        << "http://b%C3%B6b:Zq9%40Sec@127.0.0.1:%1/data/foo/" << "böb" << "Zq9@Sec";
+    QTest::newRow("a raw / in the password")
+        << "http://bob:a/b@127.0.0.1:%1/data/foo/" << "" << "a/b";
+    QTest::newRow("no scheme") << "bob:Pw-9@127.0.0.1:%1/data/foo/" << "" << "Pw-9";
+    // clang-format on
+}
+
+// An older client's URL with a password: moved to the keyring where it reads
+// as an address (and a keyring takes it), read with it; otherwise left
+// exactly as it is, and the user told once what is wrong, without the password.
+void UrlPasswordTest::olderSettingsFiles()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, name);
+    QFETCH(QString, secret);
+    older = older.arg(server.port());
+    {
+        QSettings store(storePath, QSettings::IniFormat);
+        store.setValue(QStringLiteral("DataSource/url"), older);
+    }
+    const bool address = !name.isEmpty();
+    if (address)
+        serveDocumentTo(name, secret);
+    const auto restore = qScopeGuard([this] { serveDocument(); });
+    MainWindow window;
+    if (address) {
+        QCOMPARE(storedUrl(),
+                 keyring ? WebAddress::entered(older).url.adjusted(QUrl::RemovePassword).toString()
+                         : older);
+        QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
+                     QStringLiteral("7.5°C"));
+        return;
+    }
+    QCOMPARE(storedUrl(), older);
+    // Told as the window was made (offscreen, in the status bar too), and
+    // standing in the tool tip.
+    const QString message = window.statusBar()->currentMessage();
+    QVERIFY2(message.startsWith(QLatin1String("Error: The web interface's address in the "
+                                              "settings cannot be used: ")),
+             qPrintable(message));
+    MainWindowTester tester(window);
+    QVERIFY(tester.trayIcon()->toolTip().endsWith(message.mid(7)));
+    QVERIFY2(!message.contains(secret), qPrintable(message));
+    QVERIFY(!tester.dataSource());
+    QCOMPARE(storedUrl(), older);
+}
+
+// A login beyond ASCII reaches the server in UTF-8.
+void UrlPasswordTest::nonAsciiLoginInUtf8()
+{
+    serveDocumentTo(QStringLiteral("böb"), QStringLiteral("pässwörd"));
+    const auto restore = qScopeGuard([this] { serveDocument(); });
+    QVERIFY(Settings::getInstance().setUrl(url(QStringLiteral("böb:pässwörd@"))));
+    MainWindow window;
+    QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
+                 QStringLiteral("7.5°C"));
+    QCOMPARE(server.requests.last().header("Authorization"),
+             "Basic " + QStringLiteral("böb:pässwörd").toUtf8().toBase64());
 }
 
 QTEST_MAIN(UrlPasswordTest)

@@ -62,6 +62,16 @@
         <source>Falling pressure since %1</source>
         <translation>Fallender Luftdruck seit %1</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a date and a time of day</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <comment>a date without the year</comment>
+        <translation>d.M.</translation>
+    </message>
 </context>
 <context>
     <name>Autostart</name>
@@ -106,6 +116,22 @@
     <message>
         <source>The history is off until tarnwick quits: %1</source>
         <translation>Der Verlauf ist abgeschaltet, bis tarnwick beendet wird: %1</translation>
+    </message>
+    <message>
+        <source>The history file %1 was removed while tarnwick ran: a new one was started</source>
+        <translation>Die Verlaufsdatei %1 wurde gelöscht, während tarnwick lief: eine neue wurde begonnen</translation>
+    </message>
+    <message>
+        <source>The history file %1 was replaced while tarnwick ran: the history goes on in the new one</source>
+        <translation>Die Verlaufsdatei %1 wurde ersetzt, während tarnwick lief: der Verlauf geht in der neuen weiter</translation>
+    </message>
+    <message>
+        <source>Another program has held the history file for over a minute: readings wait and are written once it is free</source>
+        <translation>Ein anderes Programm hält die Verlaufsdatei seit über einer Minute: die Messwerte warten und werden geschrieben, sobald sie frei ist</translation>
+    </message>
+    <message>
+        <source>The history cannot be written just now (%1): readings wait and are written once it can</source>
+        <translation>Der Verlauf kann gerade nicht geschrieben werden (%1): die Messwerte warten und werden geschrieben, sobald es geht</translation>
     </message>
 </context>
 <context>
@@ -181,6 +207,21 @@
         <source>Gusts</source>
         <translation>Böen</translation>
     </message>
+    <message>
+        <source>The history cannot be read just now</source>
+        <translation>Der Verlauf kann gerade nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWriter</name>
+    <message>
+        <source>every new file was damaged at once</source>
+        <translation>jede neue Datei war sofort beschädigt</translation>
+    </message>
+    <message>
+        <source>%1 is damaged (%2) and cannot be set aside</source>
+        <translation>%1 ist beschädigt (%2) und kann nicht beiseitegelegt werden</translation>
+    </message>
 </context>
 <context>
     <name>JsonDataSource</name>
@@ -215,6 +256,10 @@
     <message>
         <source>The server answered with a redirect (HTTP %1) that cannot be followed: %2</source>
         <translation>Der Server antwortete mit einer Weiterleitung (HTTP %1), der nicht gefolgt werden kann: %2</translation>
+    </message>
+    <message>
+        <source>The request to %1 failed (error %2)</source>
+        <translation>Die Anfrage an %1 ist fehlgeschlagen (Fehler %2)</translation>
     </message>
 </context>
 <context>
@@ -358,6 +403,10 @@ Luftfeuchte: %3 (%4 innen)</translation>
         <source>History</source>
         <translation>Verlauf</translation>
     </message>
+    <message>
+        <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
+        <translation>Die Adresse der Weboberfläche in den Einstellungen ist nicht verwendbar: %1. Bitte korrigieren Sie sie in den Einstellungen.</translation>
+    </message>
 </context>
 <context>
     <name>PressureTendency</name>
@@ -459,6 +508,10 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>it is not a settings file</source>
         <translation>die Datei ist keine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>no address is set</source>
+        <translation>es ist keine Adresse eingetragen</translation>
     </message>
 </context>
 <context>
@@ -753,6 +806,29 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>&amp;History</source>
         <translation>&amp;Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>WebAddress</name>
+    <message>
+        <source>The address must begin with http:// or https://</source>
+        <translation>Die Adresse muss mit http:// oder https:// beginnen</translation>
+    </message>
+    <message>
+        <source>The address has an “@” after its host. Write a “/”, “?” or “#” of a password as %2F, %3F or %23, and an “@” in the path as %40.</source>
+        <translation>Die Adresse hat ein „@“ nach dem Host. Schreiben Sie ein „/“, „?“ oder „#“ im Passwort als %2F, %3F oder %23 und ein „@“ im Pfad als %40.</translation>
+    </message>
+    <message>
+        <source>The port after the host is not a number from 1 to 65535. Write a “/”, “?” or “#” of a password as %2F, %3F or %23.</source>
+        <translation>Der Port nach dem Host ist keine Zahl von 1 bis 65535. Schreiben Sie ein „/“, „?“ oder „#“ im Passwort als %2F, %3F oder %23.</translation>
+    </message>
+    <message>
+        <source>The address names no host</source>
+        <translation>Die Adresse nennt keinen Host</translation>
+    </message>
+    <message>
+        <source>This is not a valid web address</source>
+        <translation>Das ist keine gültige Webadresse</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,16 @@
         <source>Falling pressure since %1</source>
         <translation>Baisse de pression depuis %1</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a date and a time of day</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <comment>a date without the year</comment>
+        <translation>d/M</translation>
+    </message>
 </context>
 <context>
     <name>Autostart</name>
@@ -106,6 +116,22 @@
     <message>
         <source>The history is off until tarnwick quits: %1</source>
         <translation>L’historique est désactivé jusqu’à la fermeture de tarnwick&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The history file %1 was removed while tarnwick ran: a new one was started</source>
+        <translation>Le fichier d’historique %1 a été supprimé pendant que tarnwick tournait&#xa0;: un nouveau a été commencé</translation>
+    </message>
+    <message>
+        <source>The history file %1 was replaced while tarnwick ran: the history goes on in the new one</source>
+        <translation>Le fichier d’historique %1 a été remplacé pendant que tarnwick tournait&#xa0;: l’historique continue dans le nouveau</translation>
+    </message>
+    <message>
+        <source>Another program has held the history file for over a minute: readings wait and are written once it is free</source>
+        <translation>Un autre programme bloque le fichier d’historique depuis plus d’une minute&#xa0;: les mesures attendent et seront écrites dès qu’il sera libre</translation>
+    </message>
+    <message>
+        <source>The history cannot be written just now (%1): readings wait and are written once it can</source>
+        <translation>L’historique ne peut pas être écrit pour le moment (%1)&#xa0;: les mesures attendent et seront écrites dès que possible</translation>
     </message>
 </context>
 <context>
@@ -181,6 +207,21 @@
         <source>Gusts</source>
         <translation>Rafales</translation>
     </message>
+    <message>
+        <source>The history cannot be read just now</source>
+        <translation>L’historique ne peut pas être lu pour le moment</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWriter</name>
+    <message>
+        <source>every new file was damaged at once</source>
+        <translation>chaque nouveau fichier était aussitôt endommagé</translation>
+    </message>
+    <message>
+        <source>%1 is damaged (%2) and cannot be set aside</source>
+        <translation>%1 est endommagé (%2) et ne peut pas être mis de côté</translation>
+    </message>
 </context>
 <context>
     <name>JsonDataSource</name>
@@ -215,6 +256,10 @@
     <message>
         <source>The server answered with a redirect (HTTP %1) that cannot be followed: %2</source>
         <translation>Le serveur a répondu par une redirection (HTTP %1) impossible à suivre&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The request to %1 failed (error %2)</source>
+        <translation>La requête vers %1 a échoué (erreur %2)</translation>
     </message>
 </context>
 <context>
@@ -358,6 +403,10 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
         <source>History</source>
         <translation>Historique</translation>
     </message>
+    <message>
+        <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
+        <translation>L’adresse de l’interface web dans les paramètres est inutilisable&#xa0;: %1. Corrigez-la dans les paramètres.</translation>
+    </message>
 </context>
 <context>
     <name>PressureTendency</name>
@@ -459,6 +508,10 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>it is not a settings file</source>
         <translation>ce n’est pas un fichier de paramètres</translation>
+    </message>
+    <message>
+        <source>no address is set</source>
+        <translation>aucune adresse n’est indiquée</translation>
     </message>
 </context>
 <context>
@@ -753,6 +806,29 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>&amp;History</source>
         <translation>&amp;Historique</translation>
+    </message>
+</context>
+<context>
+    <name>WebAddress</name>
+    <message>
+        <source>The address must begin with http:// or https://</source>
+        <translation>L’adresse doit commencer par http:// ou https://</translation>
+    </message>
+    <message>
+        <source>The address has an “@” after its host. Write a “/”, “?” or “#” of a password as %2F, %3F or %23, and an “@” in the path as %40.</source>
+        <translation>L’adresse contient un «&#xa0;@&#xa0;» après l’hôte. Écrivez un «&#xa0;/&#xa0;», «&#xa0;?&#xa0;» ou «&#xa0;#&#xa0;» du mot de passe sous la forme %2F, %3F ou %23, et un «&#xa0;@&#xa0;» du chemin sous la forme %40.</translation>
+    </message>
+    <message>
+        <source>The port after the host is not a number from 1 to 65535. Write a “/”, “?” or “#” of a password as %2F, %3F or %23.</source>
+        <translation>Le port après l’hôte n’est pas un nombre de 1 à 65535. Écrivez un «&#xa0;/&#xa0;», «&#xa0;?&#xa0;» ou «&#xa0;#&#xa0;» du mot de passe sous la forme %2F, %3F ou %23.</translation>
+    </message>
+    <message>
+        <source>The address names no host</source>
+        <translation>L’adresse ne nomme aucun hôte</translation>
+    </message>
+    <message>
+        <source>This is not a valid web address</source>
+        <translation>Ce n’est pas une adresse web valide</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include <QTime>
 
+#include "common/readingformat.h"
+
 #include <array>
 #include <optional>
 
@@ -33,4 +35,17 @@ struct AlertRules
     static double margin(Kind kind);
     // Whether a time of day lies in the quiet hours (which may span midnight).
     bool quietAt(const QTime &time) const;
+
+    // What a threshold is measured in: a temperature, a wind speed, or the
+    // pressure's change.
+    static ReadingFormat::Quantity quantity(Kind kind);
+    // A threshold in the units the user chose; the pressure's is a change,
+    // whose unit has no zero point.
+    static double shownThreshold(const ReadingFormat &format, Kind kind, double metric);
+    // The threshold to keep, in the station's units, for one entered in the
+    // chosen units: values are judged to a tenth of the station's unit, and
+    // the threshold is the tenth from which on a value shown equal to the
+    // entered one crosses it (90.0 °F shown is heat at 90 °F). A pressure
+    // fall is never less than a tenth of a hPa.
+    static double storedThreshold(const ReadingFormat &format, Kind kind, double entered);
 };

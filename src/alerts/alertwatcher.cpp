@@ -55,16 +55,29 @@ std::optional<double> watched(Kind kind, const HistoryReading &reading,
     return value;
 }
 
+// A value as the user sees it: to a tenth of the station's unit. A float
+// reading of 1009.4 hPa is 1009.40002 as a double; compared bare, a fall the
+// tool tip shows as 3.6 hPa would not reach a threshold of 3.6.
+double shown(double value)
+{
+    return std::round(value * 10.0) / 10.0;
+}
+
+// Thresholds are compared to a tenth too, with room for their own binary form.
+constexpr double tolerance = 1e-6;
+
 // Frost is a value at or below its threshold; the others at or above theirs.
 bool crossed(Kind kind, double value, double threshold)
 {
-    return kind == Kind::Frost ? value <= threshold : value >= threshold;
+    return kind == Kind::Frost ? shown(value) <= threshold + tolerance
+                               : shown(value) >= threshold - tolerance;
 }
 
 bool backPastMargin(Kind kind, double value, double threshold)
 {
     const double margin = AlertRules::margin(kind);
-    return kind == Kind::Frost ? value >= threshold + margin : value <= threshold - margin;
+    return kind == Kind::Frost ? shown(value) >= threshold + margin - tolerance
+                               : shown(value) <= threshold - margin + tolerance;
 }
 } // namespace
 
@@ -126,9 +139,13 @@ QList<AlertWatcher::Notice> AlertWatcher::take(const HistoryReading &reading,
         const Kind kind = Kind(index);
         const AlertRules::Rule &rule = rules.rules[kind];
         const std::optional<double> value = watched(kind, reading, pressureChange);
+        std::optional<Event> &event = events[kind];
+        // A fall of the pressure needs a reading three hours before: without
+        // one, nothing shows that it goes on.
+        if (kind == Kind::Pressure && !value)
+            event.reset();
         if (!rule.enabled || !value)
             continue;
-        std::optional<Event> &event = events[kind];
         const bool holds = crossed(kind, *value, rule.threshold);
         if (!event) {
             if (!holds)
@@ -149,13 +166,21 @@ QList<AlertWatcher::Notice> AlertWatcher::take(const HistoryReading &reading,
     return due;
 }
 
-QStringList AlertWatcher::standing(const ReadingFormat &format) const
+QStringList AlertWatcher::standing(const ReadingFormat &format, const QDateTime &now) const
 {
     QStringList lines;
-    for (int kind = 0; kind < AlertRules::kinds; ++kind)
-        if (events[kind])
-            lines << tr(texts[kind].since)
-                         .arg(format.time(QDateTime::fromSecsSinceEpoch(events[kind]->since)));
+    for (int kind = 0; kind < AlertRules::kinds; ++kind) {
+        if (!events[kind])
+            continue;
+        // An event that began on another day says which.
+        const QDateTime since = QDateTime::fromSecsSinceEpoch(events[kind]->since);
+        const QString when = since.date() == now.toLocalTime().date()
+                                 ? format.time(since)
+                                 : tr("%1 %2", "a date and a time of day")
+                                       .arg(since.toString(tr("M/d", "a date without the year")),
+                                            format.time(since));
+        lines << tr(texts[kind].since).arg(when);
+    }
     return lines;
 }
 

@@ -18,8 +18,10 @@
 // starts when its value crosses the threshold and ends only once the value has
 // gone back past it by the rule's margin; its notice is given once, at the
 // start, or where that fell in the quiet hours, at the first reading after
-// them if the condition still holds. Readings without the value, or older
-// than lateAfter, neither start nor end an event. The events that hold are
+// them if the condition still holds. Values are judged as they are shown, to
+// a tenth of the station's unit. Readings without the value, or older than
+// lateAfter, neither start nor end an event; but a fall of the pressure ends
+// when no reading of three hours before shows it any more. The events that hold are
 // its state, kept by the caller across restarts.
 class AlertWatcher
 {
@@ -61,7 +63,7 @@ public:
 
     // The events that hold, for the tool tip ("Frost since 05:12") and the
     // history's marks (when each started, named by its alert).
-    QStringList standing(const ReadingFormat &format) const;
+    QStringList standing(const ReadingFormat &format, const QDateTime &now) const;
     QList<QPair<qint64, QString>> marks() const;
 
     // The state to keep, and the state kept.

@@ -9,9 +9,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <optional>
 
 #include "alerts/alertwatcher.h"
+#include "common/clock.h"
 #include "common/logging.h"
 #include "common/readingformat.h"
 #include "database/databasedatasource.h"
@@ -29,12 +32,6 @@ namespace {
 constexpr int balloonDisplayMs = 10000;
 constexpr int firstPasswordRetryMs = 2000;
 constexpr int maxPasswordRetryMs = 60000;
-constexpr int ticksPerWarning = 60;
-
-// Readings of the web interface come a poll apart; three missed polls are a gap.
-constexpr qint64 webGap = 3 * 48;
-constexpr qint64 databaseGap = 10 * 60;
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -62,6 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     ldTimer = std::make_unique<QTimer>();
     ldTimer->setInterval(1000);
+    lastReadingMs = Clock::elapsedMs();
     connect(ldTimer.get(), &QTimer::timeout, this, &MainWindow::ld_timeout);
 
     passwordRetryTimer = std::make_unique<QTimer>();
@@ -81,8 +79,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The history opens once the window is up: its file never holds up the start.
     history = std::make_unique<HistoryStore>(HistoryStore::fileIn(settings.historyFolder()));
+    // Each fault of the history is told once by the store, apart from the
+    // source's errors.
     connect(history.get(), &HistoryStore::problem, this, [this](const QString &message) {
-        showSourceError(message, tr("History"), nullptr, false);
+        showTrayWarning(message, tr("History"), nullptr, false, true);
     });
     QTimer::singleShot(0, history.get(), &HistoryStore::open);
 
@@ -131,6 +131,16 @@ void MainWindow::connectDataSource()
 
 void MainWindow::connectJsonDataSource()
 {
+    // An address the settings hold that reads as none (an older client's
+    // "@" in a password) is left as it is, and the user told what is wrong.
+    if (const QString problem = Settings::getInstance().urlProblem(); !problem.isEmpty()) {
+        dataSource.reset();
+        showSourceError(tr("The web interface's address in the settings cannot be used: %1. "
+                           "Correct it in the settings.")
+                            .arg(problem),
+                        tr("Error"), QT_TR_NOOP("Network Error"), true);
+        return;
+    }
     // With the password, from the keyring, where the URL names a user.
     const std::optional<QString> url = Settings::getInstance().knownUrlWithPassword();
     if (!url) {
@@ -185,7 +195,6 @@ void MainWindow::connectDatabaseDataSource()
     connect(source, &DatabaseDataSource::database_error, this, &MainWindow::unknown_db_error);
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
     dataSource.reset(source);
-    ldSeconds = 0;
     ldTimer->start();
     setWindowTitle(tr("tarnwick - ") + stationName);
 }
@@ -232,8 +241,7 @@ void MainWindow::showHistory()
 
 void MainWindow::showInHistoryWindow()
 {
-    const bool web = Settings::getInstance().dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE;
-    historyWindow->setView(readingsSource, web ? webGap : databaseGap, readingFormat, dayStartHour);
+    historyWindow->setView(readingsSource, readingFormat, dayStartHour);
     historyWindow->setMarks(alerts.marks());
 }
 
@@ -253,7 +261,7 @@ void MainWindow::liveDataRefreshed()
     statusBar()->clearMessage();
     // Kept, and told of in the tool tip: the day's extremes, the pressure's
     // tendency, the alerts' events.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::wall();
     historySummary = {};
     if (const std::optional<HistoryReading> reading = HistoryReading::from(*shownRecord, now)) {
         historySummary = HistorySummary::of(*history, readingsSource, *reading, now, dayStartHour);
@@ -262,6 +270,7 @@ void MainWindow::liveDataRefreshed()
     }
     showReadingsInTray();
 
+    lastReadingMs = Clock::elapsedMs();
     ldSeconds = 0;
     ldMinutes = 0;
     // Stopped while the database could not be reached; it runs again from the
@@ -352,6 +361,7 @@ void MainWindow::showStartState()
     setWindowTitle(title);
     connectFailed = false;
     showReadingsInTray();
+    lastReadingMs = Clock::elapsedMs();
     ldSeconds = 0;
     ldMinutes = 0;
 }
@@ -372,7 +382,7 @@ QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
          {historySummary.extremesText(readingFormat), historySummary.tendencyText(readingFormat)})
         if (!line.isEmpty())
             text += QLatin1Char('\n') + line;
-    for (const QString &line : alerts.standing(readingFormat))
+    for (const QString &line : alerts.standing(readingFormat, Clock::wall()))
         text += QLatin1Char('\n') + line;
     return text;
 }
@@ -385,17 +395,21 @@ void MainWindow::setTrayToolTip(std::function<QString()> text)
 
 void MainWindow::ld_timeout()
 {
-    if (++ldSeconds != ticksPerWarning)
+    // How long since the last reading, by the clock: the ticks stop while the
+    // machine sleeps and while the database cannot be reached, time does not.
+    const qint64 seconds = std::max<qint64>(0, (Clock::elapsedMs() - lastReadingMs) / 1000);
+    ldSeconds = int(std::min<qint64>(seconds, std::numeric_limits<int>::max()));
+    const auto minutes = unsigned(std::min<qint64>(seconds / 60, UINT_MAX));
+    if (minutes <= ldMinutes)
         return;
-    ++ldMinutes;
+    const bool notify = NoticeSchedule::lateDataNoticeDue(ldMinutes, minutes);
+    ldMinutes = minutes;
     // %n lets a translation use the singular for one minute; the English
     // text keeps its "1 minutes".
     showTrayWarning(tr("Live data has not been refreshed in over %n minutes. "
                        "Check data update service.",
-                       nullptr, int(ldMinutes)),
-                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true,
-                    NoticeSchedule::lateDataNoticeDue(ldMinutes));
-    ldSeconds = 0;
+                       nullptr, int(std::min<unsigned>(minutes, INT_MAX))),
+                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true, notify);
 }
 
 void MainWindow::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
@@ -421,7 +435,10 @@ void MainWindow::showSourceError(const QString &message, const QString &title, c
                                  bool warningIcon)
 {
     showTrayWarning(message, title, toolTip, warningIcon,
-                    !message.isEmpty() && notices.errorNoticeDue(title, message));
+                    !message.isEmpty() && notices.errorNoticeDue());
+    // The tool tip keeps the newest error, though only the spell's first is a notice.
+    if (toolTip && !message.isEmpty())
+        setTrayToolTip([toolTip, message] { return tr(toolTip) + QLatin1Char('\n') + message; });
 }
 
 void MainWindow::connection_failed(QString reason)

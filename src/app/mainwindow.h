@@ -74,7 +74,8 @@ private:
     // stands in the status bar until the next reading either way.
     void showTrayWarning(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon, bool notify);
-    // An error of the source: its notice once per spell.
+    // An error of the source: its notice once a spell; the tool tip, and the
+    // status bar without a tray, keep the newest.
     void showSourceError(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
     // The alerts' notices for a reading, and their state kept where it changed.
@@ -99,8 +100,12 @@ private:
     std::unique_ptr<QTimer> ldTimer;
     bool minimiseToTrayEnabled = true;
     bool closeToTrayEnabled = true;
+    // Seconds since the last reading, and the whole minutes last warned of.
     int ldSeconds = 0;
     unsigned int ldMinutes = 0;
+    // When the last reading arrived (or the count began), on the clock that
+    // counts sleep.
+    qint64 lastReadingMs = 0;
     // The tray says that the database cannot be reached.
     bool connectFailed = false;
     NoticeSchedule notices;

@@ -1,29 +1,30 @@
 #include "noticeschedule.h"
 
-bool NoticeSchedule::errorNoticeDue(const QString &title, const QString &text)
+#include <initializer_list>
+
+bool NoticeSchedule::errorNoticeDue()
 {
-    const QString notice = title + QLatin1Char('\n') + text;
-    if (notice == lastError)
+    if (inSpell)
         return false;
-    lastError = notice;
+    inSpell = true;
     return true;
 }
 
 void NoticeSchedule::readingArrived()
 {
-    lastError.clear();
+    inSpell = false;
 }
 
-bool NoticeSchedule::lateDataNoticeDue(unsigned minutes)
+bool NoticeSchedule::lateDataNoticeDue(unsigned since, unsigned now)
 {
-    switch (minutes) {
-    case 1:
-    case 5:
-    case 15:
-    case 30:
-    case 60:
+    if (now <= since)
+        return false;
+    // Beyond an hour a notice is due every 60 minutes: a whole hour boundary
+    // between the two counts, or one of the first ones.
+    if (now >= 60 && now / 60 > since / 60)
         return true;
-    default:
-        return minutes > 60 && minutes % 60 == 0;
-    }
+    for (unsigned minutes : {1u, 5u, 15u, 30u})
+        if (since < minutes && minutes <= now)
+            return true;
+    return false;
 }

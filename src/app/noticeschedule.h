@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QString>
-
 // Which notices reach the user, so that a client whose source stays down over
-// a weekend does not pile up thousands of them: an error notice once per spell
-// (again only after a reading came in between, or when its text changed), the
-// late-data notice at growing intervals. What stands stays visible elsewhere
-// (the tray's tool tip, the status bar): only the notices are spared.
+// a weekend does not pile up thousands of them: one error notice a spell (a
+// spell lasts until a reading arrives, whatever the errors say meanwhile),
+// the late-data notice at growing intervals. What stands stays visible
+// elsewhere (the tray's tool tip, the status bar): only the notices are spared.
 class NoticeSchedule
 {
 public:
-    // Whether an error notice with this title and text is shown now; it is
-    // taken as shown when the answer is yes.
-    bool errorNoticeDue(const QString &title, const QString &text);
-    // A reading came: the next error notice is shown whatever it says.
+    // Whether an error notice is shown now: only the first of a spell. It
+    // is taken as shown when the answer is yes.
+    bool errorNoticeDue();
+    // A reading came: the spell is over.
     void readingArrived();
-    // Whether the late-data notice is shown after this many whole minutes
-    // without readings: after 1, 5, 15, 30 and 60, then once an hour.
-    static bool lateDataNoticeDue(unsigned minutes);
+    // Whether the late-data notice is due on the way from since to now whole
+    // minutes without readings: it is after 1, 5, 15, 30 and 60, then once
+    // an hour; a count that jumped past several (a machine woken from sleep,
+    // an outage) gives one notice.
+    static bool lateDataNoticeDue(unsigned since, unsigned now);
 
 private:
-    QString lastError;
+    bool inSpell = false;
 };

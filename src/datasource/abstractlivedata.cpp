@@ -3,3 +3,8 @@
 AbstractLiveData::AbstractLiveData()
     : QObject(nullptr)
 {}
+
+QDateTime AbstractLiveData::readingTime() const
+{
+    return getTimestamp();
+}

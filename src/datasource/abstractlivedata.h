@@ -37,4 +37,10 @@ public:
     virtual QDateTime getTimestamp() const = 0;
     // False when the indoor getters carry no real readings.
     virtual bool indoorDataAvailable() const = 0;
+
+    // The moment the readings were taken, by the client's clock, for what is
+    // kept and judged (the history, the alerts): the time stamp where it is
+    // one; a source whose time stamp is only a text to show (the web
+    // interface's time of day, on the station's own clock) says better.
+    virtual QDateTime readingTime() const;
 };

@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
 #include <limits>
 
+#include "common/clock.h"
+#include "common/webaddress.h"
 #include "datasource/livedata.h"
 #include "datasource/readinglimits.h"
 #include "json/json.h"
@@ -21,6 +24,10 @@ const QByteArray userAgent = QByteArrayLiteral("tarnwick-desktop v0.2");
 // live.json is a few hundred bytes; a reply larger than this is no such document.
 constexpr qint64 maxReplyBytes = 1024 * 1024;
 const char tooLargeProperty[] = "tarnwickTooLarge";
+// An age beyond a year is no age of a live reading.
+constexpr double maxKnownAge = 366.0 * 86400.0;
+// Two fetches of one document a poll apart give moments this close.
+constexpr qint64 sameReadingWithinMs = 5000;
 
 // live.json is UTF-8; a document that is not (an old station's Latin-1) still
 // reads, as Latin-1.
@@ -43,12 +50,25 @@ QUrl redirectTarget(const QNetworkReply *reply)
 JsonDataSource::JsonDataSource(QString url, QObject *parent)
     : AbstractDataSource(parent)
 {
-    if (!url.endsWith(u'/'))
-        url.append(u'/');
-    liveDataUrl = url + QStringLiteral("live.json");
-    const QUrl address(liveDataUrl);
-    userInfo = address.userInfo();
-    password = address.password();
+    const WebAddress::Entered entered = WebAddress::entered(url);
+    if (entered.problem.isEmpty()) {
+        liveDataUrl = entered.url;
+        QString path = liveDataUrl.path(QUrl::FullyEncoded);
+        if (!path.endsWith(u'/'))
+            path.append(u'/');
+        liveDataUrl.setPath(path + QStringLiteral("live.json"), QUrl::TolerantMode);
+    } else {
+        // Asked for as it is: the request's error says what is wrong with it.
+        if (!url.endsWith(u'/'))
+            url.append(u'/');
+        liveDataUrl = QUrl(url + QStringLiteral("live.json"));
+    }
+    // Qt would send a login beyond ASCII in Latin-1; servers read UTF-8.
+    requestUrl = liveDataUrl;
+    if (WebAddress::hasNonAsciiLogin(liveDataUrl)) {
+        authorization = WebAddress::basicAuthorization(liveDataUrl);
+        requestUrl = liveDataUrl.adjusted(QUrl::RemoveUserInfo);
+    }
 
     pollTimer = std::make_unique<QTimer>();
     pollTimer->setInterval(pollIntervalMs);
@@ -72,8 +92,10 @@ void JsonDataSource::liveDataPoll()
     if (pendingReply && pendingReply->isRunning())
         pendingReply->abort();
 
-    QNetworkRequest request{QUrl(liveDataUrl)};
+    QNetworkRequest request{requestUrl};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
+    if (!authorization.isEmpty())
+        request.setRawHeader(QByteArrayLiteral("Authorization"), authorization);
     // Redirects are followed as far as Qt's policy finds them no less safe
     // (never from https to http), up to its limit.
     // A server that accepts and never answers would otherwise collect one
@@ -94,34 +116,27 @@ void JsonDataSource::liveDataPoll()
 
 void JsonDataSource::reportError(const QString &message)
 {
-    emit networkError(withoutUserInfo(message));
+    emit networkError(message);
 }
 
-QString JsonDataSource::withoutUserInfo(QString text) const
+QString JsonDataSource::qtMessage(const QNetworkReply *reply) const
 {
-    if (userInfo.isEmpty())
-        return text;
-    // Qt's messages name the address as it was asked for, user and password
-    // included, in one form or another.
-    for (const QUrl::ComponentFormattingOptions form :
-         {QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded),
-          QUrl::ComponentFormattingOptions(QUrl::FullyEncoded),
-          QUrl::ComponentFormattingOptions(QUrl::FullyDecoded)}) {
-        const QString info = QUrl(liveDataUrl).userInfo(form);
-        text.replace(info + QLatin1Char('@'), QString());
-    }
-    if (!password.isEmpty())
-        text.replace(password, QStringLiteral("***"));
-    return text;
+    // Qt's words may name the address as it was asked for, login included:
+    // the address is replaced as a whole by its shown form.
+    return WebAddress::withShownAddresses(
+        reply->errorString(), {liveDataUrl, requestUrl, reply->url(), redirectTarget(reply)},
+        tr("The request to %1 failed (error %2)")
+            .arg(WebAddress::shown(reply->url()))
+            .arg(int(reply->error())));
 }
 
 void JsonDataSource::dataReady(QNetworkReply *reply)
 {
     reply->deleteLater();
     // The address it was sent on to, for the messages, without user and password.
-    const QString target = redirectTarget(reply).toString(QUrl::RemoveUserInfo);
-    const bool redirected = reply->url().adjusted(QUrl::RemoveUserInfo)
-                            != QUrl(liveDataUrl).adjusted(QUrl::RemoveUserInfo);
+    const QString target = WebAddress::shown(redirectTarget(reply));
+    const bool redirected
+        = reply->url().adjusted(QUrl::RemoveUserInfo) != liveDataUrl.adjusted(QUrl::RemoveUserInfo);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->property(tooLargeProperty).toBool()) {
         reportError(tr("The reply from the server is too large"));
@@ -150,15 +165,15 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
         return;
     default:
         if (redirected)
-            reportError(tr("Redirected to %1: %2").arg(target, reply->errorString()));
+            reportError(tr("Redirected to %1: %2").arg(target, qtMessage(reply)));
         else if (status >= 300 && status < 400)
             // A redirect to no target, or to one Qt cannot make a request of.
             reportError(tr("The server answered with a redirect (HTTP %1) that cannot be "
                            "followed: %2")
                             .arg(status)
-                            .arg(reply->errorString()));
+                            .arg(qtMessage(reply)));
         else
-            reportError(reply->errorString());
+            reportError(qtMessage(reply));
         return;
     }
     if (status >= 300 && status < 400) {
@@ -187,8 +202,32 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
         return;
     }
     liveDataJson = received;
+    takeReadingTime(document.toMap(), Clock::wall());
     if (isDataFresh())
         emit liveDataRefreshed();
+}
+
+void JsonDataSource::takeReadingTime(const QVariantMap &document, const QDateTime &arrival)
+{
+    // The document's age is how long ago the station took the readings, by
+    // the server's own clock; the station's time stamp is a time of day on
+    // a clock that may be off or in another zone, so it is only shown.
+    bool isNumber = false;
+    const double age = document.value(QStringLiteral("age")).toDouble(&isNumber);
+    const QString stamp = document.value(QStringLiteral("time_stamp")).toString();
+    if (!isNumber || !std::isfinite(age) || std::abs(age) > maxKnownAge) {
+        readingTime = QDateTime();
+        readingStamp = stamp;
+        return;
+    }
+    const QDateTime taken = arrival.addMSecs(-qint64(std::max(age, 0.0) * 1000.0));
+    // The same document fetched again is the same reading, whatever a
+    // whole-second age makes of the moment.
+    const bool same = readingTime.isValid() && stamp == readingStamp
+                      && std::abs(taken.msecsTo(readingTime)) < sameReadingWithinMs;
+    if (!same)
+        readingTime = QDateTime::fromSecsSinceEpoch(taken.toSecsSinceEpoch());
+    readingStamp = stamp;
 }
 
 QVariantMap JsonDataSource::parsedDocument()
@@ -223,17 +262,18 @@ AbstractLiveData *JsonDataSource::getLiveData()
 
     auto *data = new LiveData;
     data->setWindDirection(member("wind_direction").toString());
-    data->setAverageWindSpeed(windSpeed(float(number("average_wind_speed")), "average_wind_speed"));
-    data->setTemperature(temperature(float(number("temperature")), "temperature"));
-    data->setDewPoint(temperature(float(number("dew_point")), "dew_point"));
-    data->setWindChill(temperature(float(number("wind_chill")), "wind_chill"));
-    data->setGustWindSpeed(windSpeed(float(number("gust_wind_speed")), "gust_wind_speed"));
+    data->setAverageWindSpeed(windSpeed(number("average_wind_speed"), "average_wind_speed"));
+    data->setTemperature(temperature(number("temperature"), "temperature"));
+    data->setDewPoint(temperature(number("dew_point"), "dew_point"));
+    data->setWindChill(temperature(number("wind_chill"), "wind_chill"));
+    data->setGustWindSpeed(windSpeed(number("gust_wind_speed"), "gust_wind_speed"));
     data->setRelativeHumidity(humidity(number("relative_humidity"), "relative_humidity"));
     data->setTimestamp(
         QDateTime::fromString(member("time_stamp").toString(), QStringLiteral("HH:mm:ss")));
     data->setApparentTemperature(
-        temperature(float(number("apparent_temperature")), "apparent_temperature"));
-    data->setAbsolutePressure(pressure(float(number("absolute_pressure")), "absolute_pressure"));
+        temperature(number("apparent_temperature"), "apparent_temperature"));
+    data->setAbsolutePressure(pressure(number("absolute_pressure"), "absolute_pressure"));
     data->setIndoorDataAvailable(false);
+    data->setReadingTime(readingTime);
     return data;
 }

@@ -2,8 +2,10 @@
 
 #include "datasource/abstractdatasource.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <memory>
@@ -35,19 +37,28 @@ private slots:
     void dataReady(QNetworkReply *reply);
 
 private:
-    // Every error leaves through here, without the address's user and password.
+    // Every error leaves through here. Its text is made of the address as it
+    // is shown, never with its user and password.
     void reportError(const QString &message);
-    QString withoutUserInfo(QString text) const;
+    // Qt's words for a failed reply, with the address shown.
+    QString qtMessage(const QNetworkReply *reply) const;
     bool isDataFresh();
+    // When the readings of a document that arrived then were taken.
+    void takeReadingTime(const QVariantMap &document, const QDateTime &arrival);
     // The stored document as a map; reports a document that does not parse.
     QVariantMap parsedDocument();
 
     std::unique_ptr<QTimer> pollTimer;
-    QString liveDataUrl;
-    // The address's user name and password, which no message may show.
-    QString userInfo;
-    QString password;
+    // live.json's address, its login included; the address asked for, and
+    // the Authorization header where the client makes it itself.
+    QUrl liveDataUrl;
+    QUrl requestUrl;
+    QByteArray authorization;
     QString liveDataJson;
+    // The last document's moment of reading (by the client's clock), and its
+    // station's time stamp as given.
+    QDateTime readingTime;
+    QString readingStamp;
     std::unique_ptr<QNetworkAccessManager> networkManager;
     // The request under way, if any: it is given up when the next one is due.
     QPointer<QNetworkReply> pendingReply;

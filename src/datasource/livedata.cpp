@@ -107,3 +107,13 @@ void LiveData::setIndoorDataAvailable(bool value)
 {
     indoorData = value;
 }
+
+QDateTime LiveData::readingTime() const
+{
+    return readingMoment.isValid() ? readingMoment : timestamp;
+}
+
+void LiveData::setReadingTime(const QDateTime &value)
+{
+    readingMoment = value;
+}

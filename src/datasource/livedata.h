@@ -24,6 +24,8 @@ public:
     QString getWindDirection() const override;
     QDateTime getTimestamp() const override;
     bool indoorDataAvailable() const override;
+    // The time stamp, unless a reading time was set.
+    QDateTime readingTime() const override;
 
     void setIndoorTemperature(float value);
     void setIndoorRelativeHumidity(int value);
@@ -38,6 +40,7 @@ public:
     void setWindDirection(const QString &value);
     void setTimestamp(const QDateTime &value);
     void setIndoorDataAvailable(bool value);
+    void setReadingTime(const QDateTime &value);
 
 private:
     float indoorTemperature = 0;
@@ -53,4 +56,5 @@ private:
     QString windDirection;
     QDateTime timestamp;
     bool indoorData = false;
+    QDateTime readingMoment;
 };

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,16 +24,18 @@ bool impossible(double value, double lowest, double highest, const char *name)
     return true;
 }
 
-float checked(float value, double lowest, double highest, const char *name)
+float checked(double value, double lowest, double highest, const char *name)
 {
-    if (std::isnan(value) || !impossible(value, lowest, highest, name))
-        return value;
-    return std::numeric_limits<float>::quiet_NaN();
+    // No float holds more than this: such a value could not even be kept.
+    highest = std::min<double>(highest, std::numeric_limits<float>::max());
+    if (std::isnan(value) || impossible(value, lowest, highest, name))
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(value);
 }
 } // namespace
 
 namespace ReadingLimits {
-float temperature(float celsius, const char *name)
+float temperature(double celsius, const char *name)
 {
     return checked(celsius, lowestTemperature, highestTemperature, name);
 }
@@ -46,12 +49,12 @@ int humidity(double percent, const char *name)
     return int(std::lround(percent));
 }
 
-float pressure(float hectopascals, const char *name)
+float pressure(double hectopascals, const char *name)
 {
     return checked(hectopascals, lowestPressure, highestPressure, name);
 }
 
-float windSpeed(float metresPerSecond, const char *name)
+float windSpeed(double metresPerSecond, const char *name)
 {
     return checked(metresPerSecond, 0.0, std::numeric_limits<double>::infinity(), name);
 }

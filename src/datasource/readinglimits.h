@@ -6,16 +6,18 @@
 // drawn or kept. Each check returns the value, or the missing value (NaN for
 // a float, AbstractLiveData::missingValue for a humidity) and then names the
 // value (by its column in live_data, also its member in live.json) in the
-// debug output. A value already missing passes quietly.
+// debug output. A value already missing passes quietly. Values are taken as
+// doubles and checked before they become floats, which cannot hold a
+// document's 1e39.
 namespace ReadingLimits {
 // Degrees Celsius, -100 to +70: the outdoor, indoor and apparent temperatures,
 // the wind chill and the dew point.
-float temperature(float celsius, const char *name);
+float temperature(double celsius, const char *name);
 // Percent, 0 to 100. Taken as a double, so that a document's 1e12 is caught
 // before it becomes an int.
 int humidity(double percent, const char *name);
 // hPa, 300 to 1100.
-float pressure(float hectopascals, const char *name);
+float pressure(double hectopascals, const char *name);
 // m/s, not below 0.
-float windSpeed(float metresPerSecond, const char *name);
+float windSpeed(double metresPerSecond, const char *name);
 } // namespace ReadingLimits

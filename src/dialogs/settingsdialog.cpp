@@ -5,6 +5,9 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include <cmath>
+
+#include "common/webaddress.h"
 #include "settings/autostart.h"
 #include "settings/settings.h"
 
@@ -12,38 +15,9 @@ namespace {
 using Kind = AlertRules::Kind;
 using Quantity = ReadingFormat::Quantity;
 
-Quantity quantityOf(Kind kind)
-{
-    switch (kind) {
-    case Kind::Frost:
-    case Kind::Heat:
-        return Quantity::Temperature;
-    case Kind::Gust:
-        return Quantity::WindSpeed;
-    case Kind::Pressure:
-        break;
-    }
-    return Quantity::Pressure;
-}
-
 // What a threshold may be, in the station's units.
 constexpr double lowestThreshold[AlertRules::kinds] = {-60, 0, 0, 0.1};
 constexpr double highestThreshold[AlertRules::kinds] = {40, 60, 100, 30};
-
-// A threshold in the chosen unit; the pressure's is a change, whose unit has no zero point.
-double shownThreshold(const ReadingFormat &format, Kind kind, double metric)
-{
-    const Quantity quantity = quantityOf(kind);
-    return kind == Kind::Pressure ? format.inUnit(quantity, metric) - format.inUnit(quantity, 0)
-                                  : format.inUnit(quantity, metric);
-}
-
-double metricThreshold(const ReadingFormat &format, Kind kind, double shown)
-{
-    const Quantity quantity = quantityOf(kind);
-    return kind == Kind::Pressure ? format.toMetric(quantity, shown) - format.toMetric(quantity, 0)
-                                  : format.toMetric(quantity, shown);
-}
 } // namespace
 
 SettingsDialog::SettingsDialog(QWidget *parent)
@@ -51,6 +25,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     , ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
+    ui->urlProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::dialogAccepted);
     for (int index = 0; index < AlertRules::kinds; ++index) {
         const Kind kind = Kind(index);
@@ -81,6 +56,9 @@ void SettingsDialog::changeEvent(QEvent *event)
 
 void SettingsDialog::dialogAccepted()
 {
+    // An address that is none is said under its field, and nothing is stored.
+    if (!urlAcceptable())
+        return;
     writeSettings();
     Settings &settings = Settings::getInstance();
     // Nothing the user entered is lost without a word: what did not reach the
@@ -103,15 +81,31 @@ void SettingsDialog::dialogAccepted()
     const bool databasePasswordUnstored = settings.passwordKeptForThisRunOnly()
                                           && ui->passwordLineEdit->isModified()
                                           && !ui->passwordLineEdit->text().isEmpty();
-    const bool urlPasswordUnstored = settings.urlPasswordKeptForThisRunOnly()
-                                     && ui->UrlLineEdit->isModified()
-                                     && !QUrl(ui->UrlLineEdit->text()).password().isEmpty();
+    const bool urlPasswordUnstored
+        = settings.urlPasswordKeptForThisRunOnly() && ui->UrlLineEdit->isModified()
+          && !WebAddress::entered(ui->UrlLineEdit->text()).url.password().isEmpty();
     if (databasePasswordUnstored || urlPasswordUnstored)
         QMessageBox::warning(this, tr("Password not stored"),
                              tr("The password could not be stored in a keyring (%1). It is kept "
                                 "only until tarnwick quits.")
                                  .arg(settings.passwordProblem()));
     accept();
+}
+
+bool SettingsDialog::urlAcceptable()
+{
+    const QString text = ui->UrlLineEdit->text();
+    // Checked where it is used, or where the user typed one.
+    const bool checked = ui->rbWebInterface->isChecked()
+                         || (ui->UrlLineEdit->isModified() && !text.trimmed().isEmpty());
+    const QString problem = checked ? WebAddress::entered(text).problem : QString();
+    ui->urlProblemLabel->setText(problem);
+    ui->urlProblemLabel->setVisible(!problem.isEmpty());
+    if (problem.isEmpty())
+        return true;
+    ui->tabWidget->setCurrentWidget(ui->dbTab);
+    ui->UrlLineEdit->setFocus();
+    return false;
 }
 
 void SettingsDialog::writeSettings()
@@ -176,16 +170,24 @@ void SettingsDialog::showAlertThresholds()
         const Kind kind = Kind(index);
         QDoubleSpinBox *spinBox = alertSpinBox(kind);
         const QSignalBlocker quiet(spinBox);
-        const Quantity quantity = quantityOf(kind);
+        const Quantity quantity = AlertRules::quantity(kind);
         spinBox->setLocale(ReadingFormat::numberLocale());
         spinBox->setDecimals(format.decimals(quantity));
-        spinBox->setRange(shownThreshold(format, kind, lowestThreshold[kind]),
-                          shownThreshold(format, kind, highestThreshold[kind]));
+        // Only values that can be shown: the smallest pressure fall in inHg
+        // is 0.01, not a 0.1 hPa that would show as 0.00.
+        const double scale = std::pow(10.0, format.decimals(quantity));
+        spinBox->setRange(
+            std::ceil(AlertRules::shownThreshold(format, kind, lowestThreshold[kind]) * scale
+                      - 1e-9)
+                / scale,
+            std::floor(AlertRules::shownThreshold(format, kind, highestThreshold[kind]) * scale
+                       + 1e-9)
+                / scale);
         spinBox->setSingleStep(kind == Kind::Pressure && format.decimals(quantity) > 1 ? 0.01
                                                                                        : 1.0);
         spinBox->setSuffix(kind == Kind::Pressure ? tr("%1 in 3 h").arg(format.unitSuffix(quantity))
                                                   : format.unitSuffix(quantity));
-        spinBox->setValue(shownThreshold(format, kind, alertThresholds[kind]));
+        spinBox->setValue(AlertRules::shownThreshold(format, kind, alertThresholds[kind]));
     }
     const QString timeFormat = ui->clockComboBox->currentIndex() == int(ClockFormat::TwelveHour)
                                    ? QStringLiteral("h:mm AP")
@@ -196,7 +198,7 @@ void SettingsDialog::showAlertThresholds()
 
 void SettingsDialog::alertThresholdEdited(Kind kind, double shown)
 {
-    alertThresholds[kind] = metricThreshold(chosenFormat(), kind, shown);
+    alertThresholds[kind] = AlertRules::storedThreshold(chosenFormat(), kind, shown);
 }
 
 void SettingsDialog::showPasswordState()

@@ -37,6 +37,9 @@ protected slots:
     void loadSettings();
 
 private:
+    // Whether the URL field holds an address (or none is needed); if not, it
+    // says why under the field.
+    bool urlAcceptable();
     // The password field's hint that the keyring did not answer.
     void showPasswordState();
     // The units and clock chosen on the General page, not yet saved.

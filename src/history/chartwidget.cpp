@@ -286,7 +286,11 @@ void ChartWidget::paintEvent(QPaintEvent *)
         const qreal x = positionIn(area, mark.first, lowest).x();
         painter.setPen(QPen(QColor(0xd0, 0x80, 0x00), 1, Qt::DashLine));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        painter.drawText(QPointF(x + 3, area.top() + metrics.ascent()), mark.second);
+        // The label right of the line, or left of it near the right edge.
+        const qreal labelWidth = metrics.horizontalAdvance(mark.second);
+        const qreal labelX = x + 3 + labelWidth <= area.right() ? x + 3 : x - 3 - labelWidth;
+        painter.drawText(QPointF(std::max(labelX, area.left() + 1), area.top() + metrics.ascent()),
+                         mark.second);
     }
 
     // The lines, broken where readings are missing or too far apart. A week

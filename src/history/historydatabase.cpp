@@ -1,5 +1,7 @@
 #include "historydatabase.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,9 +14,35 @@ namespace {
 const char *const valueColumns[]
     = {"temperature", "humidity",   "dew_point", "apparent_temperature", "wind_chill",
        "pressure",    "wind_speed", "gust",      "indoor_temperature",   "indoor_humidity"};
-constexpr int schemaVersion = 1;
-// SQLite's code for a file that is not a database.
-const QString notADatabase = QStringLiteral("26");
+
+// SQLite's primary result codes (the low byte of an extended one).
+enum SqliteCode {
+    sqliteBusy = 5,
+    sqliteLocked = 6,
+    sqliteIoError = 10,
+    sqliteCorrupt = 11,
+    sqliteFull = 13,
+    sqliteProtocol = 15,
+    sqliteNotADatabase = 26,
+};
+
+HistoryDatabase::Fault faultOf(const QSqlError &error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case sqliteCorrupt:
+    case sqliteNotADatabase:
+        return HistoryDatabase::Fault::Damaged;
+    case sqliteBusy:
+    case sqliteLocked:
+        return HistoryDatabase::Fault::Busy;
+    case sqliteIoError:
+    case sqliteFull:
+    case sqliteProtocol:
+        return HistoryDatabase::Fault::Passing;
+    default:
+        return HistoryDatabase::Fault::Lasting;
+    }
+}
 
 double *field(HistoryReading &reading, int index)
 {
@@ -52,6 +80,37 @@ bool known(const char *column)
             return true;
     return false;
 }
+
+void setOk(bool *ok, bool value)
+{
+    if (ok)
+        *ok = value;
+}
+
+// An hour's summary, merged with one more made of late readings: the lower
+// low, the higher high, the mean weighted by the readings in each. (A
+// summary of an older client counts as one reading; its count stays unknown.)
+QString mergedSummaryColumns()
+{
+    QStringList set;
+    for (const char *each : valueColumns) {
+        const QString column = QLatin1String(each);
+        set << QStringLiteral("%1_min = min(coalesce(%1_min, excluded.%1_min), "
+                              "coalesce(excluded.%1_min, %1_min))")
+                   .arg(column)
+            << QStringLiteral("%1_max = max(coalesce(%1_max, excluded.%1_max), "
+                              "coalesce(excluded.%1_max, %1_max))")
+                   .arg(column)
+            << QStringLiteral("%1_mean = CASE WHEN excluded.%1_mean IS NULL THEN %1_mean "
+                              "WHEN %1_mean IS NULL THEN excluded.%1_mean "
+                              "ELSE (%1_mean * coalesce(reading_count, 1) "
+                              "+ excluded.%1_mean * excluded.reading_count) "
+                              "/ (coalesce(reading_count, 1) + excluded.reading_count) END")
+                   .arg(column);
+    }
+    set << QStringLiteral("reading_count = reading_count + excluded.reading_count");
+    return set.join(QStringLiteral(", "));
+}
 } // namespace
 
 HistoryDatabase::HistoryDatabase(const QString &connection)
@@ -69,54 +128,127 @@ HistoryDatabase::~HistoryDatabase()
     QSqlDatabase::removeDatabase(name);
 }
 
+bool HistoryDatabase::failed(const QSqlError &error, QString *problem)
+{
+    lastFault = faultOf(error);
+    // SQLite's own words ("database or disk is full"), without Qt's about the call.
+    if (problem)
+        *problem = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return false;
+}
+
 HistoryDatabase::Opened HistoryDatabase::open(const QString &path, bool writable, QString *problem)
 {
+    lastFault = Fault::None;
+    const auto opened = [this] {
+        return lastFault == Fault::Damaged ? Opened::Damaged : Opened::Failed;
+    };
+    // The client writes a file's first page as it makes it: an empty one
+    // was cut short in the making.
+    const QFileInfo file(path);
+    if (writable && file.exists() && file.size() == 0) {
+        lastFault = Fault::Damaged;
+        *problem = QStringLiteral("the file is empty");
+        return Opened::Damaged;
+    }
     QSqlDatabase db = QSqlDatabase::database(name, false);
     db.setDatabaseName(path);
-    db.setConnectOptions(writable ? QString() : QStringLiteral("QSQLITE_OPEN_READONLY"));
-    const auto failed = [&](const QSqlError &error) {
-        *problem = error.text();
-        return error.nativeErrorCode() == notADatabase ? Opened::NotADatabase : Opened::Failed;
-    };
-    if (!db.open())
-        return failed(db.lastError());
+    // Questions come from the window: another program's lock makes them go
+    // unanswered after a moment rather than hold it up.
+    db.setConnectOptions(writable ? QString()
+                                  : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    if (!db.open()) {
+        failed(db.lastError(), problem);
+        return opened();
+    }
     QSqlQuery query(db);
     if (writable) {
         // A file that is damaged or no database at all shows here.
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")))
-            return failed(query.lastError());
-        if (!query.next() || query.value(0).toString() != QLatin1String("ok")) {
-            *problem = query.value(0).toString();
-            return Opened::NotADatabase;
+        if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+            failed(query.lastError(), problem);
+            return opened();
         }
-        const QStringList setup{
-            QStringLiteral("PRAGMA journal_mode = WAL"),
-            QStringLiteral("PRAGMA synchronous = NORMAL"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)"),
-            QStringLiteral("INSERT OR IGNORE INTO meta VALUES ('schema_version', '%1')")
-                .arg(schemaVersion),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS sources (id INTEGER PRIMARY KEY, "
-                           "name TEXT NOT NULL UNIQUE)"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS readings (source INTEGER NOT NULL, "
-                           "time INTEGER NOT NULL, %1, PRIMARY KEY (source, time)) WITHOUT ROWID")
-                .arg(columnList(QStringLiteral("%1 REAL"))),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS hourly (source INTEGER NOT NULL, "
-                           "hour INTEGER NOT NULL, %1, %2, %3, PRIMARY KEY (source, hour)) "
-                           "WITHOUT ROWID")
-                .arg(columnList(QStringLiteral("%1_min REAL")),
-                     columnList(QStringLiteral("%1_mean REAL")),
-                     columnList(QStringLiteral("%1_max REAL")))};
-        for (const QString &statement : setup)
-            if (!query.exec(statement))
-                return failed(query.lastError());
+        if (!query.next() || query.value(0).toString() != QLatin1String("ok")) {
+            lastFault = Fault::Damaged;
+            *problem = query.value(0).toString();
+            return Opened::Damaged;
+        }
     }
-    // A file of a later version of the client is left to it.
-    if (query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'"))
-        && query.next() && query.value(0).toInt() > schemaVersion) {
-        *problem = QStringLiteral("written by a later version (%1)").arg(query.value(0).toString());
-        return Opened::Failed;
+    // A file of a later version of the client is left to it, untouched.
+    int version = 0;
+    if (!query.exec(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'"))
+        || !query.next()) {
+        failed(query.lastError(), problem);
+        return opened();
     }
+    if (query.value(0).toInt() > 0) {
+        if (!query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'"))) {
+            failed(query.lastError(), problem);
+            return opened();
+        }
+        version = query.next() ? query.value(0).toInt() : 1;
+    }
+    // No statement may hold the file open for reading while it is set up.
+    query.finish();
+    if (version > schemaVersion) {
+        lastFault = Fault::Lasting;
+        *problem = QStringLiteral("written by a later version (%1)").arg(version);
+        return Opened::LaterVersion;
+    }
+    if (writable && !setUp(db, version, problem))
+        return opened();
     return Opened::Ok;
+}
+
+bool HistoryDatabase::setUp(QSqlDatabase &db, int version, QString *problem)
+{
+    QSqlQuery query(db);
+    for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"})
+        if (!query.exec(QLatin1String(pragma)))
+            return failed(query.lastError(), problem);
+    if (version == schemaVersion)
+        return true;
+    QStringList statements;
+    if (version == 0) {
+        statements
+            << QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)")
+            << QStringLiteral("INSERT INTO meta VALUES ('schema_version', '%1')").arg(schemaVersion)
+            << QStringLiteral(
+                   "CREATE TABLE sources (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)")
+            << QStringLiteral("CREATE TABLE readings (source INTEGER NOT NULL, "
+                              "time INTEGER NOT NULL, %1, PRIMARY KEY (source, time)) "
+                              "WITHOUT ROWID")
+                   .arg(columnList(QStringLiteral("%1 REAL")))
+            << QStringLiteral("CREATE TABLE hourly (source INTEGER NOT NULL, "
+                              "hour INTEGER NOT NULL, reading_count INTEGER, %1, %2, %3, "
+                              "PRIMARY KEY (source, hour)) WITHOUT ROWID")
+                   .arg(columnList(QStringLiteral("%1_min REAL")),
+                        columnList(QStringLiteral("%1_mean REAL")),
+                        columnList(QStringLiteral("%1_max REAL")));
+    } else {
+        // Brought up to date in place, in one transaction: until it commits,
+        // the file stays as it was. Hours summed up before kept no count.
+        if (version < 2)
+            statements << QStringLiteral("ALTER TABLE hourly ADD COLUMN reading_count INTEGER");
+        statements << QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
+                          .arg(schemaVersion);
+    }
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(query.lastError(), problem);
+    for (const QString &statement : std::as_const(statements)) {
+        if (!query.exec(statement)) {
+            failed(query.lastError(), problem);
+            query.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        failed(query.lastError(), problem);
+        query.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
 }
 
 qint64 HistoryDatabase::sourceId(const QString &source, bool create, QString *problem) const
@@ -128,8 +260,7 @@ qint64 HistoryDatabase::sourceId(const QString &source, bool create, QString *pr
         query.prepare(QStringLiteral("INSERT OR IGNORE INTO sources (name) VALUES (?)"));
         query.addBindValue(source);
         if (!query.exec()) {
-            if (problem)
-                *problem = query.lastError().text();
+            const_cast<HistoryDatabase *>(this)->failed(query.lastError(), problem);
             return 0;
         }
     }
@@ -144,33 +275,61 @@ qint64 HistoryDatabase::sourceId(const QString &source, bool create, QString *pr
 
 bool HistoryDatabase::store(const QString &source, const HistoryReading &reading, QString *problem)
 {
-    const qint64 id = sourceId(source, true, problem);
-    if (id == 0)
-        return false;
+    return store({Entry(source, reading)}, problem);
+}
+
+bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem)
+{
+    lastFault = Fault::None;
     QSqlQuery query(QSqlDatabase::database(name, false));
-    query.prepare(QStringLiteral("INSERT OR IGNORE INTO readings (source, time, %1) "
-                                 "VALUES (?, ?, %2)")
-                      .arg(columnList(QStringLiteral("%1")),
-                           QStringList(std::size(valueColumns), QStringLiteral("?"))
-                               .join(QStringLiteral(", "))));
-    query.addBindValue(id);
-    query.addBindValue(reading.time);
-    HistoryReading values = reading;
-    for (int i = 0; i < int(std::size(valueColumns)); ++i)
-        query.addBindValue(bound(*field(values, i)));
-    if (!query.exec()) {
-        *problem = query.lastError().text();
+    const auto rollBack = [&] {
+        query.exec(QStringLiteral("ROLLBACK"));
+        // Numbers of sources made in the transaction are gone with it.
+        sources.clear();
         return false;
+    };
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(query.lastError(), problem);
+    QSqlQuery insert(QSqlDatabase::database(name, false));
+    insert.prepare(QStringLiteral("INSERT OR IGNORE INTO readings (source, time, %1) "
+                                  "VALUES (?, ?, %2)")
+                       .arg(columnList(QStringLiteral("%1")),
+                            QStringList(std::size(valueColumns), QStringLiteral("?"))
+                                .join(QStringLiteral(", "))));
+    for (const Entry &entry : entries) {
+        const qint64 id = sourceId(entry.first, true, problem);
+        if (id == 0) {
+            if (lastFault == Fault::None) {
+                lastFault = Fault::Lasting;
+                *problem = QStringLiteral("the source cannot be named in the file");
+            }
+            return rollBack();
+        }
+        insert.addBindValue(id);
+        insert.addBindValue(entry.second.time);
+        HistoryReading values = entry.second;
+        for (int i = 0; i < int(std::size(valueColumns)); ++i)
+            insert.addBindValue(bound(*field(values, i)));
+        if (!insert.exec()) {
+            failed(insert.lastError(), problem);
+            return rollBack();
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        failed(query.lastError(), problem);
+        return rollBack();
     }
     return true;
 }
 
 bool HistoryDatabase::prune(qint64 now, QString *problem)
 {
+    lastFault = Fault::None;
     QSqlDatabase db = QSqlDatabase::database(name, false);
     // Whole hours only, so that no hour is summed up from a part of its readings.
     const qint64 rawCutoff = (now - rawDays * 86400) / 3600 * 3600;
-    const qint64 hourlyCutoff = now - hourlyYears * 365 * 86400;
+    const qint64 hourlyCutoff
+        = QDateTime::fromSecsSinceEpoch(now).addYears(-hourlyYears).toSecsSinceEpoch();
     const QString summaries = columnList(QStringLiteral("min(%1)")) + QStringLiteral(", ")
                               + columnList(QStringLiteral("avg(%1)")) + QStringLiteral(", ")
                               + columnList(QStringLiteral("max(%1)"));
@@ -178,38 +337,43 @@ bool HistoryDatabase::prune(qint64 now, QString *problem)
                                    + columnList(QStringLiteral("%1_mean")) + QStringLiteral(", ")
                                    + columnList(QStringLiteral("%1_max"));
     const QStringList statements{
-        QStringLiteral("INSERT OR IGNORE INTO hourly (source, hour, %1) SELECT source, "
-                       "time - time % 3600, %2 FROM readings WHERE time < %3 "
-                       "GROUP BY source, time - time % 3600")
+        // A reading that came late for an hour summed up already goes into it.
+        QStringLiteral("INSERT INTO hourly (source, hour, reading_count, %1) SELECT source, "
+                       "time - time % 3600, count(*), %2 FROM readings WHERE time < %3 "
+                       "GROUP BY source, time - time % 3600 "
+                       "ON CONFLICT (source, hour) DO UPDATE SET %4")
             .arg(summaryColumns, summaries)
-            .arg(rawCutoff),
+            .arg(rawCutoff)
+            .arg(mergedSummaryColumns()),
         QStringLiteral("DELETE FROM readings WHERE time < %1").arg(rawCutoff),
         QStringLiteral("DELETE FROM hourly WHERE hour < %1").arg(hourlyCutoff)};
-    if (!db.transaction()) {
-        *problem = db.lastError().text();
-        return false;
-    }
     QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(query.lastError(), problem);
     for (const QString &statement : statements) {
         if (!query.exec(statement)) {
-            *problem = query.lastError().text();
-            db.rollback();
+            failed(query.lastError(), problem);
+            query.exec(QStringLiteral("ROLLBACK"));
             return false;
         }
     }
-    if (!db.commit()) {
-        *problem = db.lastError().text();
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        failed(query.lastError(), problem);
+        query.exec(QStringLiteral("ROLLBACK"));
         return false;
     }
+    // What was deleted still takes room in the log until it is checkpointed;
+    // a reader in the way only makes this one smaller.
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return true;
 }
 
-QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 from, qint64 to) const
+QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 from, qint64 to,
+                                                bool *ok) const
 {
     QList<HistoryReading> found;
+    setOk(ok, false);
     const qint64 id = sourceId(source, false, nullptr);
-    if (id == 0)
-        return found;
     QSqlQuery query(QSqlDatabase::database(name, false));
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
@@ -227,16 +391,19 @@ QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 fr
             *field(reading, i) = read(query.value(i + 1));
         found << reading;
     }
+    setOk(ok, !query.lastError().isValid());
     return found;
 }
 
 std::optional<HistoryDatabase::Point> HistoryDatabase::extreme(const QString &source,
                                                                const char *column, qint64 from,
-                                                               qint64 to, bool highest) const
+                                                               qint64 to, bool highest,
+                                                               bool *ok) const
 {
-    const qint64 id = sourceId(source, false, nullptr);
-    if (id == 0 || !known(column))
+    setOk(ok, false);
+    if (!known(column))
         return std::nullopt;
+    const qint64 id = sourceId(source, false, nullptr);
     QSqlQuery query(QSqlDatabase::database(name, false));
     query.prepare(
         QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
@@ -245,18 +412,23 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extreme(const QString &so
     query.addBindValue(id);
     query.addBindValue(from);
     query.addBindValue(to);
-    if (!query.exec() || !query.next())
+    if (!query.exec())
+        return std::nullopt;
+    const bool found = query.next();
+    setOk(ok, !query.lastError().isValid());
+    if (!found)
         return std::nullopt;
     return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
 }
 
 std::optional<HistoryDatabase::Point> HistoryDatabase::nearest(const QString &source,
                                                                const char *column, qint64 time,
-                                                               qint64 within) const
+                                                               qint64 within, bool *ok) const
 {
-    const qint64 id = sourceId(source, false, nullptr);
-    if (id == 0 || !known(column))
+    setOk(ok, false);
+    if (!known(column))
         return std::nullopt;
+    const qint64 id = sourceId(source, false, nullptr);
     QSqlQuery query(QSqlDatabase::database(name, false));
     query.prepare(QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
                                  "AND time <= ? AND %1 IS NOT NULL ORDER BY abs(time - ?), time "
@@ -266,7 +438,11 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::nearest(const QString &so
     query.addBindValue(time - within);
     query.addBindValue(time + within);
     query.addBindValue(time);
-    if (!query.exec() || !query.next())
+    if (!query.exec())
+        return std::nullopt;
+    const bool found = query.next();
+    setOk(ok, !query.lastError().isValid());
+    if (!found)
         return std::nullopt;
     return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
 }
@@ -277,12 +453,15 @@ QList<HistoryDatabase::Hour> HistoryDatabase::temperatureHours(const QString &so
     const qint64 id = sourceId(source, false, nullptr);
     QSqlQuery query(QSqlDatabase::database(name, false));
     query.prepare(QStringLiteral("SELECT hour, temperature_min, temperature_mean, "
-                                 "temperature_max FROM hourly WHERE source = ? ORDER BY hour"));
+                                 "temperature_max, reading_count FROM hourly WHERE source = ? "
+                                 "ORDER BY hour"));
     query.addBindValue(id);
     if (!query.exec())
         return hours;
     while (query.next())
         hours << Hour{query.value(0).toLongLong(), read(query.value(1)), read(query.value(2)),
-                      read(query.value(3))};
+                      read(query.value(3)),
+                      query.value(4).isNull() ? std::nullopt
+                                              : std::optional<int>(query.value(4).toInt())};
     return hours;
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "history/historyreading.h"
 
 class QSqlDatabase;
+class QSqlError;
 
 // The history file through one connection of Qt's SQLite driver: its schema,
 // the readings by source and time, their hourly summaries, and the questions
@@ -18,22 +20,32 @@ class HistoryDatabase
 public:
     // How long raw readings and hourly summaries are kept.
     static constexpr qint64 rawDays = 31;
-    static constexpr qint64 hourlyYears = 10;
+    static constexpr int hourlyYears = 10;
+    // The schema this client writes; an older file is brought up to it.
+    static constexpr int schemaVersion = 2;
 
-    enum class Opened { Ok, NotADatabase, Failed };
+    enum class Opened { Ok, Damaged, LaterVersion, Failed };
+    // What a failed operation met: a damaged file (to set aside), another
+    // program's lock, another fault that passes (a full disk, an I/O error),
+    // or one that lasts (a file or folder that may not be written).
+    enum class Fault { None, Damaged, Busy, Passing, Lasting };
+    // One reading of one source, as a batch of writes carries it.
+    using Entry = QPair<QString, HistoryReading>;
+
     struct Point
     {
         qint64 time = 0;
         double value = 0;
     };
     // Hourly minimum, mean and maximum of the outdoor temperature (the other
-    // values are summed up alike), for checks.
+    // values are summed up alike) and how many readings made them, for checks.
     struct Hour
     {
         qint64 hour = 0;
         double minimum = 0;
         double mean = 0;
         double maximum = 0;
+        std::optional<int> count; // unknown in hours an older client summed up
     };
 
     // connection: a name of its own for this object's connection.
@@ -42,32 +54,44 @@ public:
     HistoryDatabase(const HistoryDatabase &) = delete;
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
 
-    // Opens (and, writable, creates and sets up) the file; problem tells why
-    // not. A file that exists but is no usable history is NotADatabase.
+    // Opens (and, writable, creates, sets up or brings up to date) the file;
+    // problem tells why not. Read-only, it waits for another program's lock
+    // only a moment, so that a question never holds up the window.
     Opened open(const QString &path, bool writable, QString *problem);
+    // The kind of the last failure.
+    Fault fault() const { return lastFault; }
 
-    // A reading of source, once: again at the same time, it is ignored.
+    // Readings, in one transaction: each once (again at the same time, it is
+    // ignored).
+    bool store(const QList<Entry> &entries, QString *problem);
     bool store(const QString &source, const HistoryReading &reading, QString *problem);
-    // Readings older than rawDays go into hourly summaries; summaries older
-    // than hourlyYears go.
+    // Readings older than rawDays go into hourly summaries (a late one into
+    // its hour's); summaries older than hourlyYears go. The log file is
+    // emptied afterwards, so that the files stay near the data's size.
     bool prune(qint64 now, QString *problem);
 
-    // Readings of source between from and to (seconds, both included), in time order.
-    QList<HistoryReading> readings(const QString &source, qint64 from, qint64 to) const;
+    // Readings of source between from and to (seconds, both included), in
+    // time order. ok, where given, tells whether the file could answer.
+    QList<HistoryReading> readings(const QString &source, qint64 from, qint64 to,
+                                   bool *ok = nullptr) const;
     // The highest or lowest value of a column between from and to, the
     // earliest where it came more than once.
     std::optional<Point> extreme(const QString &source, const char *column, qint64 from, qint64 to,
-                                 bool highest) const;
+                                 bool highest, bool *ok = nullptr) const;
     // The value of a column nearest to time, within so many seconds of it.
     std::optional<Point> nearest(const QString &source, const char *column, qint64 time,
-                                 qint64 within) const;
+                                 qint64 within, bool *ok = nullptr) const;
     QList<Hour> temperatureHours(const QString &source) const;
 
 private:
     // The source's number in the file; 0 where it has none (and create is false).
     qint64 sourceId(const QString &source, bool create, QString *problem) const;
+    // Notes the failure's kind and text; always false.
+    bool failed(const QSqlError &error, QString *problem);
+    bool setUp(QSqlDatabase &db, int version, QString *problem);
 
     QString name;
+    Fault lastFault = Fault::None;
     // Looked up once a run.
     mutable QHash<QString, qint64> sources;
 };

@@ -2,6 +2,8 @@
 
 #include "datasource/abstractlivedata.h"
 
+#include <cstdlib>
+
 namespace {
 double percent(int value)
 {
@@ -15,11 +17,17 @@ constexpr int dateOfTimeAlone = 1900;
 std::optional<HistoryReading> HistoryReading::from(const AbstractLiveData &data,
                                                    const QDateTime &now)
 {
-    QDateTime stamp = data.getTimestamp();
+    QDateTime stamp = data.readingTime();
     if (!stamp.isValid())
         return std::nullopt;
     if (stamp.date().year() == dateOfTimeAlone) {
         stamp = QDateTime(now.date(), stamp.time());
+        // In the hour the clocks go back, a time of day comes twice: the
+        // one nearer to now, so that neither reading takes the other's place.
+        const QDateTime again = stamp.addSecs(3600);
+        if (again.date() == stamp.date() && again.time() == stamp.time()
+            && std::abs(again.secsTo(now)) < std::abs(stamp.secsTo(now)))
+            stamp = again;
         // Read just before midnight and received just after: yesterday's.
         if (stamp > now.addSecs(12 * 3600))
             stamp = stamp.addDays(-1);

@@ -24,8 +24,10 @@ struct HistoryReading
     double indoorTemperature = qQNaN();
     double indoorHumidity = qQNaN();
 
-    // A record's values; nothing where it has no time. A time of day alone
-    // (the web interface's) is taken on the day that puts it nearest to now.
+    // A record's values at its reading time; nothing where it has none. A
+    // time of day alone (a web interface's without the document's age) is
+    // taken on the day, and in the autumn's repeated hour at the time, that
+    // puts it nearest to now.
     static std::optional<HistoryReading> from(const AbstractLiveData &data, const QDateTime &now);
 };
 Q_DECLARE_METATYPE(HistoryReading)

@@ -6,7 +6,16 @@
 #include <QThread>
 
 #include "common/logging.h"
-#include "history/historywriter.h"
+
+namespace {
+template<typename T>
+T unanswered(bool *ok, T nothing)
+{
+    if (ok)
+        *ok = false;
+    return nothing;
+}
+} // namespace
 
 QString HistoryStore::fileIn(const QString &folder)
 {
@@ -24,9 +33,10 @@ HistoryStore::~HistoryStore()
 {
     if (!writerThread)
         return;
-    QMetaObject::invokeMethod(writer, &HistoryWriter::stop, Qt::QueuedConnection);
-    // Local writes end in moments; a disk that hangs is not waited for longer.
-    if (!writerThread->wait(2000))
+    QMetaObject::invokeMethod(
+        writer, [writer = writer] { writer->stop(stopWithinMs); }, Qt::QueuedConnection);
+    // A write that SQLite is waiting on may take its own while past the bound.
+    if (!writerThread->wait(stopWithinMs + 6000))
         qCDebug(lcWindow) << "The history's writer did not finish in time";
     else
         delete writerThread;
@@ -50,29 +60,62 @@ void HistoryStore::open()
     writer->moveToThread(writerThread);
     connect(writerThread, &QThread::finished, writer, &QObject::deleteLater);
     connect(writer, &HistoryWriter::opened, this, &HistoryStore::writerOpened);
+    connect(writer, &HistoryWriter::problem, this, &HistoryStore::writerProblem);
     connect(writer, &HistoryWriter::failed, this, &HistoryStore::writerFailed);
     connect(writer, &HistoryWriter::stored, this, &HistoryStore::stored);
     writerThread->start();
     QMetaObject::invokeMethod(writer, &HistoryWriter::open, Qt::QueuedConnection);
 }
 
-void HistoryStore::writerOpened(const QString &setAside)
+void HistoryStore::writerOpened()
 {
     if (off)
         return;
-    reader = std::make_unique<HistoryDatabase>(
+    // A new file (after one set aside or removed) is read through a new connection.
+    reader.reset();
+    auto opening = std::make_unique<HistoryDatabase>(
         QStringLiteral("history-reader-%1").arg(quintptr(this), 0, 16));
     QString why;
-    if (reader->open(filePath, false, &why) != HistoryDatabase::Opened::Ok) {
-        writerFailed(why);
+    if (opening->open(filePath, false, &why) != HistoryDatabase::Opened::Ok) {
+        // The writer has it; questions wait for the next time it opens one.
+        qCDebug(lcWindow) << "The history cannot be read:" << why;
         return;
     }
+    reader = std::move(opening);
     qCDebug(lcWindow) << "History in" << filePath;
-    if (!setAside.isEmpty())
+    emit opened();
+}
+
+void HistoryStore::writerProblem(HistoryWriter::Problem kind, const QString &detail)
+{
+    switch (kind) {
+    case HistoryWriter::Problem::SetAside:
         emit problem(tr("The history file was damaged: it was set aside as %1, and a new one "
                         "was started")
-                         .arg(setAside));
-    emit opened();
+                         .arg(detail));
+        break;
+    case HistoryWriter::Problem::Removed:
+        reader.reset();
+        emit problem(tr("The history file %1 was removed while tarnwick ran: a new one was "
+                        "started")
+                         .arg(detail));
+        break;
+    case HistoryWriter::Problem::Replaced:
+        reader.reset();
+        emit problem(tr("The history file %1 was replaced while tarnwick ran: the history "
+                        "goes on in the new one")
+                         .arg(detail));
+        break;
+    case HistoryWriter::Problem::Locked:
+        emit problem(tr("Another program has held the history file for over a minute: "
+                        "readings wait and are written once it is free"));
+        break;
+    case HistoryWriter::Problem::Unwritable:
+        emit problem(tr("The history cannot be written just now (%1): readings wait and are "
+                        "written once it can")
+                         .arg(detail));
+        break;
+    }
 }
 
 void HistoryStore::writerFailed(const QString &why)
@@ -93,20 +136,26 @@ void HistoryStore::record(const QString &source, const HistoryReading &reading)
                               Q_ARG(HistoryReading, reading));
 }
 
-QList<HistoryReading> HistoryStore::readings(const QString &source, qint64 from, qint64 to) const
+QList<HistoryReading> HistoryStore::readings(const QString &source, qint64 from, qint64 to,
+                                             bool *ok) const
 {
-    return reader ? reader->readings(source, from, to) : QList<HistoryReading>();
+    return reader ? reader->readings(source, from, to, ok)
+                  : unanswered(ok, QList<HistoryReading>());
 }
 
 std::optional<HistoryDatabase::Point> HistoryStore::extreme(const QString &source,
                                                             const char *column, qint64 from,
-                                                            qint64 to, bool highest) const
+                                                            qint64 to, bool highest,
+                                                            bool *ok) const
 {
-    return reader ? reader->extreme(source, column, from, to, highest) : std::nullopt;
+    return reader ? reader->extreme(source, column, from, to, highest, ok)
+                  : unanswered<std::optional<HistoryDatabase::Point>>(ok, std::nullopt);
 }
 
-std::optional<HistoryDatabase::Point>
-HistoryStore::nearest(const QString &source, const char *column, qint64 time, qint64 within) const
+std::optional<HistoryDatabase::Point> HistoryStore::nearest(const QString &source,
+                                                            const char *column, qint64 time,
+                                                            qint64 within, bool *ok) const
 {
-    return reader ? reader->nearest(source, column, time, within) : std::nullopt;
+    return reader ? reader->nearest(source, column, time, within, ok)
+                  : unanswered<std::optional<HistoryDatabase::Point>>(ok, std::nullopt);
 }

@@ -39,10 +39,15 @@ HistorySummary HistorySummary::of(const HistoryStore &store, const QString &sour
     HistorySummary summary;
     const qint64 from = dayStart(now, dayStartHour).toSecsSinceEpoch();
     const qint64 to = std::max(now.toSecsSinceEpoch(), current.time);
-    summary.high = store.extreme(source, "temperature", from, to, true);
-    summary.low = store.extreme(source, "temperature", from, to, false);
-    summary.gust = store.extreme(source, "gust", from, to, true);
-    if (current.time >= from) {
+    // Today's extremes from the file and the reading just shown; where the
+    // file cannot answer, none: the reading alone would make one up.
+    bool answered[3] = {};
+    summary.high = store.extreme(source, "temperature", from, to, true, &answered[0]);
+    summary.low = store.extreme(source, "temperature", from, to, false, &answered[1]);
+    summary.gust = store.extreme(source, "gust", from, to, true, &answered[2]);
+    if (!answered[0] || !answered[1] || !answered[2]) {
+        summary.high = summary.low = summary.gust = std::nullopt;
+    } else if (current.time >= from) {
         summary.high = beyond(summary.high, current.time, current.temperature, true);
         summary.low = beyond(summary.low, current.time, current.temperature, false);
         summary.gust = beyond(summary.gust, current.time, current.gust, true);

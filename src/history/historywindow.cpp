@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include <algorithm>
+
 #include "history/historystore.h"
 #include "history/historysummary.h"
 
@@ -34,11 +36,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 
 HistoryWindow::~HistoryWindow() = default;
 
-void HistoryWindow::setView(const QString &newSource, qint64 newMaxGap,
-                            const ReadingFormat &newFormat, int newDayStartHour)
+void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFormat,
+                            int newDayStartHour)
 {
     source = newSource;
-    maxGap = newMaxGap;
     format = newFormat;
     dayStartHour = newDayStartHour;
     reload();
@@ -65,13 +66,30 @@ void HistoryWindow::changeEvent(QEvent *event)
     }
 }
 
+qint64 HistoryWindow::gapFor(const QList<HistoryReading> &readings)
+{
+    constexpr qint64 shortestGap = 10 * 60;
+    QList<qint64> intervals;
+    for (qsizetype i = 1; i < readings.size(); ++i)
+        intervals << readings[i].time - readings[i - 1].time;
+    if (intervals.isEmpty())
+        return shortestGap;
+    // The usual interval: the median, which a few gaps do not move.
+    const auto middle = intervals.begin() + intervals.size() / 2;
+    std::nth_element(intervals.begin(), middle, intervals.end());
+    return std::max(shortestGap, 3 * *middle);
+}
+
 void HistoryWindow::reload()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 to = now.toSecsSinceEpoch();
     const qint64 from = to - (ui->periodComboBox->currentIndex() == 0 ? 86400 : 7 * 86400);
-    const QList<HistoryReading> readings = store.readings(source, from, to);
+    bool answered = false;
+    const QList<HistoryReading> readings = store.readings(source, from, to, &answered);
 
+    ui->lblEmpty->setText(answered ? tr("No readings recorded yet")
+                                   : tr("The history cannot be read just now"));
     ui->lblEmpty->setVisible(readings.isEmpty());
     for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
         chart->setVisible(!readings.isEmpty());
@@ -98,11 +116,12 @@ void HistoryWindow::reload()
     };
     const bool week = ui->periodComboBox->currentIndex() == 1;
     const ReadingFormat shown = format;
+    const qint64 gap = gapFor(readings);
     const auto setUp = [&](ChartWidget *chart, Quantity quantity, const QString &title,
                            const QList<ChartWidget::Series> &lines) {
         chart->setTitle(QStringLiteral("%1 (%2)").arg(title, shown.unitSymbol(quantity)));
         chart->setTimeRange(from, to);
-        chart->setMaxGap(maxGap);
+        chart->setMaxGap(gap);
         chart->setValueText(
             [shown, quantity](double value) {
                 return ReadingFormat::number(value, shown.decimals(quantity));

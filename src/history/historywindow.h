@@ -27,10 +27,13 @@ public:
     explicit HistoryWindow(HistoryStore &store, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // Whose readings, how far apart two may be before the line breaks, the
-    // units and clock, and the hour today starts at; read once for all four.
-    void setView(const QString &source, qint64 maxGap, const ReadingFormat &format,
-                 int dayStartHour);
+    // Whose readings, the units and clock, and the hour today starts at;
+    // read once for all three.
+    void setView(const QString &source, const ReadingFormat &format, int dayStartHour);
+    // How far apart two readings may be before the line breaks: more than
+    // ten minutes, or three times the station's usual interval where that is
+    // longer (a web interface whose document changes every five minutes).
+    static qint64 gapFor(const QList<HistoryReading> &readings);
     // Alert starts to mark, each with its name.
     void setMarks(const QList<QPair<qint64, QString>> &marks);
     // Reads the history again, now.
@@ -45,7 +48,6 @@ private:
     std::unique_ptr<Ui::HistoryWindow> ui;
     HistoryStore &store;
     QString source;
-    qint64 maxGap = 600;
     ReadingFormat format;
     int dayStartHour = 0;
     // Many readings at once (a burst of notifications) draw once.

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "common/logging.h"
+#include "common/webaddress.h"
 
 namespace {
 const QString keyMinimiseToSysTray = QStringLiteral("General/minimise_to_systray");
@@ -195,8 +196,12 @@ void Settings::setTrayPanel(TrayPanel panel)
 
 QString Settings::readingsSource() const
 {
-    if (dataSourceType() == DS_TYPE_WEB_INTERFACE)
-        return QStringLiteral("web ") + QUrl(url()).adjusted(QUrl::RemoveUserInfo).toString();
+    if (dataSourceType() == DS_TYPE_WEB_INTERFACE) {
+        const WebAddress::Entered address = WebAddress::entered(storedUrl());
+        return QStringLiteral("web ")
+               + (address.problem.isEmpty() ? address.url.adjusted(QUrl::RemoveUserInfo).toString()
+                                            : WebAddress::shown(storedUrl()));
+    }
     return QStringLiteral("database %1:%2/%3 %4")
         .arg(databaseHostName())
         .arg(databasePort())
@@ -235,6 +240,9 @@ AlertRules Settings::alertRules() const
         if (number && std::isfinite(threshold))
             rule.threshold = threshold;
     }
+    // No fall of the pressure is less than a tenth of a hPa: steady is no alert.
+    double &fall = alerts.rules[AlertRules::Pressure].threshold;
+    fall = std::max(fall, 0.1);
     const auto time = [this](const QString &key) -> std::optional<QTime> {
         const QTime time
             = QTime::fromString(settings->value(key).toString(), QStringLiteral("HH:mm"));
@@ -305,35 +313,49 @@ QString Settings::storedUrl() const
 QString Settings::url() const
 {
     const QString stored = storedUrl();
-    const QUrl address(stored);
-    if (address.password().isEmpty())
+    const WebAddress::Entered address = WebAddress::entered(stored);
+    // One that is no address stays as it is, for the user to mend.
+    if (!address.problem.isEmpty() || address.url.password().isEmpty())
         return stored;
-    return address.adjusted(QUrl::RemovePassword).toString();
+    return address.url.adjusted(QUrl::RemovePassword).toString();
 }
 
-void Settings::setUrl(const QString &url)
+QString Settings::urlProblem() const
 {
-    QUrl address(url);
-    const QUrl before(storedUrl());
-    if (!address.password().isEmpty()) {
-        setUrlPassword(address.password());
+    const QString stored = storedUrl();
+    return stored.trimmed().isEmpty() ? QCoreApplication::translate("Settings", "no address is set")
+                                      : WebAddress::entered(stored).problem;
+}
+
+bool Settings::setUrl(const QString &text)
+{
+    const WebAddress::Entered entered = WebAddress::entered(text);
+    if (!entered.problem.isEmpty() && !text.trimmed().isEmpty())
+        return false;
+    QUrl address = entered.url;
+    const QUrl before = WebAddress::entered(storedUrl()).url;
+    // The keyring keeps the password as it is, not as an address encodes it.
+    const QString password = address.password(QUrl::FullyDecoded);
+    if (!password.isEmpty()) {
+        setUrlPassword(password);
         settings->setValue(keyUrl, address.adjusted(QUrl::RemovePassword).toString());
-        return;
+        return true;
     }
     const bool sameUser = !address.userName().isEmpty() && address.userName() == before.userName();
     if (sameUser) {
         // The password an older client left in the URL stays there until the
         // keyring takes it.
         if (!before.password().isEmpty()) {
-            address.setPassword(before.password());
+            address.setPassword(before.password(QUrl::FullyDecoded), QUrl::DecodedMode);
             settings->setValue(keyUrl, address.toString());
-            return;
+            return true;
         }
     } else if (!before.userName().isEmpty() || unstoredUrlPassword) {
         // Not the password of this user, or of none.
         setUrlPassword(QString());
     }
-    settings->setValue(keyUrl, url);
+    settings->setValue(keyUrl, address.isEmpty() ? QString() : address.toString());
+    return true;
 }
 
 void Settings::setUrlPassword(const QString &password)
@@ -351,12 +373,15 @@ void Settings::setUrlPassword(const QString &password)
 std::optional<QString> Settings::knownUrlWithPassword() const
 {
     const QString stored = storedUrl();
-    QUrl address(stored);
+    const WebAddress::Entered entered = WebAddress::entered(stored);
+    if (!entered.problem.isEmpty())
+        return stored;
+    QUrl address = entered.url;
     // No user, or an older client's password still in the settings: no keyring.
     if (address.userName().isEmpty() || !address.password().isEmpty())
-        return stored;
+        return address.toString();
     if (unstoredUrlPassword) {
-        address.setPassword(*unstoredUrlPassword);
+        address.setPassword(*unstoredUrlPassword, QUrl::DecodedMode);
         return address.toString();
     }
     bool answered = true;
@@ -364,22 +389,25 @@ std::optional<QString> Settings::knownUrlWithPassword() const
     if (!answered)
         return std::nullopt;
     if (password)
-        address.setPassword(*password);
+        address.setPassword(*password, QUrl::DecodedMode);
     return address.toString();
 }
 
 void Settings::moveUrlPasswordToKeyring()
 {
-    const QUrl address(storedUrl());
-    if (address.password().isEmpty())
+    // Only an address that reads as one: any other stays exactly as it is
+    // (its problem is told where the source is made).
+    const WebAddress::Entered entered = WebAddress::entered(storedUrl());
+    const QString password = entered.url.password(QUrl::FullyDecoded);
+    if (!entered.problem.isEmpty() || password.isEmpty())
         return;
-    if (!credentials.write(urlPasswordEntryName(), address.password())) {
+    if (!credentials.write(urlPasswordEntryName(), password)) {
         qCDebug(lcSettings) << "The web interface password stays in the settings: the keyring "
                                "did not take it:"
                             << credentials.errorString();
         return;
     }
-    settings->setValue(keyUrl, address.adjusted(QUrl::RemovePassword).toString());
+    settings->setValue(keyUrl, entered.url.adjusted(QUrl::RemovePassword).toString());
     save();
 }
 

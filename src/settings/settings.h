@@ -65,12 +65,18 @@ public:
 
     DataSourceType dataSourceType() const;
     void setDataSourceType(DataSourceType type);
-    // The web interface's URL without its password (a user name stays).
+    // The web interface's URL without its password (a user name stays); one
+    // that is no address as it is stored.
     QString url() const;
-    // Keeps the URL; a password in it goes to the keyring, the settings only
-    // get the URL without it. A URL with the stored user name and no password
-    // keeps the stored password; another user (or none) drops it.
-    void setUrl(const QString &url);
+    // What is wrong with the stored URL, for the user; empty where it is an
+    // address.
+    QString urlProblem() const;
+    // Keeps the URL, read as typed (WebAddress); a password in it goes to
+    // the keyring, the settings only get the URL without it. A URL with the
+    // stored user name and no password keeps the stored password; another
+    // user (or none) drops it. A text that is no address (other than none at
+    // all) changes nothing: false.
+    bool setUrl(const QString &url);
     // The URL with its password, for the requests; nothing where it has a
     // user name and the keyring did not answer in time.
     std::optional<QString> knownUrlWithPassword() const;
@@ -79,7 +85,8 @@ public:
     bool urlPasswordKeptForThisRunOnly() const { return unstoredUrlPassword.has_value(); }
     // A password that an older client left in the URL of the settings goes
     // to the keyring; the settings then keep the URL without it. Nothing
-    // changes where the keyring does not take it.
+    // changes where the keyring does not take it, or where the URL reads as
+    // no address.
     void moveUrlPasswordToKeyring();
 
     QString databaseName() const;

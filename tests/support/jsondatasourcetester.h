@@ -16,7 +16,6 @@ public:
 
     QTimer *pollTimer() const { return source.pollTimer.get(); }
     QNetworkAccessManager *networkManager() const { return source.networkManager.get(); }
-    QString liveDataUrl() const { return source.liveDataUrl; }
     void poll() { source.liveDataPoll(); }
 
 private:
