@@ -162,18 +162,18 @@ void AlertsTest::notices_data()
         << int(Kind::Gust) << 17.0 << QString()
         << Steps{{t(13, 0), 16.0}, {t(13, 1), 17.0}, {t(13, 2), 15.5}, {t(13, 3), 18.0},
                  {t(13, 4), 14.9}, {t(13, 5), 17.5}} << -1
-        << QStringList{"Wind: gusts of 17.0 m/s at 13:01", "Wind: gusts of 17.5 m/s at 13:05"};
+        << QStringList{"Gusts: 17.0\u00a0m/s at 13:01", "Gusts: 17.5\u00a0m/s at 13:05"};
     QTest::newRow("falling pressure")
         << int(Kind::Pressure) << 3.6 << QString()
         << Steps{{t(3, 0), -3.0}, {t(3, 5), -3.6}, {t(3, 10), -2.7}, {t(3, 15), -3.7},
                  {t(4, 0), -2.6}, {t(4, 5), -4.0}} << -1
-        << QStringList{"Falling pressure: -3.6 hPa in 3 h at 03:05",
-                       "Falling pressure: -4.0 hPa in 3 h at 04:05"};
+        << QStringList{"Falling pressure: -3.6\u00a0hPa in 3\u00a0h at 03:05",
+                       "Falling pressure: -4.0\u00a0hPa in 3\u00a0h at 04:05"};
     QTest::newRow("falling pressure, ended when its evidence is gone")
         << int(Kind::Pressure) << 3.6 << QString()
         << Steps{{t(3, 0), -4.0}, {t(3, 5), none}, {t(3, 10), -3.8}} << -1
-        << QStringList{"Falling pressure: -4.0 hPa in 3 h at 03:00",
-                       "Falling pressure: -3.8 hPa in 3 h at 03:10"};
+        << QStringList{"Falling pressure: -4.0\u00a0hPa in 3\u00a0h at 03:00",
+                       "Falling pressure: -3.8\u00a0hPa in 3\u00a0h at 03:10"};
     QTest::newRow("rising pressure, and no tendency yet")
         << int(Kind::Pressure) << 3.6 << QString()
         << Steps{{t(3, 0), none}, {t(3, 5), 5.0}, {t(3, 10), none}} << -1 << QStringList();
@@ -191,7 +191,7 @@ void AlertsTest::notices_data()
     QTest::newRow("quiet hours within a day")
         << int(Kind::Gust) << 17.0 << QStringLiteral("12:00-14:00")
         << Steps{{t(11, 59), 18.0}, {t(12, 0), 12.0}, {t(12, 30), 20.0}, {t(14, 0), 12.0}}
-        << -1 << QStringList{"Wind: gusts of 18.0 m/s at 11:59"};
+        << -1 << QStringList{"Gusts: 18.0\u00a0m/s at 11:59"};
     QTest::newRow("a restart during an event")
         << int(Kind::Frost) << 0.0 << QString()
         << Steps{{t(5, 0), -0.5}, {t(5, 5), -0.7}, {t(5, 10), -0.2}, {t(9, 0), 1.2},
@@ -307,7 +307,8 @@ void AlertsTest::inTheWindow()
         QCOMPARE(client.notices.count(), 1);
         QCOMPARE(client.notices[0][0].toString(), QStringLiteral("Frost"));
         QCOMPARE(client.notices[0][1].toString(), QStringLiteral("Frost: -0.5°C at %1").arg(clock));
-        QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').constLast(),
+        // Second, after the temperature: the most important lines first.
+        QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
                  QStringLiteral("Frost since %1").arg(clock));
         client.source->publish(cold);
         QCOMPARE(client.notices.count(), 1);
@@ -323,16 +324,16 @@ void AlertsTest::inTheWindow()
     cold.temperature = -0.7f;
     client.source->publish(cold);
     QCOMPARE(client.notices.count(), 0);
-    QVERIFY(
-        client.tester.trayIcon()->toolTip().endsWith(QStringLiteral("Frost since %1").arg(clock)));
+    QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
+             QStringLiteral("Frost since %1").arg(clock));
 }
 
 void AlertsTest::floatReadingsAtThresholds_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("units");   // temperature, wind, pressure as in Units/
-    QTest::addColumn<double>("entered");  // the threshold as typed, in those units
-    QTest::addColumn<double>("stored");   // as kept, in the station's units
+    QTest::addColumn<QString>("units");         // temperature, wind, pressure as in Units/
+    QTest::addColumn<double>("entered");        // the threshold as typed, in those units
+    QTest::addColumn<double>("stored");         // as kept, in the station's units
     QTest::addColumn<QList<float>>("readings"); // the value, or for the pressure P then and P now
     QTest::addColumn<bool>("alert");
     // clang-format off
@@ -392,14 +393,13 @@ void AlertsTest::floatReadingsAtThresholds()
     QFETCH(bool, alert);
 
     const QStringList unit = units.split(u',');
-    const ReadingFormat format(
-        unit[0] == QLatin1String("fahrenheit") ? TemperatureUnit::Fahrenheit
-                                               : TemperatureUnit::Celsius,
-        unit[1] == QLatin1String("mph") ? WindSpeedUnit::MilesPerHour
-                                        : WindSpeedUnit::MetresPerSecond,
-        unit[2] == QLatin1String("inHg") ? PressureUnit::InchesOfMercury
-                                         : PressureUnit::Hectopascals,
-        ClockFormat::TwentyFourHour);
+    const ReadingFormat format(unit[0] == QLatin1String("fahrenheit") ? TemperatureUnit::Fahrenheit
+                                                                      : TemperatureUnit::Celsius,
+                               unit[1] == QLatin1String("mph") ? WindSpeedUnit::MilesPerHour
+                                                               : WindSpeedUnit::MetresPerSecond,
+                               unit[2] == QLatin1String("inHg") ? PressureUnit::InchesOfMercury
+                                                                : PressureUnit::Hectopascals,
+                               ClockFormat::TwentyFourHour);
     const double threshold = AlertRules::storedThreshold(format, Kind(kind), entered);
     QVERIFY2(std::abs(threshold - stored) < 1e-9, qPrintable(QString::number(threshold, 'g', 17)));
 
@@ -449,11 +449,10 @@ void AlertsTest::webStationOnItsOwnClock()
     TestClock clock(QDateTime(QDate::currentDate(), QTime(12, 0, 30)));
     const QString stamp
         = clock.now().addSecs(stationAheadMinutes * 60 - 5).toString(QStringLiteral("HH:mm:ss"));
-    server.serve("/x/live.json",
-                 QStringLiteral(R"({"temperature": -1.2, "relative_humidity": 90,)"
-                                R"( "time_stamp": "%1", "age": 5})")
-                     .arg(stamp)
-                     .toUtf8());
+    server.serve("/x/live.json", QStringLiteral(R"({"temperature": -1.2, "relative_humidity": 90,)"
+                                                R"( "time_stamp": "%1", "age": 5})")
+                                     .arg(stamp)
+                                     .toUtf8());
     MainWindow window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
@@ -467,8 +466,7 @@ void AlertsTest::webStationOnItsOwnClock()
     const qint64 taken = clock.now().toSecsSinceEpoch() - 5;
     QCOMPARE(stored.last().at(1).value<HistoryReading>().time, taken);
     // The window shows the station's own time of day.
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTimestamp"))->text(),
-             stamp.left(5));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTimestamp"))->text(), stamp.left(5));
 }
 
 QTEST_MAIN(AlertsTest)

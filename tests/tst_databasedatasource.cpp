@@ -244,7 +244,7 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("17.4°C (21.5°C inside)"));
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("55% (45% inside)"));
     QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
-             QStringLiteral("Temperature: 17.4°C (21.5°C inside)\nHumidity: 55.0% (45.0% inside)"));
+             QStringLiteral("Temperature: 17.4°C (21.5°C inside)\nHumidity: 55% (45% inside)"));
 
     // A column the station left empty is missing, not a zero.
     QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET dew_point = NULL WHERE station_id = 1")));
@@ -314,13 +314,12 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings()
     QCOMPARE(refreshed.count(), station == QLatin1String("TEST1") && !after.isEmpty() ? 1 : 0);
     QCOMPARE(label(window, "lblTemperature"), shown);
     if (refreshed.count() == 0)
-        QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No Data"));
+        QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No data"));
 
     clock.advance(60 * 1000);
     QMetaObject::invokeMethod(&window, "ld_timeout");
     QCOMPARE(window.statusBar()->currentMessage(),
-             QStringLiteral("Live data is late: Live data has not been refreshed in over 1 "
-                            "minutes. Check data update service."));
+             QStringLiteral("Live data is late: ") + lateDataNotice(1));
     QCOMPARE(label(window, "lblTemperature"), shown);
 }
 
@@ -404,7 +403,7 @@ void DatabaseDataSourceTest::serverLateAtStart()
     QVERIFY(tester.dataSource()->isConnected());
     QVERIFY(tester.lateDataTimer()->isActive());
     QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
-             QStringLiteral("Temperature: -3.3°C (21.5°C inside)\nHumidity: 91.0% (45.0% inside)"));
+             QStringLiteral("Temperature: -3.3°C (21.5°C inside)\nHumidity: 91% (45% inside)"));
 }
 
 // The server stops answering the query connection in the middle of a read:
@@ -856,7 +855,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
             QVERIFY(trayPicture() != warning);
         } else {
             QCOMPARE(label(window, "lblTemperature"), QStringLiteral("—"));
-            QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No Data"));
+            QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No data"));
             QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
             QCOMPARE(trayPicture(), warning);
         }

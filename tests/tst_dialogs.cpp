@@ -517,11 +517,11 @@ void DialogsTest::unitsChosenInTheDialog()
         return window.findChild<QLabel *>(QLatin1String(name))->text();
     };
     QCOMPARE(label("lblTemperature"), QStringLiteral("54.2°F"));
-    QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("29.92 inHg"));
-    QCOMPARE(label("lblAverageWindSpeed"), QStringLiteral("19.4 kn"));
+    QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("29.92\u00a0inHg"));
+    QCOMPARE(label("lblAverageWindSpeed"), QStringLiteral("19.4\u00a0kn"));
     QCOMPARE(label("lblTimestamp"), QStringLiteral("15:07"));
     QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
-             QStringLiteral("Temperature: 54.2°F\nHumidity: 80.0%"));
+             QStringLiteral("Temperature: 54.2°F\nHumidity: 80%"));
 
     SettingsDialog again;
     QCOMPARE(child<QComboBox>(again, "temperatureUnitComboBox")->currentIndex(), 1);
@@ -548,13 +548,13 @@ void DialogsTest::alertThresholdsInEachUnit_data()
     QTest::newRow("heat in °C") << "temperature" << "celsius" << "heat" << "32.0°C" << 35.0 << 35.0;
     // Kept as the tenth of the station's unit from which a value shown equal
     // to the one entered crosses it: 22.4 m/s shows as 50.1 mph, 22.3 as 49.9.
-    QTest::newRow("gust in mph") << "wind_speed" << "mph" << "gust" << "38.0 mph" << 50.0 << 22.4;
-    QTest::newRow("gust in knots") << "wind_speed" << "knots" << "gust" << "33.0 kn" << 40.0 << 20.6;
-    QTest::newRow("gust in km/h") << "wind_speed" << "km/h" << "gust" << "61.2 km/h" << 72.0 << 20.0;
-    QTest::newRow("pressure in inHg") << "pressure" << "inHg" << "pressure" << "0.11 inHg in 3 h" << 0.15 << 5.0;
-    QTest::newRow("pressure in mmHg") << "pressure" << "mmHg" << "pressure" << "2.7 mmHg in 3 h" << 3.0 << 4.0;
+    QTest::newRow("gust in mph") << "wind_speed" << "mph" << "gust" << "38.0\u00a0mph" << 50.0 << 22.4;
+    QTest::newRow("gust in knots") << "wind_speed" << "knots" << "gust" << "33.0\u00a0kn" << 40.0 << 20.6;
+    QTest::newRow("gust in km/h") << "wind_speed" << "km/h" << "gust" << "61.2\u00a0km/h" << 72.0 << 20.0;
+    QTest::newRow("pressure in inHg") << "pressure" << "inHg" << "pressure" << "0.11\u00a0inHg in 3\u00a0h" << 0.15 << 5.0;
+    QTest::newRow("pressure in mmHg") << "pressure" << "mmHg" << "pressure" << "2.7\u00a0mmHg in 3\u00a0h" << 3.0 << 4.0;
     // The field goes no lower than 0.01 inHg, a fall of 0.2 hPa, not 0.00.
-    QTest::newRow("pressure in inHg, the least") << "pressure" << "inHg" << "pressure" << "0.11 inHg in 3 h" << 0.0 << 0.2;
+    QTest::newRow("pressure in inHg, the least") << "pressure" << "inHg" << "pressure" << "0.11\u00a0inHg in 3\u00a0h" << 0.0 << 0.2;
     // clang-format on
 }
 
@@ -609,9 +609,11 @@ void DialogsTest::alertsStored()
         // Shown in mph while the dialog is open, then in knots: 38.0 mph, 33.0 kn.
         auto *windUnit = child<QComboBox>(dialog, "windSpeedUnitComboBox");
         windUnit->setCurrentIndex(int(WindSpeedUnit::MilesPerHour));
-        QCOMPARE(child<QDoubleSpinBox>(dialog, "gustSpinBox")->text(), QStringLiteral("38.0 mph"));
+        QCOMPARE(child<QDoubleSpinBox>(dialog, "gustSpinBox")->text(),
+                 QStringLiteral("38.0\u00a0mph"));
         windUnit->setCurrentIndex(int(WindSpeedUnit::Knots));
-        QCOMPARE(child<QDoubleSpinBox>(dialog, "gustSpinBox")->text(), QStringLiteral("33.0 kn"));
+        QCOMPARE(child<QDoubleSpinBox>(dialog, "gustSpinBox")->text(),
+                 QStringLiteral("33.0\u00a0kn"));
         child<QCheckBox>(dialog, "chkFrostAlert")->setChecked(true);
         clickOk(&dialog);
     }

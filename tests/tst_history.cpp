@@ -129,18 +129,18 @@ void HistoryTest::tendency_data()
     QTest::addColumn<QString>("hectopascals");
     QTest::addColumn<QString>("inches");
     // clang-format off
-    QTest::newRow("none") << 0.0 << "steady, 0.0 hPa in 3 h" << "steady, 0.00 inHg in 3 h";
-    QTest::newRow("below a tenth") << 0.04 << "steady, 0.0 hPa in 3 h" << "steady, 0.00 inHg in 3 h";
-    QTest::newRow("a tenth up") << 0.1 << "rising slowly, +0.1 hPa in 3 h" << "rising slowly, 0.00 inHg in 3 h";
-    QTest::newRow("a tenth down, rounded") << -0.06 << "falling slowly, -0.1 hPa in 3 h" << "falling slowly, 0.00 inHg in 3 h";
-    QTest::newRow("slowly, its top") << -1.5 << "falling slowly, -1.5 hPa in 3 h" << "falling slowly, -0.04 inHg in 3 h";
-    QTest::newRow("1.54 is 1.5") << 1.54 << "rising slowly, +1.5 hPa in 3 h" << "rising slowly, +0.04 inHg in 3 h";
-    QTest::newRow("1.56 is 1.6") << 1.56 << "rising, +1.6 hPa in 3 h" << "rising, +0.05 inHg in 3 h";
-    QTest::newRow("changing, its top") << -3.5 << "falling, -3.5 hPa in 3 h" << "falling, -0.10 inHg in 3 h";
-    QTest::newRow("quickly, its bottom") << 3.6 << "rising quickly, +3.6 hPa in 3 h" << "rising quickly, +0.11 inHg in 3 h";
-    QTest::newRow("quickly, its top") << -6.0 << "falling quickly, -6.0 hPa in 3 h" << "falling quickly, -0.18 inHg in 3 h";
-    QTest::newRow("very rapidly") << 6.1 << "rising very rapidly, +6.1 hPa in 3 h" << "rising very rapidly, +0.18 inHg in 3 h";
-    QTest::newRow("a storm") << -12.0 << "falling very rapidly, -12.0 hPa in 3 h" << "falling very rapidly, -0.35 inHg in 3 h";
+    QTest::newRow("none") << 0.0 << "steady, 0.0\u00a0hPa in 3\u00a0h" << "steady, 0.00\u00a0inHg in 3\u00a0h";
+    QTest::newRow("below a tenth") << 0.04 << "steady, 0.0\u00a0hPa in 3\u00a0h" << "steady, 0.00\u00a0inHg in 3\u00a0h";
+    QTest::newRow("a tenth up") << 0.1 << "rising slowly, +0.1\u00a0hPa in 3\u00a0h" << "rising slowly, 0.00\u00a0inHg in 3\u00a0h";
+    QTest::newRow("a tenth down, rounded") << -0.06 << "falling slowly, -0.1\u00a0hPa in 3\u00a0h" << "falling slowly, 0.00\u00a0inHg in 3\u00a0h";
+    QTest::newRow("slowly, its top") << -1.5 << "falling slowly, -1.5\u00a0hPa in 3\u00a0h" << "falling slowly, -0.04\u00a0inHg in 3\u00a0h";
+    QTest::newRow("1.54 is 1.5") << 1.54 << "rising slowly, +1.5\u00a0hPa in 3\u00a0h" << "rising slowly, +0.04\u00a0inHg in 3\u00a0h";
+    QTest::newRow("1.56 is 1.6") << 1.56 << "rising, +1.6\u00a0hPa in 3\u00a0h" << "rising, +0.05\u00a0inHg in 3\u00a0h";
+    QTest::newRow("changing, its top") << -3.5 << "falling, -3.5\u00a0hPa in 3\u00a0h" << "falling, -0.10\u00a0inHg in 3\u00a0h";
+    QTest::newRow("quickly, its bottom") << 3.6 << "rising quickly, +3.6\u00a0hPa in 3\u00a0h" << "rising quickly, +0.11\u00a0inHg in 3\u00a0h";
+    QTest::newRow("quickly, its top") << -6.0 << "falling quickly, -6.0\u00a0hPa in 3\u00a0h" << "falling quickly, -0.18\u00a0inHg in 3\u00a0h";
+    QTest::newRow("very rapidly") << 6.1 << "rising very rapidly, +6.1\u00a0hPa in 3\u00a0h" << "rising very rapidly, +0.18\u00a0inHg in 3\u00a0h";
+    QTest::newRow("a storm") << -12.0 << "falling very rapidly, -12.0\u00a0hPa in 3\u00a0h" << "falling very rapidly, -0.35\u00a0inHg in 3\u00a0h";
     // clang-format on
 }
 
@@ -163,15 +163,15 @@ void HistoryTest::tendencyAndTrendFromTheHistory_data()
     QTest::addColumn<QString>("trend");             // empty: none
     // Each stored reading: pressure 1010 hPa and 10 °C; now 1008.8 hPa and 11.5 °C.
     QTest::newRow("three hours and one ago")
-        << QList<qint64>{180, 60} << "Pressure falling slowly, -1.2 hPa in 3 h"
-        << "Temperature +1.5°C in the last hour";
+        << QList<qint64>{180, 60} << "Pressure falling slowly, -1.2\u00a0hPa in 3\u00a0h"
+        << "Temperature rose 1.5°C in the last hour";
     QTest::newRow("fourteen minutes off")
-        << QList<qint64>{194, 46} << "Pressure falling slowly, -1.2 hPa in 3 h"
-        << "Temperature +1.5°C in the last hour";
+        << QList<qint64>{194, 46} << "Pressure falling slowly, -1.2\u00a0hPa in 3\u00a0h"
+        << "Temperature rose 1.5°C in the last hour";
     QTest::newRow("sixteen minutes off") << QList<qint64>{196, 44} << ""
                                          << "";
     QTest::newRow("less than three hours") << QList<qint64>{120, 60} << ""
-                                           << "Temperature +1.5°C in the last hour";
+                                           << "Temperature rose 1.5°C in the last hour";
     QTest::newRow("nothing before") << QList<qint64>{} << ""
                                     << "";
 }
@@ -258,7 +258,7 @@ void HistoryTest::dayExtremes()
         history.store, station, reading(now.toSecsSinceEpoch(), 2.0), now, startHour);
     QCOMPARE(summary.extremesText(format), extremes);
     QCOMPARE(summary.gustText(format),
-             startHour == 0 ? QStringLiteral("Highest gust 9.5 m/s at 00:30") : QString());
+             startHour == 0 ? QStringLiteral("Highest gust 9.5\u00a0m/s at 00:30") : QString());
 }
 
 // A reading seen again is not stored twice; one that comes late goes to its
@@ -626,10 +626,10 @@ void HistoryTest::toolTipLines_data()
     QTest::addColumn<QString>("tendency");
     QTest::newRow("metric") << "celsius,hPa"
                             << "High 12.0°C at %1, low 8.0°C at %2"
-                            << "Pressure falling slowly, -1.2 hPa in 3 h";
+                            << "Pressure falling slowly, -1.2\u00a0hPa in 3\u00a0h";
     QTest::newRow("imperial") << "fahrenheit,inHg"
                               << "High 53.6°F at %1, low 46.4°F at %2"
-                              << "Pressure falling slowly, -0.04 inHg in 3 h";
+                              << "Pressure falling slowly, -0.04\u00a0inHg in 3\u00a0h";
 }
 
 // The tray's tool tip: the readings, then today's high and low with their

@@ -48,8 +48,8 @@ void HistoryFaultsTest::historyOff()
 {
     if (fault == QLatin1String("full-disk"))
         return;
-    const bool readOnly = qEnvironmentVariable("TARNWICK_TEST_HISTORY_FAULT")
-                          == QLatin1String("read-only");
+    const bool readOnly
+        = qEnvironmentVariable("TARNWICK_TEST_HISTORY_FAULT") == QLatin1String("read-only");
     // The settings, and so the history, in a folder of their own (in the
     // working directory: an ordinary user may not write elsewhere).
     QTemporaryDir dir(QDir::current().filePath(QStringLiteral("history-XXXXXX")));
@@ -77,7 +77,8 @@ void HistoryFaultsTest::historyOff()
     QVERIFY2(message.startsWith(QLatin1String("The history is off until tarnwick quits: ")),
              qPrintable(message));
     if (!readOnly)
-        QVERIFY2(message.endsWith(QLatin1String("(Debian: libqt6sql6-sqlite)")), qPrintable(message));
+        QVERIFY2(message.endsWith(QLatin1String("(Debian: libqt6sql6-sqlite)")),
+                 qPrintable(message));
 
     // The readings show; no second notice comes.
     TestDataSource::Readings r;
@@ -89,7 +90,7 @@ void HistoryFaultsTest::historyOff()
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
              QStringLiteral("8.5°C"));
     // Nothing made up of today's high and low: the history cannot tell them.
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0.0%"));
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0%"));
     QVERIFY(!tester.history()->isOpen());
     QCOMPARE(notices.count(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("history.sqlite")));
@@ -142,10 +143,10 @@ void HistoryFaultsTest::diskFullForAWhile()
     QVERIFY(filler.remove());
     QTRY_COMPARE_WITH_TIMEOUT(stored.count(), 3010, 30000);
     QCOMPARE(problems.count(), 1);
-    QCOMPARE(store.readings(QStringLiteral("database localhost:5432/weather TEST1"), start,
-                            start + 3010)
-                 .size(),
-             3010);
+    QCOMPARE(
+        store.readings(QStringLiteral("database localhost:5432/weather TEST1"), start, start + 3010)
+            .size(),
+        3010);
 }
 
 QTEST_MAIN(HistoryFaultsTest)

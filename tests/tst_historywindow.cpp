@@ -11,6 +11,7 @@
 #include "history/chartwidget.h"
 #include "history/historystore.h"
 #include "history/historywindow.h"
+#include "testclock.h"
 #include "testsupport.h"
 
 namespace {
@@ -105,6 +106,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // Midday: the readings of the last hours are all of today.
+    TestClock clock{QDateTime(QDate::currentDate(), QTime(12, 0))};
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<HistoryStore> store;
     std::unique_ptr<HistoryWindow> window;
@@ -123,7 +126,7 @@ void HistoryWindowTest::init()
     QSignalSpy opened(store.get(), &HistoryStore::opened);
     store->open();
     QVERIFY(opened.count() == 1 || opened.wait(10000));
-    now = QDateTime::currentSecsSinceEpoch();
+    now = clock.now().toSecsSinceEpoch();
 }
 
 void HistoryWindowTest::cleanup()
@@ -164,7 +167,7 @@ void HistoryWindowTest::linesGapsAndPointer()
     QVERIFY(pointed.startsWith(ReadingFormat().time(QDateTime::fromSecsSinceEpoch(before.time))));
     QVERIFY2(window->findChild<QLabel *>(QStringLiteral("lblSummary"))
                  ->text()
-                 .contains(QLatin1String("Highest gust 9.0 m/s at ")),
+                 .contains(QStringLiteral("Highest gust 9.0\u00a0m/s at ")),
              qPrintable(window->findChild<QLabel *>(QStringLiteral("lblSummary"))->text()));
 }
 
@@ -207,19 +210,19 @@ void HistoryWindowTest::units_data()
     QTest::newRow("metric") << 0 << 0 << 0 << "Temperature and dew point (°C)"
                             << "Pressure (hPa)"
                             << "Wind (m/s)"
-                            << "1013.3 hPa";
+                            << "1013.3\u00a0hPa";
     QTest::newRow("°F, mph, inHg") << 1 << 2 << 1 << "Temperature and dew point (°F)"
                                    << "Pressure (inHg)"
                                    << "Wind (mph)"
-                                   << "29.92 inHg";
+                                   << "29.92\u00a0inHg";
     QTest::newRow("km/h, mmHg") << 0 << 1 << 2 << "Temperature and dew point (°C)"
                                 << "Pressure (mmHg)"
                                 << "Wind (km/h)"
-                                << "760.0 mmHg";
+                                << "760.0\u00a0mmHg";
     QTest::newRow("knots") << 0 << 3 << 0 << "Temperature and dew point (°C)"
                            << "Pressure (hPa)"
                            << "Wind (kn)"
-                           << "1013.3 hPa";
+                           << "1013.3\u00a0hPa";
 }
 
 // The charts in the units chosen: their titles, and the values under the pointer.
@@ -269,12 +272,12 @@ void HistoryWindowTest::languages_data()
                             << "tarnwick-Verlauf"
                             << "Noch keine Messwerte aufgezeichnet"
                             << "Temperatur und Taupunkt (°C)"
-                            << "Temperatur: 10,3 °C";
+                            << "Temperatur: 10,3\u00a0°C";
     QTest::newRow("French") << "fr"
                             << "Historique de tarnwick"
                             << "Aucune mesure enregistrée pour l’instant"
                             << "Température et point de rosée (°C)"
-                            << "Température : 10,3 °C";
+                            << "Température : 10,3\u00a0°C";
 }
 
 // The window in German and French, numbers included; and back in English.

@@ -304,7 +304,7 @@ void JsonDataSourceTest::redirects_data()
                                "last redirect was to SERVER/data/foo/live.json";
     QTest::newRow("to https") << QByteArray("https://127.0.0.1:CLOSED/moved/live.json")
                               << "Redirected to https://127.0.0.1:CLOSED/moved/live.json: "
-                                 "Connection refused";
+                                 "The web interface at 127.0.0.1:CLOSED refused the connection";
     QTest::newRow("without a target")
         << QByteArray() << "The server answered with a redirect (HTTP 302) that cannot be followed";
 }
@@ -663,9 +663,9 @@ void JsonDataSourceTest::windowShowsServedDocument()
     QCOMPARE(label("lblWindDirection"), QStringLiteral("SSW"));
     QCOMPARE(label("lblTimestamp"), QStringLiteral("3:07 PM"));
     QCOMPARE(label("lblDewPoint"), QStringLiteral("8.9°C"));
-    QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("1013.2 hPa"));
+    QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("1013.2\u00a0hPa"));
     QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
-             QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%"));
+             QStringLiteral("Temperature: 12.3°C\nHumidity: 80%"));
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
 }
 

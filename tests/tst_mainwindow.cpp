@@ -141,6 +141,7 @@ private slots:
     void noticesOncePerSpell();
     void lateDataNoticeSchedule();
     void lateDataByTheClock();
+    void sameReadingAgainIsNoNews();
 
     void trayClicks_data();
     void trayClicks();
@@ -204,7 +205,7 @@ void MainWindowTest::formFrame()
     QCOMPARE(heading->text(), QStringLiteral("<b>Current Conditions:</b>"));
     QCOMPARE(heading->textFormat(), Qt::RichText);
     auto *timestamp = window.findChild<QLabel *>(QStringLiteral("lblTimestamp"));
-    QCOMPARE(timestamp->text(), QStringLiteral("No Data"));
+    QCOMPARE(timestamp->text(), QStringLiteral("No data"));
     QCOMPARE(timestamp->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     auto *outer = window.findChild<QGridLayout *>(QStringLiteral("gridLayout_2"));
     QCOMPARE(outer->spacing(), 6);
@@ -299,7 +300,7 @@ void MainWindowTest::display_data()
     QTest::newRow("web record") << web << "80%"
                                 << "12.3°C"
                                 << "3:07 PM"
-                                << "Temperature: 12.3°C\nHumidity: 80.0%";
+                                << "Temperature: 12.3°C\nHumidity: 80%";
 
     Readings db;
     db.temperature = -3.26f;
@@ -312,14 +313,14 @@ void MainWindowTest::display_data()
         << db << "91% (40% inside)"
         << "-3.3°C (21.0°C inside)"
         << "9:05 AM"
-        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)";
+        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91% (40% inside)";
 
     Readings midnight = mildDay();
     midnight.timestamp = QDateTime(QDate(2026, 12, 15), QTime(0, 0));
     QTest::newRow("midnight") << midnight << "80%"
                               << "12.3°C"
                               << "12:00 AM"
-                              << "Temperature: 12.3°C\nHumidity: 80.0%";
+                              << "Temperature: 12.3°C\nHumidity: 80%";
 
     // The indoor values of a record without indoor data are never shown.
     Readings noTime = mildDay();
@@ -329,7 +330,7 @@ void MainWindowTest::display_data()
     QTest::newRow("null timestamp") << noTime << "80%"
                                     << "12.3°C"
                                     << "—"
-                                    << "Temperature: 12.3°C\nHumidity: 80.0%";
+                                    << "Temperature: 12.3°C\nHumidity: 80%";
 }
 
 void MainWindowTest::display()
@@ -355,9 +356,9 @@ void MainWindowTest::display()
     QCOMPARE(f.label("lblDewPoint"), QStringLiteral("8.9°C"));
     QCOMPARE(f.label("lblWindChill"), QStringLiteral("-0.0°C"));
     QCOMPARE(f.label("lblApparentTemperature"), QStringLiteral("11.0°C"));
-    QCOMPARE(f.label("lblAbsolutePressure"), QStringLiteral("1013.3 hPa"));
-    QCOMPARE(f.label("lblAverageWindSpeed"), QStringLiteral("3.4 m/s"));
-    QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("10.0 m/s"));
+    QCOMPARE(f.label("lblAbsolutePressure"), QStringLiteral("1013.3\u00a0hPa"));
+    QCOMPARE(f.label("lblAverageWindSpeed"), QStringLiteral("3.4\u00a0m/s"));
+    QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("10.0\u00a0m/s"));
     QCOMPARE(f.label("lblWindDirection"), QStringLiteral("SSW"));
     QCOMPARE(f.label("lblTimestamp"), timestamp);
     QCOMPARE(f.toolTip(), toolTip);
@@ -383,20 +384,20 @@ void MainWindowTest::chosenUnits_data()
 
     // clang-format off
     QTest::newRow("defaults") << Units{T::Celsius, W::MetresPerSecond, P::Hectopascals, C::TwelveHour} << -3.26f
-        << QStringList{"-3.3°C (21.0°C inside)", "8.9°C", "1013.3 hPa", "3.4 m/s", "10.0 m/s", "3:07 PM"}
-        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+        << QStringList{"-3.3°C (21.0°C inside)", "8.9°C", "1013.3\u00a0hPa", "3.4\u00a0m/s", "10.0\u00a0m/s", "3:07 PM"}
+        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91% (40% inside)" << subZeroIcon;
     QTest::newRow("°F, km/h, inHg, 24-hour") << Units{T::Fahrenheit, W::KilometresPerHour, P::InchesOfMercury, C::TwentyFourHour} << -3.26f
-        << QStringList{"26.1°F (69.7°F inside)", "48.1°F", "29.92 inHg", "12.2 km/h", "35.9 km/h", "15:07"}
-        << "Temperature: 26.1°F (69.7°F inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+        << QStringList{"26.1°F (69.7°F inside)", "48.1°F", "29.92\u00a0inHg", "12.2\u00a0km/h", "35.9\u00a0km/h", "15:07"}
+        << "Temperature: 26.1°F (69.7°F inside)\nHumidity: 91% (40% inside)" << subZeroIcon;
     QTest::newRow("°F above freezing") << Units{T::Fahrenheit, W::MetresPerSecond, P::Hectopascals, C::TwelveHour} << 0.1f
-        << QStringList{"32.2°F (69.7°F inside)", "48.1°F", "1013.3 hPa", "3.4 m/s", "10.0 m/s", "3:07 PM"}
-        << "Temperature: 32.2°F (69.7°F inside)\nHumidity: 91.0% (40.0% inside)" << normalIcon;
+        << QStringList{"32.2°F (69.7°F inside)", "48.1°F", "1013.3\u00a0hPa", "3.4\u00a0m/s", "10.0\u00a0m/s", "3:07 PM"}
+        << "Temperature: 32.2°F (69.7°F inside)\nHumidity: 91% (40% inside)" << normalIcon;
     QTest::newRow("°F missing, mph, mmHg") << Units{T::Fahrenheit, W::MilesPerHour, P::MillimetresOfMercury, C::TwelveHour} << std::numeric_limits<float>::quiet_NaN()
-        << QStringList{"— (69.7°F inside)", "48.1°F", "760.0 mmHg", "7.6 mph", "22.3 mph", "3:07 PM"}
-        << "Temperature: — (69.7°F inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+        << QStringList{"— (69.7°F inside)", "48.1°F", "760.0\u00a0mmHg", "7.6\u00a0mph", "22.3\u00a0mph", "3:07 PM"}
+        << "Temperature: — (69.7°F inside)\nHumidity: 91% (40% inside)" << subZeroIcon;
     QTest::newRow("knots, 24-hour") << Units{T::Celsius, W::Knots, P::Hectopascals, C::TwentyFourHour} << -3.26f
-        << QStringList{"-3.3°C (21.0°C inside)", "8.9°C", "1013.3 hPa", "6.6 kn", "19.4 kn", "15:07"}
-        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91.0% (40.0% inside)" << subZeroIcon;
+        << QStringList{"-3.3°C (21.0°C inside)", "8.9°C", "1013.3\u00a0hPa", "6.6\u00a0kn", "19.4\u00a0kn", "15:07"}
+        << "Temperature: -3.3°C (21.0°C inside)\nHumidity: 91% (40% inside)" << subZeroIcon;
     // clang-format on
 }
 
@@ -477,7 +478,7 @@ void MainWindowTest::missingValues()
     QCOMPARE(f.label("lblApparentTemperature"), dash);
     QCOMPARE(f.label("lblAbsolutePressure"), dash);
     QCOMPARE(f.label("lblAverageWindSpeed"), dash);
-    QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("4.0 m/s"));
+    QCOMPARE(f.label("lblGustWindSpeed"), QStringLiteral("4.0\u00a0m/s"));
     QCOMPARE(f.label("lblWindDirection"), dash);
     QCOMPARE(f.label("lblTimestamp"), dash);
     QCOMPARE(f.toolTip(),
@@ -564,8 +565,9 @@ void MainWindowTest::lateData()
     Fixture f;
     f.source->publish(mildDay());
     const QString readingsTip = f.toolTip();
-    const QString late = QStringLiteral("Live data is late: Live data has not been refreshed in "
-                                        "over %1 minutes. Check data update service.");
+    const auto late = [](int minutes) {
+        return QStringLiteral("Live data is late: ") + lateDataNotice(minutes);
+    };
 
     f.ticks(59);
     QCOMPARE(f.toolTip(), readingsTip);
@@ -575,11 +577,11 @@ void MainWindowTest::lateData()
     f.ticks(1);
     QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), warningIcon));
-    QCOMPARE(f.balloon(), late.arg(1));
+    QCOMPARE(f.balloon(), late(1));
     QCOMPARE(f.label("lblTemperature"), QStringLiteral("12.3°C"));
 
     f.ticks(60);
-    QCOMPARE(f.balloon(), late.arg(2));
+    QCOMPARE(f.balloon(), late(2));
 
     // A record puts the readings back at once and restarts the count.
     f.ticks(30);
@@ -590,7 +592,7 @@ void MainWindowTest::lateData()
     f.ticks(59);
     QCOMPARE(f.balloon(), QString());
     f.ticks(1);
-    QCOMPARE(f.balloon(), late.arg(1));
+    QCOMPARE(f.balloon(), late(1));
 }
 
 void MainWindowTest::errorSlots_data()
@@ -602,7 +604,7 @@ void MainWindowTest::errorSlots_data()
     QTest::addColumn<QString>("balloon");
     QTest::addColumn<bool>("timerRuns");
 
-    const QString readings = QStringLiteral("Temperature: 12.3°C\nHumidity: 80.0%");
+    const QString readings = QStringLiteral("Temperature: 12.3°C\nHumidity: 80%");
     // clang-format off
     // The reason, where the source learnt one, follows the fixed text.
     QTest::newRow("connection failed")
@@ -695,7 +697,7 @@ void MainWindowTest::noticesOncePerSpell()
     QStringList shown;
     connect(f.window.get(), &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
-                const QRegularExpression late(QStringLiteral("in over (\\d+) minutes"));
+                const QRegularExpression late(QStringLiteral("in over (\\d+) minute"));
                 const QRegularExpressionMatch match = late.match(message);
                 shown << (match.hasMatch() ? QStringLiteral("late ") + match.captured(1)
                                            : title + QStringLiteral(": ") + message);
@@ -728,16 +730,13 @@ void MainWindowTest::lateDataNoticeSchedule()
     connect(f.window.get(), &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
                 QCOMPARE(title, QStringLiteral("Live data is late"));
-                QVERIFY(message.contains(QStringLiteral(" %1 minutes").arg(minute)));
+                QCOMPARE(message, lateDataNotice(minute));
                 noticeMinutes << minute;
             });
     for (minute = 1; minute <= 150; ++minute) {
         f.ticks(60);
         QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
-        QCOMPARE(f.balloon(), QStringLiteral("Live data is late: Live data has not been "
-                                             "refreshed in over %1 minutes. Check data update "
-                                             "service.")
-                                  .arg(minute));
+        QCOMPARE(f.balloon(), QStringLiteral("Live data is late: ") + lateDataNotice(minute));
     }
     QCOMPARE(noticeMinutes, (QList<int>{1, 5, 15, 30, 60, 120}));
 
@@ -758,13 +757,14 @@ void MainWindowTest::lateDataByTheClock()
     QStringList shown;
     connect(f.window.get(), &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
-                const QRegularExpression late(QStringLiteral("in over (\\d+) minutes"));
+                const QRegularExpression late(QStringLiteral("in over (\\d+) minute"));
                 const QRegularExpressionMatch match = late.match(message);
                 shown << (match.hasMatch() ? QStringLiteral("late ") + match.captured(1)
                                            : title + QStringLiteral(": ") + message);
             });
-    const QString late = QStringLiteral("Live data is late: Live data has not been refreshed in "
-                                        "over %1 minutes. Check data update service.");
+    const auto late = [](int minutes) {
+        return QStringLiteral("Live data is late: ") + lateDataNotice(minutes);
+    };
     f.tester.lateDataTimer()->start();
     f.source->publish(mildDay()); // 10:00
     f.ticks(150);                 // 10:02:30, when the database goes away
@@ -774,17 +774,46 @@ void MainWindowTest::lateDataByTheClock()
     f.window->connection_established();
     QVERIFY(f.tester.lateDataTimer()->isActive());
     f.ticks(1);
-    QCOMPARE(f.balloon(), late.arg(60));
+    QCOMPARE(f.balloon(), late(60));
     f.ticks(149); // 11:02:30
-    QCOMPARE(f.balloon(), late.arg(62));
+    QCOMPARE(f.balloon(), late(62));
 
     // Three hours asleep, then one tick.
     f.clock.advance(3 * 3600 * 1000);
     f.ticks(1);
-    QCOMPARE(f.balloon(), late.arg(242));
+    QCOMPARE(f.balloon(), late(242));
     QCOMPARE(shown,
              (QStringList{"late 1", "Error: Failed to connect to the database: Connection refused",
                           "late 60", "late 242"}));
+}
+
+// The row read again after a reconnect is the reading already shown: the
+// tray stays grey and the minutes go on; only a newer reading ends them.
+void MainWindowTest::sameReadingAgainIsNoNews()
+{
+    Fixture f;
+    const auto late = [](int minutes) {
+        return QStringLiteral("Live data is late: ") + lateDataNotice(minutes);
+    };
+    Readings r = mildDay();
+    r.timestamp = f.clock.now();
+    f.source->publish(r);
+    f.ticks(16 * 60);
+    QCOMPARE(f.balloon(), late(16));
+    f.window->connection_failed(QStringLiteral("Connection refused"));
+    f.window->connection_established();
+    f.source->publish(r);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), warningIcon));
+    QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
+    f.ticks(60);
+    QCOMPARE(f.balloon(), late(17));
+
+    r.timestamp = f.clock.now();
+    f.source->publish(r);
+    QVERIFY(iconShows(f.tester.trayIcon()->icon(), normalIcon));
+    QCOMPARE(f.balloon(), QString());
+    f.ticks(60);
+    QCOMPARE(f.balloon(), late(1));
 }
 
 void MainWindowTest::trayClicks_data()
@@ -854,7 +883,7 @@ void MainWindowTest::languageChangeKeepsReadings()
     QCoreApplication::sendEvent(f.window.get(), &change);
     for (const FormLabel &l : readingLabels)
         QCOMPARE(f.label(l.name), QString::fromUtf8(l.text));
-    QCOMPARE(f.label("lblTimestamp"), QStringLiteral("No Data"));
+    QCOMPARE(f.label("lblTimestamp"), QStringLiteral("No data"));
 
     Readings r = mildDay();
     r.timestamp = QDateTime(QDate(2026, 12, 15), QTime(15, 7));

@@ -93,27 +93,27 @@ void ReadingFormatTest::conversions_data()
     QTest::newRow("°F of a float reading") << temperature(T::Fahrenheit, double(-3.26f)) << "26.1°F";
     QTest::newRow("°F missing") << temperature(T::Fahrenheit, notANumber) << "—";
 
-    QTest::newRow("m/s") << windSpeed(W::MetresPerSecond, double(3.4f)) << "3.4 m/s";
+    QTest::newRow("m/s") << windSpeed(W::MetresPerSecond, double(3.4f)) << "3.4\u00a0m/s";
     QTest::newRow("m/s missing") << windSpeed(W::MetresPerSecond, notANumber) << "—";
-    QTest::newRow("km/h") << windSpeed(W::KilometresPerHour, 10) << "36.0 km/h";
-    QTest::newRow("km/h of a float reading") << windSpeed(W::KilometresPerHour, double(3.4f)) << "12.2 km/h";
-    QTest::newRow("km/h calm") << windSpeed(W::KilometresPerHour, 0) << "0.0 km/h";
+    QTest::newRow("km/h") << windSpeed(W::KilometresPerHour, 10) << "36.0\u00a0km/h";
+    QTest::newRow("km/h of a float reading") << windSpeed(W::KilometresPerHour, double(3.4f)) << "12.2\u00a0km/h";
+    QTest::newRow("km/h calm") << windSpeed(W::KilometresPerHour, 0) << "0.0\u00a0km/h";
     QTest::newRow("km/h missing") << windSpeed(W::KilometresPerHour, notANumber) << "—";
-    QTest::newRow("mph") << windSpeed(W::MilesPerHour, 10) << "22.4 mph";
-    QTest::newRow("one mph") << windSpeed(W::MilesPerHour, 0.44704) << "1.0 mph";
+    QTest::newRow("mph") << windSpeed(W::MilesPerHour, 10) << "22.4\u00a0mph";
+    QTest::newRow("one mph") << windSpeed(W::MilesPerHour, 0.44704) << "1.0\u00a0mph";
     QTest::newRow("mph missing") << windSpeed(W::MilesPerHour, notANumber) << "—";
-    QTest::newRow("knots") << windSpeed(W::Knots, 10) << "19.4 kn";
-    QTest::newRow("one knot") << windSpeed(W::Knots, 1852.0 / 3600.0) << "1.0 kn";
+    QTest::newRow("knots") << windSpeed(W::Knots, 10) << "19.4\u00a0kn";
+    QTest::newRow("one knot") << windSpeed(W::Knots, 1852.0 / 3600.0) << "1.0\u00a0kn";
     QTest::newRow("knots missing") << windSpeed(W::Knots, notANumber) << "—";
 
-    QTest::newRow("hPa") << pressure(P::Hectopascals, double(1013.27f)) << "1013.3 hPa";
+    QTest::newRow("hPa") << pressure(P::Hectopascals, double(1013.27f)) << "1013.3\u00a0hPa";
     QTest::newRow("hPa missing") << pressure(P::Hectopascals, notANumber) << "—";
-    QTest::newRow("inHg standard atmosphere") << pressure(P::InchesOfMercury, 1013.25) << "29.92 inHg";
-    QTest::newRow("inHg") << pressure(P::InchesOfMercury, 1000) << "29.53 inHg";
-    QTest::newRow("one inHg") << pressure(P::InchesOfMercury, 33.86389) << "1.00 inHg";
+    QTest::newRow("inHg standard atmosphere") << pressure(P::InchesOfMercury, 1013.25) << "29.92\u00a0inHg";
+    QTest::newRow("inHg") << pressure(P::InchesOfMercury, 1000) << "29.53\u00a0inHg";
+    QTest::newRow("one inHg") << pressure(P::InchesOfMercury, 33.86389) << "1.00\u00a0inHg";
     QTest::newRow("inHg missing") << pressure(P::InchesOfMercury, notANumber) << "—";
-    QTest::newRow("mmHg standard atmosphere") << pressure(P::MillimetresOfMercury, 1013.25) << "760.0 mmHg";
-    QTest::newRow("mmHg") << pressure(P::MillimetresOfMercury, 1000) << "750.1 mmHg";
+    QTest::newRow("mmHg standard atmosphere") << pressure(P::MillimetresOfMercury, 1013.25) << "760.0\u00a0mmHg";
+    QTest::newRow("mmHg") << pressure(P::MillimetresOfMercury, 1000) << "750.1\u00a0mmHg";
     QTest::newRow("mmHg missing") << pressure(P::MillimetresOfMercury, notANumber) << "—";
 
     QTest::newRow("12-hour afternoon") << time(C::TwelveHour, at(15, 7)) << "3:07 PM";
@@ -137,9 +137,8 @@ void ReadingFormatTest::conversions()
 void ReadingFormatTest::humidity()
 {
     QCOMPARE(ReadingFormat::humidity(80), QStringLiteral("80%"));
-    QCOMPARE(ReadingFormat::humidity(80, true), QStringLiteral("80.0%"));
+    QCOMPARE(ReadingFormat::humidity(0), QStringLiteral("0%"));
     QCOMPARE(ReadingFormat::humidity(AbstractLiveData::missingValue), QStringLiteral("—"));
-    QCOMPARE(ReadingFormat::humidity(AbstractLiveData::missingValue, true), QStringLiteral("—"));
 }
 
 // The number in the tray: rounded, in the unit, never "-0".
@@ -160,8 +159,8 @@ void ReadingFormatTest::defaultsAreMetricAndTwelveHour()
 {
     const ReadingFormat format;
     QCOMPARE(format.temperature(-0.04), QStringLiteral("-0.0°C"));
-    QCOMPARE(format.windSpeed(9.96), QStringLiteral("10.0 m/s"));
-    QCOMPARE(format.pressure(1013.27), QStringLiteral("1013.3 hPa"));
+    QCOMPARE(format.windSpeed(9.96), QStringLiteral("10.0\u00a0m/s"));
+    QCOMPARE(format.pressure(1013.27), QStringLiteral("1013.3\u00a0hPa"));
     QCOMPARE(format.time(at(15, 7)), QStringLiteral("3:07 PM"));
 }
 

@@ -171,7 +171,7 @@ private slots:
     void itemFollowsTheClient();
     void numberInTheTray();
     void alertFromTheStationsReadings();
-    void lateHostLeavesWindowReachable();
+    void lateHostGetsTheItem();
 
 private:
     void startHost();
@@ -351,16 +351,37 @@ void StatusNotifierTest::itemFollowsTheClient()
     QCOMPARE(client->exitCode(), 0);
 }
 
-// A watcher that comes only after the client: the client has no tray icon to
-// hide in, so its window stays up, also when asked to start hidden.
-void StatusNotifierTest::lateHostLeavesWindowReachable()
+// A tray that comes only after the client (a panel started later at login):
+// the window stays up until it comes, then the item registers, with the
+// readings in its tool tip, and the window hides as asked. A panel that
+// restarts gets the item again.
+void StatusNotifierTest::lateHostGetsTheItem()
 {
     startClient({QStringLiteral("--hidden")});
     QTRY_VERIFY2_WITH_TIMEOUT(windowShown(QStringLiteral("tarnwick - TEST1")),
                               qPrintable(clientLog()), 10000);
+    QTest::qWait(3000);
     startHost();
-    QTest::qWait(1000);
-    QVERIFY(windowShown(QStringLiteral("tarnwick - TEST1")));
+    QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("registered")).isUndefined(), 10000);
+    const QString item = lastHostEntry(QStringLiteral("registered")).toString();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        toolTip(item).contains(QStringLiteral("Temperature: -3.3°C (21.5°C inside)")),
+        qPrintable(toolTip(item) + QStringLiteral("\n") + clientLog()), 10000);
+    QTRY_VERIFY(!windowShown(QStringLiteral("tarnwick - TEST1")));
+
+    host->terminate();
+    QVERIFY(host->waitForFinished(5000));
+    const auto registrations = [this] {
+        int count = 0;
+        for (const QJsonObject &entry : hostLog())
+            count += entry.contains(QStringLiteral("registered"));
+        return count;
+    };
+    QCOMPARE(registrations(), 1);
+    startHost();
+    QTRY_COMPARE_WITH_TIMEOUT(registrations(), 2, 10000);
+    QCOMPARE(lastHostEntry(QStringLiteral("registered")).toString(), item);
+    QVERIFY(toolTip(item).contains(QStringLiteral("Temperature: -3.3°C")));
     QCOMPARE(client->state(), QProcess::Running);
 }
 
@@ -396,7 +417,7 @@ void StatusNotifierTest::numberInTheTray()
     // change sent nothing.
     QVERIFY(update(QStringLiteral("gust_wind_speed = 13.5")));
     QVERIFY(update(QStringLiteral("relative_humidity = 77")));
-    QTRY_VERIFY_WITH_TIMEOUT(toolTip(item).contains(QStringLiteral("Humidity: 77.0%")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(toolTip(item).contains(QStringLiteral("Humidity: 77%")), 10000);
     QTRY_COMPARE(sent.toolTips, 1);
     QCOMPARE(sent.icons, 0);
     QCOMPARE(iconPixmaps(item).value(0).data, before);

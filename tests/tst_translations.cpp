@@ -48,16 +48,16 @@ struct Text
 const Text captionTemperature{"Temperature:", "Temperatur:", "Température :"};
 const Text captionDewPoint{"Dew Point:", "Taupunkt:", "Point de rosée :"};
 const Text actionSettings{"Settings", "Einstellungen", "Paramètres"};
-const Text noData{"No Data", "Keine Daten", "Aucune donnée"};
+const Text noData{"No data", "Keine Daten", "Aucune donnée"};
 const Text traySettings{"&Settings...", "&Einstellungen...", "&Paramètres..."};
 const Text trayHistory{"&History", "&Verlauf", "&Historique"};
 const Text trayRestore{"&Restore", "&Wiederherstellen", "&Restaurer"};
 const Text trayQuit{"&Quit", "&Beenden", "&Quitter"};
 const Text trayNoData{"No data", "Keine Daten", "Aucune donnée"};
 const Text lateNotice{
-    "Live data is late: Live data has not been refreshed in over 1 minutes. Check data update service.",
-    "Messwerte bleiben aus: Seit über 1 Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.",
-    "Mesures en retard : Aucune nouvelle mesure depuis plus de 1 minute. Vérifiez le service qui fournit les données."};
+    "Live data is late: Live data has not been refreshed in over 1 minute. Check that the weather station and its server are running.",
+    "Messwerte bleiben aus: Seit über 1 Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.",
+    "Mesures en retard : Aucune nouvelle mesure depuis plus de 1 minute. Vérifiez que la station météo et son serveur fonctionnent."};
 const Text lateToolTip{"Live data is late", "Messwerte bleiben aus", "Mesures en retard"};
 const Text settingsTitle{"tarnwick Settings", "tarnwick-Einstellungen", "Paramètres de tarnwick"};
 const Text generalTab{"General", "Allgemein", "Général"};
@@ -65,9 +65,9 @@ const Text dataSourceTab{"Data source", "Datenquelle", "Source des données"};
 const Text startAtLogin{"Start tarnwick when I log in", "tarnwick bei der Anmeldung starten", "Démarrer tarnwick à l’ouverture de session"};
 const Text knots{"knots", "Knoten", "nœuds"};
 const Text alertsTab{"Alerts", "Warnungen", "Alertes"};
-const Text frostAlert{"Frost at or below", "Frost bei höchstens", "Gel à partir de"};
+const Text frostAlert{"Frost at or below", "Frost bei höchstens", "Gel si ≤"};
 const Text quietHours{"Quiet hours from", "Ruhezeit von", "Heures calmes de"};
-const Text pressureFall{" hPa in 3 h", " hPa in 3 h", " hPa en 3 h"};
+const Text pressureFall{"\u00a0hPa in 3\u00a0h", "\u00a0hPa in 3\u00a0h", "\u00a0hPa en 3\u00a0h"};
 // Qt's own translation, loaded beside the client's.
 const Text cancelButton{"Cancel", "Abbrechen", "Annuler"};
 const Text aboutTitle{"About tarnwick", "Über tarnwick", "À propos de tarnwick"};
@@ -238,34 +238,35 @@ void TranslationsTest::numbersInTheLanguage()
     const auto label = [this](const char *name) {
         return window->findChild<QLabel *>(QLatin1String(name))->text();
     };
-    QCOMPARE(label("lblTemperature"), expected("12.3°C", "12,3 °C"));
-    QCOMPARE(label("lblRelativeHumidity"), expected("85%", "85 %"));
-    QCOMPARE(label("lblAbsolutePressure"), expected("1013.2 hPa", "1013,2 hPa"));
-    QCOMPARE(label("lblAverageWindSpeed"), expected("3.5 m/s", "3,5 m/s"));
+    QCOMPARE(label("lblTemperature"), expected("12.3°C", "12,3\u00a0°C"));
+    QCOMPARE(label("lblRelativeHumidity"), expected("85%", "85\u00a0%"));
+    QCOMPARE(label("lblAbsolutePressure"), expected("1013.2\u00a0hPa", "1013,2\u00a0hPa"));
+    QCOMPARE(label("lblAverageWindSpeed"), expected("3.5\u00a0m/s", "3,5\u00a0m/s"));
     QCOMPARE(tester.trayIcon()->toolTip(),
-             in(language,
-                {"Temperature: 12.3°C\nHumidity: 85.0%", "Temperatur: 12,3 °C\nLuftfeuchte: 85,0 %",
-                 "Température : 12,3 °C\nHumidité : 85,0 %"}));
+             in(language, {"Temperature: 12.3°C\nHumidity: 85%",
+                           "Temperatur: 12,3\u00a0°C\nLuftfeuchte: 85\u00a0%",
+                           "Température : 12,3\u00a0°C\nHumidité : 85\u00a0%"}));
     const ReadingFormat inches(TemperatureUnit::Fahrenheit, WindSpeedUnit::Knots,
                                PressureUnit::InchesOfMercury, ClockFormat::TwelveHour);
-    QCOMPARE(inches.pressure(1013.25), expected("29.92 inHg", "29,92 inHg"));
-    QCOMPARE(inches.temperature(-3.25), expected("26.1°F", "26,1 °F"));
+    QCOMPARE(inches.pressure(1013.25), expected("29.92\u00a0inHg", "29,92\u00a0inHg"));
+    QCOMPARE(inches.temperature(-3.25), expected("26.1°F", "26,1\u00a0°F"));
     // An alert's notice and the dialog's threshold.
     const AlertWatcher::Notice frost{
         AlertRules::Frost, -0.4, QDateTime(QDate(2026, 12, 15), QTime(5, 12)).toSecsSinceEpoch()};
     const ReadingFormat metric(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
                                PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
     QCOMPARE(frost.title(), in(language, {"Frost", "Frost", "Gel"}));
-    QCOMPARE(frost.text(metric), in(language, {"Frost: -0.4°C at 05:12", "Frost: -0,4 °C um 05:12",
-                                               "Gel : -0,4 °C à 05:12"}));
+    QCOMPARE(frost.text(metric),
+             in(language, {"Frost: -0.4°C at 05:12", "Frost: -0,4\u00a0°C um 05:12",
+                           "Gel : -0,4\u00a0°C à 05:12"}));
     SettingsDialog settings;
     QCOMPARE(settings.findChild<QDoubleSpinBox *>(QStringLiteral("heatSpinBox"))->text(),
-             expected("32.0°C", "32,0 °C"));
+             expected("32.0°C", "32,0\u00a0°C"));
 
     // Back to English: the numbers follow at once.
     QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
     QCOMPARE(label("lblTemperature"), QStringLiteral("12.3°C"));
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 85.0%"));
+    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 85%"));
     window.reset();
 }
 

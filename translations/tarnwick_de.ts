@@ -39,18 +39,6 @@
         <translation>Hitze seit %1</translation>
     </message>
     <message>
-        <source>Wind</source>
-        <translation>Wind</translation>
-    </message>
-    <message>
-        <source>Wind: gusts of %1 at %2</source>
-        <translation>Wind: Böen von %1 um %2</translation>
-    </message>
-    <message>
-        <source>Wind since %1</source>
-        <translation>Wind seit %1</translation>
-    </message>
-    <message>
         <source>Falling pressure</source>
         <translation>Fallender Luftdruck</translation>
     </message>
@@ -71,6 +59,18 @@
         <source>M/d</source>
         <comment>a date without the year</comment>
         <translation>d.M.</translation>
+    </message>
+    <message>
+        <source>Gusts</source>
+        <translation>Böen</translation>
+    </message>
+    <message>
+        <source>Gusts: %1 at %2</source>
+        <translation>Böen: %1 um %2</translation>
+    </message>
+    <message>
+        <source>Gusts since %1</source>
+        <translation>Böen seit %1</translation>
     </message>
 </context>
 <context>
@@ -142,15 +142,23 @@
     </message>
     <message>
         <source>Highest gust %1 at %2</source>
-        <translation>Stärkste Böe %1 um %2</translation>
+        <translation>Spitzenböe %1 um %2</translation>
     </message>
     <message>
         <source>Pressure %1</source>
         <translation>Luftdruck %1</translation>
     </message>
     <message>
-        <source>Temperature %1 in the last hour</source>
-        <translation>Temperatur %1 in der letzten Stunde</translation>
+        <source>Temperature steady in the last hour</source>
+        <translation>Temperatur in der letzten Stunde gleich geblieben</translation>
+    </message>
+    <message>
+        <source>Temperature rose %1 in the last hour</source>
+        <translation>Temperatur in der letzten Stunde um %1 gestiegen</translation>
+    </message>
+    <message>
+        <source>Temperature fell %1 in the last hour</source>
+        <translation>Temperatur in der letzten Stunde um %1 gefallen</translation>
     </message>
 </context>
 <context>
@@ -261,6 +269,22 @@
         <source>The request to %1 failed (error %2)</source>
         <translation>Die Anfrage an %1 ist fehlgeschlagen (Fehler %2)</translation>
     </message>
+    <message>
+        <source>The web interface at %1 refused the connection</source>
+        <translation>Die Weboberfläche unter %1 hat die Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>The web interface&apos;s host %1 was not found</source>
+        <translation>Der Host %1 der Weboberfläche wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The web interface at %1 closed the connection</source>
+        <translation>Die Weboberfläche unter %1 hat die Verbindung geschlossen</translation>
+    </message>
+    <message>
+        <source>The web interface at %1 cannot be reached</source>
+        <translation>Die Weboberfläche unter %1 ist nicht erreichbar</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -271,10 +295,6 @@
     <message>
         <source>&lt;b&gt;Current Conditions:&lt;/b&gt;</source>
         <translation>&lt;b&gt;Aktuelles Wetter:&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>No Data</source>
-        <translation>Keine Daten</translation>
     </message>
     <message>
         <source>Relative Humidity:</source>
@@ -341,32 +361,12 @@
         <translation>%1 (%2 innen)</translation>
     </message>
     <message>
-        <source>Temperature: %1
-Humidity: %2</source>
-        <translation>Temperatur: %1
-Luftfeuchte: %2</translation>
-    </message>
-    <message>
-        <source>Temperature: %1 (%2 inside)
-Humidity: %3 (%4 inside)</source>
-        <translation>Temperatur: %1 (%2 innen)
-Luftfeuchte: %3 (%4 innen)</translation>
-    </message>
-    <message>
         <source>Live data is late</source>
         <translation>Messwerte bleiben aus</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database</source>
-        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database: %1</source>
-        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Error</source>
@@ -385,19 +385,8 @@ Luftfeuchte: %3 (%4 innen)</translation>
         <translation>Netzwerkfehler</translation>
     </message>
     <message>
-        <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Exit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
-        <translation>tarnwick läuft im Infobereich weiter. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Zum Beenden klicken Sie mit der rechten Maustaste auf das Symbol im Infobereich und wählen &lt;b&gt;Beenden&lt;/b&gt;. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
-    </message>
-    <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
         <translation>tarnwick wird in den Infobereich minimiert. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Live data has not been refreshed in over %n minutes. Check data update service.</source>
-        <translation>
-            <numerusform>Seit über %n Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</numerusform>
-            <numerusform>Seit über %n Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie den Dienst, der die Daten liefert.</numerusform>
-        </translation>
     </message>
     <message>
         <source>History</source>
@@ -406,6 +395,41 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
         <translation>Die Adresse der Weboberfläche in den Einstellungen ist nicht verwendbar: %1. Bitte korrigieren Sie sie in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Temperature: %1 (%2 inside)</source>
+        <translation>Temperatur: %1 (%2 innen)</translation>
+    </message>
+    <message>
+        <source>Temperature: %1</source>
+        <translation>Temperatur: %1</translation>
+    </message>
+    <message>
+        <source>Humidity: %1 (%2 inside)</source>
+        <translation>Luftfeuchte: %1 (%2 innen)</translation>
+    </message>
+    <message>
+        <source>Humidity: %1</source>
+        <translation>Luftfeuchte: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
+        <translation>
+            <numerusform>Seit über %n Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.</numerusform>
+            <numerusform>Seit über %n Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database at %1</source>
+        <translation>Die Verbindung zur Datenbank unter %1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Quit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
+        <translation>tarnwick läuft im Infobereich weiter. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Zum Beenden klicken Sie mit der rechten Maustaste auf das Symbol im Infobereich und wählen &lt;b&gt;Beenden&lt;/b&gt;. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database</source>
+        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -432,19 +456,19 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
         <source>rising quickly</source>
-        <translation>schnell steigend</translation>
+        <translation>rasch steigend</translation>
     </message>
     <message>
         <source>falling quickly</source>
-        <translation>schnell fallend</translation>
+        <translation>rasch fallend</translation>
     </message>
     <message>
         <source>rising very rapidly</source>
-        <translation>sehr schnell steigend</translation>
+        <translation>sehr rasch steigend</translation>
     </message>
     <message>
         <source>falling very rapidly</source>
-        <translation>sehr schnell fallend</translation>
+        <translation>sehr rasch fallend</translation>
     </message>
     <message>
         <source>%1, %2 in 3 h</source>
@@ -609,10 +633,6 @@ Luftfeuchte: %3 (%4 innen)</translation>
         <translation>Die Daten direkt aus der Datenbank abrufen.</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it ever minute as is done for the web interface.</source>
-        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche regelmäßig abgefragt zu werden.</translation>
-    </message>
-    <message>
         <source>Database</source>
         <translation>Datenbank</translation>
     </message>
@@ -639,10 +659,6 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>Username</source>
         <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>User to login to the database server as</source>
-        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
     </message>
     <message>
         <source>Password</source>
@@ -682,7 +698,7 @@ Luftfeuchte: %3 (%4 innen)</translation>
     </message>
     <message>
         <source>Stored in the keyring (not read)</source>
-        <translation>Im Schlüsselbund (ungelesen)</translation>
+        <translation>Im Schlüsselbund (nicht geladen)</translation>
     </message>
     <message>
         <source>Settings not saved</source>
@@ -787,6 +803,14 @@ Luftfeuchte: %3 (%4 innen)</translation>
     <message>
         <source>%1 in 3 h</source>
         <translation>%1 in 3 h</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche alle 48 Sekunden abgefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>User to log in to the database server as</source>
+        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
     </message>
 </context>
 <context>

@@ -39,18 +39,6 @@
         <translation>Chaleur depuis %1</translation>
     </message>
     <message>
-        <source>Wind</source>
-        <translation>Vent</translation>
-    </message>
-    <message>
-        <source>Wind: gusts of %1 at %2</source>
-        <translation>Vent&#xa0;: rafales de %1 à %2</translation>
-    </message>
-    <message>
-        <source>Wind since %1</source>
-        <translation>Vent depuis %1</translation>
-    </message>
-    <message>
         <source>Falling pressure</source>
         <translation>Baisse de pression</translation>
     </message>
@@ -71,6 +59,18 @@
         <source>M/d</source>
         <comment>a date without the year</comment>
         <translation>d/M</translation>
+    </message>
+    <message>
+        <source>Gusts</source>
+        <translation>Rafales</translation>
+    </message>
+    <message>
+        <source>Gusts: %1 at %2</source>
+        <translation>Rafales&#xa0;: %1 à %2</translation>
+    </message>
+    <message>
+        <source>Gusts since %1</source>
+        <translation>Rafales depuis %1</translation>
     </message>
 </context>
 <context>
@@ -149,8 +149,16 @@
         <translation>Pression %1</translation>
     </message>
     <message>
-        <source>Temperature %1 in the last hour</source>
-        <translation>Température %1 dans la dernière heure</translation>
+        <source>Temperature steady in the last hour</source>
+        <translation>Température stable sur la dernière heure</translation>
+    </message>
+    <message>
+        <source>Temperature rose %1 in the last hour</source>
+        <translation>Température en hausse de %1 sur la dernière heure</translation>
+    </message>
+    <message>
+        <source>Temperature fell %1 in the last hour</source>
+        <translation>Température en baisse de %1 sur la dernière heure</translation>
     </message>
 </context>
 <context>
@@ -165,7 +173,7 @@
     </message>
     <message>
         <source>Last 24 hours</source>
-        <translation>Dernières 24 heures</translation>
+        <translation>24 dernières heures</translation>
     </message>
     <message>
         <source>Last 7 days</source>
@@ -261,6 +269,22 @@
         <source>The request to %1 failed (error %2)</source>
         <translation>La requête vers %1 a échoué (erreur %2)</translation>
     </message>
+    <message>
+        <source>The web interface at %1 refused the connection</source>
+        <translation>L’interface web à %1 a refusé la connexion</translation>
+    </message>
+    <message>
+        <source>The web interface&apos;s host %1 was not found</source>
+        <translation>L’hôte %1 de l’interface web est introuvable</translation>
+    </message>
+    <message>
+        <source>The web interface at %1 closed the connection</source>
+        <translation>L’interface web à %1 a fermé la connexion</translation>
+    </message>
+    <message>
+        <source>The web interface at %1 cannot be reached</source>
+        <translation>L’interface web à %1 est injoignable</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -271,10 +295,6 @@
     <message>
         <source>&lt;b&gt;Current Conditions:&lt;/b&gt;</source>
         <translation>&lt;b&gt;Conditions actuelles&#xa0;:&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>No Data</source>
-        <translation>Aucune donnée</translation>
     </message>
     <message>
         <source>Relative Humidity:</source>
@@ -341,32 +361,12 @@
         <translation>%1 (%2 à l’intérieur)</translation>
     </message>
     <message>
-        <source>Temperature: %1
-Humidity: %2</source>
-        <translation>Température&#xa0;: %1
-Humidité&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>Temperature: %1 (%2 inside)
-Humidity: %3 (%4 inside)</source>
-        <translation>Température&#xa0;: %1 (%2 à l’intérieur)
-Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
-    </message>
-    <message>
         <source>Live data is late</source>
         <translation>Mesures en retard</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <translation>%1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database</source>
-        <translation>La connexion à la base de données a échoué</translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database: %1</source>
-        <translation>La connexion à la base de données a échoué&#xa0;: %1</translation>
     </message>
     <message>
         <source>Error</source>
@@ -385,19 +385,8 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
         <translation>Erreur réseau</translation>
     </message>
     <message>
-        <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Exit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
-        <translation>tarnwick reste actif dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Pour quitter, faites un clic droit sur l’icône de la zone de notification et choisissez &lt;b&gt;Quitter&lt;/b&gt;. Ce comportement peut être modifié dans les paramètres.</translation>
-    </message>
-    <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
         <translation>tarnwick sera réduit dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Ce comportement peut être modifié dans les paramètres.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Live data has not been refreshed in over %n minutes. Check data update service.</source>
-        <translation>
-            <numerusform>Aucune nouvelle mesure depuis plus de %n minute. Vérifiez le service qui fournit les données.</numerusform>
-            <numerusform>Aucune nouvelle mesure depuis plus de %n minutes. Vérifiez le service qui fournit les données.</numerusform>
-        </translation>
     </message>
     <message>
         <source>History</source>
@@ -406,6 +395,41 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
         <translation>L’adresse de l’interface web dans les paramètres est inutilisable&#xa0;: %1. Corrigez-la dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>Temperature: %1 (%2 inside)</source>
+        <translation>Température&#xa0;: %1 (%2 à l’intérieur)</translation>
+    </message>
+    <message>
+        <source>Temperature: %1</source>
+        <translation>Température&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Humidity: %1 (%2 inside)</source>
+        <translation>Humidité&#xa0;: %1 (%2 à l’intérieur)</translation>
+    </message>
+    <message>
+        <source>Humidity: %1</source>
+        <translation>Humidité&#xa0;: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
+        <translation>
+            <numerusform>Aucune nouvelle mesure depuis plus de %n minute. Vérifiez que la station météo et son serveur fonctionnent.</numerusform>
+            <numerusform>Aucune nouvelle mesure depuis plus de %n minutes. Vérifiez que la station météo et son serveur fonctionnent.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database at %1</source>
+        <translation>La connexion à la base de données à %1 a échoué</translation>
+    </message>
+    <message>
+        <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Quit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
+        <translation>tarnwick reste actif dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Pour quitter, faites un clic droit sur l’icône de la zone de notification et choisissez &lt;b&gt;Quitter&lt;/b&gt;. Ce comportement peut être modifié dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database</source>
+        <translation>La connexion à la base de données a échoué</translation>
     </message>
 </context>
 <context>
@@ -542,7 +566,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Minimise to system tray on close</source>
-        <translation>Fermer dans la zone de notification</translation>
+        <translation>Réduire dans la zone de notification à la fermeture</translation>
     </message>
     <message>
         <source>Start tarnwick in the system tray whenever you log in.</source>
@@ -609,10 +633,6 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
         <translation>Récupérer les données directement dans la base de données.</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it ever minute as is done for the web interface.</source>
-        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées à intervalles réguliers comme avec l’interface web.</translation>
-    </message>
-    <message>
         <source>Database</source>
         <translation>Base de données</translation>
     </message>
@@ -639,10 +659,6 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>Username</source>
         <translation>Nom d’utilisateur</translation>
-    </message>
-    <message>
-        <source>User to login to the database server as</source>
-        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
     </message>
     <message>
         <source>Password</source>
@@ -682,7 +698,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Stored in the keyring (not read)</source>
-        <translation>Dans le trousseau (non lu)</translation>
+        <translation>Dans le trousseau (non chargé)</translation>
     </message>
     <message>
         <source>Settings not saved</source>
@@ -718,7 +734,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation>L’image</translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>Apparent temperature</source>
@@ -746,7 +762,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Frost at or below</source>
-        <translation>Gel à partir de</translation>
+        <translation>Gel si ≤</translation>
     </message>
     <message>
         <source>The outdoor temperature</source>
@@ -754,7 +770,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Heat at or above</source>
-        <translation>Chaleur à partir de</translation>
+        <translation>Chaleur si ≥</translation>
     </message>
     <message>
         <source>The apparent temperature</source>
@@ -762,7 +778,7 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     </message>
     <message>
         <source>Gusts at or above</source>
-        <translation>Rafales à partir de</translation>
+        <translation>Rafales si ≥</translation>
     </message>
     <message>
         <source>Pressure falling by</source>
@@ -787,6 +803,14 @@ Humidité&#xa0;: %3 (%4 à l’intérieur)</translation>
     <message>
         <source>%1 in 3 h</source>
         <translation>%1 en 3 h</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
+        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées toutes les 48 secondes comme avec l’interface web.</translation>
+    </message>
+    <message>
+        <source>User to log in to the database server as</source>
+        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
     </message>
 </context>
 <context>

@@ -21,9 +21,9 @@ const Texts texts[AlertRules::kinds] = {
     {"heat", QT_TRANSLATE_NOOP("AlertWatcher", "Heat"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Heat: feels like %1 at %2"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Heat since %1")},
-    {"gust", QT_TRANSLATE_NOOP("AlertWatcher", "Wind"),
-     QT_TRANSLATE_NOOP("AlertWatcher", "Wind: gusts of %1 at %2"),
-     QT_TRANSLATE_NOOP("AlertWatcher", "Wind since %1")},
+    {"gust", QT_TRANSLATE_NOOP("AlertWatcher", "Gusts"),
+     QT_TRANSLATE_NOOP("AlertWatcher", "Gusts: %1 at %2"),
+     QT_TRANSLATE_NOOP("AlertWatcher", "Gusts since %1")},
     {"pressure", QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure: %1 in 3 h at %2"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure since %1")},
@@ -106,7 +106,8 @@ QString AlertWatcher::Notice::text(const ReadingFormat &format) const
         shown = format.change(ReadingFormat::Quantity::Pressure, -value);
         break;
     }
-    return tr(texts[kind].notice).arg(shown, format.time(QDateTime::fromSecsSinceEpoch(time)));
+    return ReadingFormat::keptTogether(
+        tr(texts[kind].notice).arg(shown, format.time(QDateTime::fromSecsSinceEpoch(time))));
 }
 
 void AlertWatcher::setRules(const AlertRules &newRules)

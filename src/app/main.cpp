@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -139,10 +138,9 @@ int runClient(int &argc, char **argv)
         QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                          &MainWindow::showFromElsewhere);
         // Hidden only where the tray icon can bring it back.
-        if (!parser.isSet(hidden) || !QSystemTrayIcon::isSystemTrayAvailable()) {
-            window.show();
+        window.showAtStart(parser.isSet(hidden));
+        if (window.isVisible())
             QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Window shown"; });
-        }
         instance.acceptRequests();
         QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Event loop running"; });
         exitCode = QApplication::exec();

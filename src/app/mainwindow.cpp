@@ -46,8 +46,9 @@ MainWindow::MainWindow(QWidget *parent)
     // The warning picture and "No data" until the first reading.
     tray = std::make_unique<TrayIcon>(this);
     setTrayToolTip([] { return tr("No data"); });
-    tray->icon()->show();
-    connect(tray->icon(), &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
+    tray->show();
+    connect(tray.get(), &TrayIcon::activated, this, &MainWindow::trayIconActivated);
+    connect(tray.get(), &TrayIcon::availabilityChanged, this, &MainWindow::trayAvailabilityChanged);
     // The settings, also while the window is hidden.
     connect(tray->settings(), &QAction::triggered, this, &MainWindow::showSettings);
     connect(tray->restore(), &QAction::triggered, this, &MainWindow::showNormal);
@@ -187,6 +188,9 @@ void MainWindow::connectDatabaseDataSource()
     passwordRetryMs = firstPasswordRetryMs;
     auto *source = new DatabaseDataSource(databaseName, hostName, port, username, *password,
                                           stationName, this);
+    databaseAddress = QStringLiteral("%1:%2")
+                          .arg(hostName.isEmpty() ? QStringLiteral("localhost") : hostName)
+                          .arg(port);
     // The source connects on its own thread, and again after every failure; it
     // announces its first readings as soon as it has them.
     connect(source, &DatabaseDataSource::connection_failed, this, &MainWindow::connection_failed);
@@ -253,10 +257,24 @@ void MainWindow::showAbout()
 
 void MainWindow::liveDataRefreshed()
 {
-    shownRecord.reset(dataSource->getLiveData());
+    std::unique_ptr<AbstractLiveData> record(dataSource->getLiveData());
+    // The same reading again (the row read anew after a reconnect, or after
+    // OK with the same settings) tells nothing of now: the late-data count
+    // and a greyed tray stay as they are.
+    const bool newer = !shownRecord || dataSource->vouchesForEachAnnouncement()
+                       || !record->readingTime().isValid() || !shownRecord->readingTime().isValid()
+                       || record->readingTime() > shownRecord->readingTime();
+    shownRecord = std::move(record);
     showReadings(*shownRecord);
+    if (!newer) {
+        qCDebug(lcWindow) << "The reading shown, again";
+        if (connectFailed || ldMinutes == 0)
+            refreshTray();
+        connectFailed = false;
+        return;
+    }
     connectFailed = false;
-    // What stood is over; the same error after this one is news again.
+    // What stood is over; the next error is news again.
     notices.readingArrived();
     statusBar()->clearMessage();
     // Kept, and told of in the tool tip: the day's extremes, the pressure's
@@ -286,7 +304,7 @@ void MainWindow::checkAlerts(const HistoryReading &reading, const QDateTime &now
          alerts.take(reading, historySummary.pressureChange, now)) {
         const QString title = notice.title();
         const QString text = notice.text(readingFormat);
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!tray->isAvailable())
             statusBar()->showMessage(tr("%1: %2").arg(title, text));
         tray->showMessage(title, text, balloonDisplayMs);
         emit noticeShown(title, text);
@@ -354,7 +372,7 @@ void MainWindow::showStartState()
                           ui->lblWindChill, ui->lblDewPoint, ui->lblAbsolutePressure,
                           ui->lblAverageWindSpeed, ui->lblGustWindSpeed, ui->lblWindDirection})
         value->setText(ReadingFormat::missing);
-    // The form's own texts for the rest ("No Data"), but the title stays: it
+    // The form's own texts for the rest ("No data"), but the title stays: it
     // names the station.
     const QString title = windowTitle();
     ui->retranslateUi(this);
@@ -368,23 +386,26 @@ void MainWindow::showStartState()
 
 QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
 {
-    // In the tool tip the humidities too have one decimal.
+    // The readings as the window shows them; the most important lines first,
+    // as a tray may show only the first few (Windows: 127 characters).
     const QString temperature = readingFormat.temperature(data.getTemperature());
-    const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity(), true);
-    QString text
-        = data.indoorDataAvailable()
-              ? tr("Temperature: %1 (%2 inside)\nHumidity: %3 (%4 inside)")
-                    .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()),
-                         humidity, ReadingFormat::humidity(data.getIndoorRelativeHumidity(), true))
-              : tr("Temperature: %1\nHumidity: %2").arg(temperature, humidity);
-    // What the history adds: the day's high and low, the pressure's tendency.
-    for (const QString &line :
-         {historySummary.extremesText(readingFormat), historySummary.tendencyText(readingFormat)})
-        if (!line.isEmpty())
-            text += QLatin1Char('\n') + line;
-    for (const QString &line : alerts.standing(readingFormat, Clock::wall()))
-        text += QLatin1Char('\n') + line;
-    return text;
+    const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity());
+    QStringList lines;
+    lines << (data.indoorDataAvailable()
+                  ? tr("Temperature: %1 (%2 inside)")
+                        .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()))
+                  : tr("Temperature: %1").arg(temperature));
+    // The alerts' events that hold, then the rest of the reading and what the
+    // history adds: the day's high and low, the pressure's tendency.
+    lines << alerts.standing(readingFormat, Clock::wall());
+    lines << (data.indoorDataAvailable()
+                  ? tr("Humidity: %1 (%2 inside)")
+                        .arg(humidity, ReadingFormat::humidity(data.getIndoorRelativeHumidity()))
+                  : tr("Humidity: %1").arg(humidity));
+    lines << historySummary.extremesText(readingFormat)
+          << historySummary.tendencyText(readingFormat);
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
 void MainWindow::setTrayToolTip(std::function<QString()> text)
@@ -404,11 +425,15 @@ void MainWindow::ld_timeout()
         return;
     const bool notify = NoticeSchedule::lateDataNoticeDue(ldMinutes, minutes);
     ldMinutes = minutes;
-    // %n lets a translation use the singular for one minute; the English
-    // text keeps its "1 minutes".
-    showTrayWarning(tr("Live data has not been refreshed in over %n minutes. "
-                       "Check data update service.",
-                       nullptr, int(std::min<unsigned>(minutes, INT_MAX))),
+    showLateData(notify);
+}
+
+void MainWindow::showLateData(bool notify)
+{
+    // Each language's plural forms, English's too ("1 minute", "5 minutes").
+    showTrayWarning(tr("Live data has not been refreshed in over %n minute(s). Check that the "
+                       "weather station and its server are running.",
+                       nullptr, int(std::min<unsigned>(ldMinutes, INT_MAX))),
                     tr("Live data is late"), QT_TR_NOOP("Live data is late"), true, notify);
 }
 
@@ -423,7 +448,7 @@ void MainWindow::showTrayWarning(const QString &message, const QString &title, c
         return;
     // Without a tray nobody sees the balloon; the status bar still reaches the
     // user, and keeps saying what stands.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!tray->isAvailable())
         statusBar()->showMessage(tr("%1: %2").arg(title, message));
     if (!notify)
         return;
@@ -443,10 +468,13 @@ void MainWindow::showSourceError(const QString &message, const QString &title, c
 
 void MainWindow::connection_failed(QString reason)
 {
-    // The reason tells a refused password from an unreachable server.
-    const QString message = reason.isEmpty()
-                                ? tr("Failed to connect to the database")
-                                : tr("Failed to connect to the database: %1").arg(reason);
+    // The reason tells a refused password from an unreachable server, the
+    // address which server.
+    QString message = databaseAddress.isEmpty()
+                          ? tr("Failed to connect to the database")
+                          : tr("Failed to connect to the database at %1").arg(databaseAddress);
+    if (!reason.isEmpty())
+        message = tr("%1: %2").arg(message, reason);
     showSourceError(message, tr("Error"), QT_TR_NOOP("Database connect failed"), true);
     connectFailed = true;
     ldTimer->stop();
@@ -458,8 +486,17 @@ void MainWindow::connection_established()
         ldTimer->start();
     if (connectFailed) {
         connectFailed = false;
-        showReadingsInTray();
+        refreshTray();
     }
+}
+
+void MainWindow::refreshTray()
+{
+    // Late data still stands after a reconnect: the readings shown are old.
+    if (ldMinutes > 0)
+        showLateData(false);
+    else
+        showReadingsInTray();
 }
 
 void MainWindow::unknown_db_error(QString message)
@@ -488,6 +525,23 @@ void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
+void MainWindow::showAtStart(bool hidden)
+{
+    // Hidden only in a tray that can bring it back; without one, it waits for one.
+    hideWhenTrayComes = hidden && !tray->isAvailable();
+    if (!hidden || !tray->isAvailable())
+        show();
+}
+
+void MainWindow::trayAvailabilityChanged(bool available)
+{
+    if (available && hideWhenTrayComes) {
+        qCDebug(lcWindow) << "A tray came: the window starts hidden after all";
+        hide();
+    }
+    hideWhenTrayComes = false;
+}
+
 void MainWindow::showFromElsewhere()
 {
     qCDebug(lcWindow) << "Shown for another start";
@@ -512,7 +566,7 @@ bool MainWindow::trayCanHoldWindow() const
 {
     // Qt reports the icon visible even where no tray shows it (a desktop without
     // a tray); hiding the window there would leave no way back to it.
-    return tray->icon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    return tray->isAvailable();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -528,7 +582,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         QMessageBox::information(
             this, tr("tarnwick"),
             tr("tarnwick will keep running in the system tray. To restore it, click on the icon. "
-               "To exit, right-click on the system tray icon and choose <b>Exit</b>. This "
+               "To exit, right-click on the system tray icon and choose <b>Quit</b>. This "
                "behaviour can be changed from the settings dialog."),
             QMessageBox::Ok);
         settings.setSingleShotCloseToSysTray();
@@ -553,7 +607,7 @@ void MainWindow::changeEvent(QEvent *event)
         tray->setToolTip(trayToolTip());
     } else if (event->type() == QEvent::WindowStateChange) {
         if (!(windowState() & Qt::WindowMinimized) || !minimiseToTrayEnabled
-            || !QSystemTrayIcon::isSystemTrayAvailable())
+            || !tray->isAvailable())
             return;
         Settings &settings = Settings::getInstance();
         if (!settings.singleShotMinimiseToSysTray()) {

@@ -44,6 +44,9 @@ public slots:
     void showAbout();
 
 public:
+    // Shows the window as the client starts, unless hidden is asked for and a
+    // tray can bring it back; without a tray yet, it hides once one comes.
+    void showAtStart(bool hidden);
     // Another start of the client asked for the window: shown, raised, activated.
     void showFromElsewhere();
     // The database source is connected (again): late data counts again.
@@ -85,6 +88,10 @@ private:
     void showReadings(const AbstractLiveData &data);
     // The tray's picture and tool tip for the last reading, or the start's.
     void showReadingsInTray();
+    // The same, unless readings are late: then the warning stays.
+    void refreshTray();
+    // The late-data warning for the minutes counted, a notice where notify says so.
+    void showLateData(bool notify);
     // No readings: the window and the tray as at start, until the next reading.
     void showStartState();
     QString readingsToolTip(const AbstractLiveData &data) const;
@@ -92,6 +99,7 @@ private:
     void setTrayToolTip(std::function<QString()> text);
     // Whether closing and minimising may hide the window: only where a tray shows the icon.
     bool trayCanHoldWindow() const;
+    void trayAvailabilityChanged(bool available);
     static void endEventLoop();
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -100,14 +108,17 @@ private:
     std::unique_ptr<QTimer> ldTimer;
     bool minimiseToTrayEnabled = true;
     bool closeToTrayEnabled = true;
+    // Started hidden while no tray was there: hidden once one comes.
+    bool hideWhenTrayComes = false;
     // Seconds since the last reading, and the whole minutes last warned of.
     int ldSeconds = 0;
     unsigned int ldMinutes = 0;
     // When the last reading arrived (or the count began), on the clock that
     // counts sleep.
     qint64 lastReadingMs = 0;
-    // The tray says that the database cannot be reached.
+    // The tray says that the database cannot be reached; which one, for the notice.
     bool connectFailed = false;
+    QString databaseAddress;
     NoticeSchedule notices;
     std::unique_ptr<AbstractDataSource> dataSource;
     // The last record shown, and the units it is shown in.

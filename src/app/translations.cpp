@@ -14,6 +14,7 @@ void Translations::remove()
     // texts again; one that is not installed is left as it is.
     QCoreApplication::removeTranslator(&client);
     QCoreApplication::removeTranslator(&qt);
+    QCoreApplication::removeTranslator(&english);
 }
 
 QString Translations::install(const QLocale &locale)
@@ -36,5 +37,8 @@ QString Translations::install(const QLocale &locale)
             QCoreApplication::installTranslator(&qt);
         return client.language();
     }
+    // English as written, with its plural forms ("1 minute", "5 minutes").
+    if (english.load(QStringLiteral("tarnwick_en"), QStringLiteral(TARNWICK_TRANSLATIONS_DIR)))
+        QCoreApplication::installTranslator(&english);
     return QString();
 }

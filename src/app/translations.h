@@ -15,8 +15,9 @@ public:
 
     // Installs the translations for the first of the locale's languages that
     // the client has one for, in place of any installed before, and answers
-    // that language ("de", "fr"); none, and an empty answer, where English
-    // comes first, as the texts are written in English. Qt's own translation
+    // that language ("de", "fr"); none but English's plural forms, and an
+    // empty answer, where English comes first, as the texts are written in
+    // English. Qt's own translation
     // (buttons, standard dialogs) follows the client's, where it is installed.
     QString install(const QLocale &locale = QLocale::system());
 
@@ -25,4 +26,6 @@ private:
 
     QTranslator client;
     QTranslator qt;
+    // English's plural forms alone.
+    QTranslator english;
 };

@@ -1,6 +1,7 @@
 #include "readingformat.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -20,11 +21,17 @@ QString translated(const char *text, const char *disambiguation = nullptr)
     return QCoreApplication::translate("ReadingFormat", text, disambiguation);
 }
 
+// A unit's form in the language, a space after the number kept from breaking.
+QString unitForm(const char *form)
+{
+    return translated(form).replace(QLatin1String("%1 "), QStringLiteral("%1\u00a0"));
+}
+
 // A value with the given decimals in its unit's form, or the missing mark for NaN.
 QString measured(double value, int decimals, const char *form)
 {
     return std::isnan(value) ? ReadingFormat::missing
-                             : translated(form).arg(ReadingFormat::number(value, decimals));
+                             : unitForm(form).arg(ReadingFormat::number(value, decimals));
 }
 } // namespace
 
@@ -143,12 +150,20 @@ QString ReadingFormat::withUnit(Quantity quantity, double inUnitValue) const
 
 QString ReadingFormat::unitSymbol(Quantity quantity) const
 {
-    return translated(form(quantity)).arg(QString()).trimmed();
+    return unitForm(form(quantity)).arg(QString()).trimmed();
 }
 
 QString ReadingFormat::unitSuffix(Quantity quantity) const
 {
-    return translated(form(quantity)).arg(QString());
+    return unitForm(form(quantity)).arg(QString());
+}
+
+QString ReadingFormat::keptTogether(QString text)
+{
+    // A number and its unit, or a duration's ("3 h"), never on two lines.
+    static const QRegularExpression space(
+        QStringLiteral("(?<=\\d) (?=°|%|(?:hPa|inHg|mmHg|m/s|km/h|mph|kn|h|min)(?!\\p{L}))"));
+    return text.replace(space, QStringLiteral("\u00a0"));
 }
 
 QString ReadingFormat::change(Quantity quantity, double metricDifference) const
@@ -190,12 +205,11 @@ QString ReadingFormat::pressure(double hectopascals) const
     return withUnit(Quantity::Pressure, inUnit(Quantity::Pressure, hectopascals));
 }
 
-QString ReadingFormat::humidity(int percent, bool oneDecimal)
+QString ReadingFormat::humidity(int percent)
 {
     if (percent == missingPercent)
         return missing;
-    return translated(QT_TRANSLATE_NOOP("ReadingFormat", "%1%"))
-        .arg(oneDecimal ? number(double(percent), 1) : QString::number(percent));
+    return unitForm(QT_TRANSLATE_NOOP("ReadingFormat", "%1%")).arg(QString::number(percent));
 }
 
 QString ReadingFormat::time(const QDateTime &timestamp) const

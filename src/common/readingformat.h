@@ -26,8 +26,8 @@ public:
     QString temperature(double celsius) const;
     QString windSpeed(double metresPerSecond) const;
     QString pressure(double hectopascals) const;
-    // A humidity in whole percent, or with one decimal (the tool tip's form).
-    static QString humidity(int percent, bool oneDecimal = false);
+    // A humidity in whole percent.
+    static QString humidity(int percent);
     // The time of day alone, on the chosen clock.
     QString time(const QDateTime &timestamp) const;
 
@@ -55,6 +55,9 @@ public:
     QString unitSuffix(Quantity quantity) const;
     // A difference given in the station's unit, signed ("+1.2°C", "-0.04 inHg").
     QString change(Quantity quantity, double metricDifference) const;
+    // A text whose numbers keep their units (and "3 h" its hours) on their
+    // line: the space between them non-breaking.
+    static QString keptTogether(QString text);
 
 private:
     // The form of a value with the chosen unit, still to be translated.

@@ -192,7 +192,7 @@ void DatabaseWorker::connectToDB()
     }
 
     retryDelayMs = firstRetryMs;
-    outageReported = false;
+    reportedReason.clear();
     connected = true;
     emit connectedChanged(true);
     notificationTimer->start();
@@ -210,7 +210,9 @@ void DatabaseWorker::connectLater(bool connectFailed)
 {
     if (stopping)
         return;
-    if (!outageReported) {
+    // Each failed attempt asks libpq why; the outage's reason is told again
+    // only when it changed (the server shutting down, then refusing).
+    {
         std::string problem;
         if (!moduleCall([this, &problem] {
                 problem = db_connect_problem(
@@ -223,8 +225,8 @@ void DatabaseWorker::connectLater(bool connectFailed)
         QString reason = QString::fromUtf8(problem.c_str());
         if (reason.isEmpty() && connectFailed)
             reason = connectError;
-        if (!reason.isEmpty()) {
-            outageReported = true;
+        if (!reason.isEmpty() && reason != reportedReason) {
+            reportedReason = reason;
             emit connectionFailed(reason);
         }
     }

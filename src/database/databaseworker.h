@@ -54,8 +54,9 @@ signals:
     void connectedChanged(bool connected);
     // A row read from live_data.
     void liveDataRead(live_data_record record);
-    // Connecting failed, once per outage: the reason in libpq's or the
-    // server's words, or the connect's own where the server answers libpq.
+    // Connecting failed: once per outage, and again when its reason changed;
+    // the reason in libpq's or the server's words, or the connect's own where
+    // the server answers libpq.
     void connectionFailed(QString reason);
     // Any other classified database error, with the run time's message.
     void databaseError(QString message);
@@ -72,8 +73,8 @@ private:
     static void socketChanged(void *worker, db_socket_role role, int socket);
     void keepAbortSocket(db_socket_role role, int socket);
     void readLiveData();
-    // Reports the outage when a cause is known (once), and tries again after
-    // the current pause.
+    // Reports the outage when a cause is known (again only when it changed),
+    // and tries again after the current pause.
     void connectLater(bool connectFailed);
     // After each module call: notices a lost server, follows the sockets.
     void checkConnections();
@@ -97,7 +98,8 @@ private:
     QSocketNotifier *notificationNotifier = nullptr;
     bool holdsModule = false;
     bool connected = false;
-    bool outageReported = false;
+    // The reason the window was last told of in this outage; empty: none yet.
+    QString reportedReason;
     // The notification connection was made again: what was sent meanwhile was
     // heard by nobody, so the row is read.
     bool listeningAnew = false;

@@ -19,6 +19,11 @@ public:
     virtual AbstractLiveData *getLiveData() = 0;
     // Whether the source is usable; asked once, right after it was built.
     virtual bool isConnected();
+    // Whether each announcement vouches that the station is live, also when
+    // it holds the reading before (a web interface's fresh document, fetched
+    // again); otherwise only a newer reading does (a database row read again
+    // after a reconnect is none).
+    virtual bool vouchesForEachAnnouncement() const { return false; }
 
 signals:
     void liveDataRefreshed();

@@ -130,6 +130,24 @@ QString JsonDataSource::qtMessage(const QNetworkReply *reply) const
             .arg(int(reply->error())));
 }
 
+QString JsonDataSource::unreachable(const QNetworkReply *reply) const
+{
+    const QUrl url = reply->url();
+    const QString host = url.host(QUrl::FullyDecoded);
+    const QString at = QStringLiteral("%1:%2").arg(
+        host, QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return tr("The web interface at %1 refused the connection").arg(at);
+    case QNetworkReply::HostNotFoundError:
+        return tr("The web interface's host %1 was not found").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+        return tr("The web interface at %1 closed the connection").arg(at);
+    default:
+        return tr("The web interface at %1 cannot be reached").arg(at);
+    }
+}
+
 void JsonDataSource::dataReady(QNetworkReply *reply)
 {
     reply->deleteLater();
@@ -162,6 +180,14 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
     case QNetworkReply::InsecureRedirectError:
         reportError(
             tr("The server redirects to %1, which is less secure: not followed").arg(target));
+        return;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+        // Qt's words do not say what refused or closed: the web interface, at its host.
+        reportError(redirected ? tr("Redirected to %1: %2").arg(target, unreachable(reply))
+                               : unreachable(reply));
         return;
     default:
         if (redirected)

@@ -28,6 +28,8 @@ public:
     ~JsonDataSource() override;
 
     AbstractLiveData *getLiveData() override;
+    // The document is announced only while its age says it is fresh.
+    bool vouchesForEachAnnouncement() const override { return true; }
 
 signals:
     void networkError(QString errorMessage);
@@ -42,6 +44,8 @@ private:
     void reportError(const QString &message);
     // Qt's words for a failed reply, with the address shown.
     QString qtMessage(const QNetworkReply *reply) const;
+    // A server that refused, closed or was not found, named.
+    QString unreachable(const QNetworkReply *reply) const;
     bool isDataFresh();
     // When the readings of a document that arrived then were taken.
     void takeReadingTime(const QVariantMap &document, const QDateTime &arrival);

@@ -185,7 +185,8 @@ void SettingsDialog::showAlertThresholds()
                 / scale);
         spinBox->setSingleStep(kind == Kind::Pressure && format.decimals(quantity) > 1 ? 0.01
                                                                                        : 1.0);
-        spinBox->setSuffix(kind == Kind::Pressure ? tr("%1 in 3 h").arg(format.unitSuffix(quantity))
+        spinBox->setSuffix(kind == Kind::Pressure ? ReadingFormat::keptTogether(
+                               tr("%1 in 3 h").arg(format.unitSuffix(quantity)))
                                                   : format.unitSuffix(quantity));
         spinBox->setValue(AlertRules::shownThreshold(format, kind, alertThresholds[kind]));
     }

@@ -91,6 +91,14 @@ QString HistorySummary::trendText(const ReadingFormat &format) const
 {
     if (!temperatureChange)
         return QString();
-    return tr("Temperature %1 in the last hour")
-        .arg(format.change(ReadingFormat::Quantity::Temperature, *temperatureChange));
+    // In words, as the change shows in the unit chosen, so that it reads as
+    // a change and not as a temperature.
+    using Quantity = ReadingFormat::Quantity;
+    const double shown = format.inUnit(Quantity::Temperature, *temperatureChange)
+                         - format.inUnit(Quantity::Temperature, 0.0);
+    if (std::round(shown * 10.0) == 0.0)
+        return tr("Temperature steady in the last hour");
+    const QString size = format.withUnit(Quantity::Temperature, std::abs(shown));
+    return shown > 0 ? tr("Temperature rose %1 in the last hour").arg(size)
+                     : tr("Temperature fell %1 in the last hour").arg(size);
 }

@@ -43,6 +43,6 @@ public:
     QString gustText(const ReadingFormat &format) const;
     // "Pressure falling slowly, -1.2 hPa in 3 h"; empty with less than 3 hours of readings.
     QString tendencyText(const ReadingFormat &format) const;
-    // "Temperature +0.8°C in the last hour"; empty without a reading an hour ago.
+    // "Temperature rose 0.8°C in the last hour"; empty without a reading an hour ago.
     QString trendText(const ReadingFormat &format) const;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/clock.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
 
@@ -82,7 +83,7 @@ qint64 HistoryWindow::gapFor(const QList<HistoryReading> &readings)
 
 void HistoryWindow::reload()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::wall();
     const qint64 to = now.toSecsSinceEpoch();
     const qint64 from = to - (ui->periodComboBox->currentIndex() == 0 ? 86400 : 7 * 86400);
     bool answered = false;

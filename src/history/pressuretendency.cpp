@@ -33,6 +33,6 @@ QString PressureTendency::words() const
 
 QString PressureTendency::describe(const ReadingFormat &format) const
 {
-    return tr("%1, %2 in 3 h")
-        .arg(words(), format.change(ReadingFormat::Quantity::Pressure, change));
+    return ReadingFormat::keptTogether(
+        tr("%1, %2 in 3 h").arg(words(), format.change(ReadingFormat::Quantity::Pressure, change)));
 }

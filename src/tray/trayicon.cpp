@@ -1,9 +1,13 @@
 #include "trayicon.h"
 
 #include <QAction>
+#include <QDBusConnection>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
+#include "common/logging.h"
+#include "tray/statusnotifieritem.h"
 #include "tray/traynumber.h"
 
 namespace {
@@ -37,6 +41,22 @@ TrayIcon::TrayIcon(QWidget *window)
     sysTrayMenu->addSeparator();
     sysTrayMenu->addAction(quitAction.get());
     sysTrayIcon->setContextMenu(sysTrayMenu.get());
+    connect(sysTrayIcon.get(), &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+
+    // Qt decides once, now, which kind of tray it uses; a StatusNotifierItem
+    // tray is ours to serve, now or when one comes.
+    qtChoseStatusNotifier
+        = QSystemTrayIcon::isSystemTrayAvailable() && StatusNotifierItem::watcherPresent();
+    if (QDBusConnection::sessionBus().isConnected()) {
+        statusNotifierItem = std::make_unique<StatusNotifierItem>(sysTrayMenu.get());
+        connect(statusNotifierItem.get(), &StatusNotifierItem::activated, this,
+                &TrayIcon::activated);
+        connect(statusNotifierItem.get(), &StatusNotifierItem::registeredChanged, this,
+                &TrayIcon::chooseTray);
+    }
+    trayLookout = std::make_unique<QTimer>();
+    trayLookout->setInterval(5000);
+    connect(trayLookout.get(), &QTimer::timeout, this, &TrayIcon::chooseTray);
     connect(&panelTheme, &PanelTheme::changed, this, &TrayIcon::update);
     update();
 }
@@ -46,12 +66,49 @@ TrayIcon::~TrayIcon()
     sysTrayIcon->hide();
 }
 
+void TrayIcon::show()
+{
+    shown = true;
+    if (statusNotifierItem)
+        statusNotifierItem->start();
+    chooseTray();
+}
+
+bool TrayIcon::isAvailable() const
+{
+    return available;
+}
+
+void TrayIcon::chooseTray()
+{
+    if (!shown)
+        return;
+    const bool ours = statusNotifierItem && statusNotifierItem->isRegistered();
+    // Qt's icon goes to an XEmbed tray where no StatusNotifierItem tray is.
+    const bool qts = !ours && !qtChoseStatusNotifier;
+    sysTrayIcon->setVisible(qts);
+    const bool nowAvailable = ours || (qts && QSystemTrayIcon::isSystemTrayAvailable());
+    // Without a tray one may come: a StatusNotifierItem watcher announces
+    // itself on the bus, an XEmbed tray is looked for now and then.
+    if (qts && !nowAvailable)
+        trayLookout->start();
+    else
+        trayLookout->stop();
+    if (nowAvailable == available)
+        return;
+    available = nowAvailable;
+    qCDebug(lcWindow) << (available ? "A tray shows the icon" : "No tray shows the icon");
+    emit availabilityChanged(available);
+}
+
 void TrayIcon::retranslate()
 {
     settingsAction->setText(tr("&Settings..."));
     historyAction->setText(tr("&History"));
     restoreAction->setText(tr("&Restore"));
     quitAction->setText(tr("&Quit"));
+    if (statusNotifierItem)
+        statusNotifierItem->menuChanged();
 }
 
 void TrayIcon::setShows(Shows newShows)
@@ -100,12 +157,33 @@ void TrayIcon::setToolTip(const QString &text)
     if (text == shownToolTip)
         return;
     shownToolTip = text;
+#ifdef Q_OS_WIN
+    sysTrayIcon->setToolTip(fitted(text, windowsToolTipLimit));
+#else
     sysTrayIcon->setToolTip(text);
+#endif
+    if (statusNotifierItem)
+        statusNotifierItem->setToolTip(text);
+}
+
+QString TrayIcon::fitted(const QString &text, int limit)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString result = lines.value(0).left(limit);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (result.size() + 1 + lines[i].size() > limit)
+            break;
+        result += QLatin1Char('\n') + lines[i];
+    }
+    return result;
 }
 
 void TrayIcon::showMessage(const QString &title, const QString &message, int milliseconds)
 {
-    sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, milliseconds);
+    if (statusNotifierItem && statusNotifierItem->isRegistered())
+        statusNotifierItem->showMessage(title, message, milliseconds);
+    else
+        sysTrayIcon->showMessage(title, message, QSystemTrayIcon::Warning, milliseconds);
 }
 
 void TrayIcon::update()
@@ -115,6 +193,9 @@ void TrayIcon::update()
         = panel == PanelTheme::Panel::Dark ? QStringLiteral("dark") : QStringLiteral("light");
     QString key;
     QIcon icon;
+    // A StatusNotifierItem host may shrink the largest picture it gets to its
+    // slot: the number there has whole degrees at every size.
+    QIcon shrinkable;
     if (!hasReading || shows == Shows::Picture) {
         // Not-a-number is not above zero either, so it shows the sub-zero picture.
         // Freezing decides, whatever unit the temperature is shown in.
@@ -123,17 +204,21 @@ void TrayIcon::update()
                                                     : QStringLiteral("systray_subzero");
         key = name + QLatin1Char(' ') + panelName;
         if (key != shownIcon)
-            icon = picture(name, panel);
+            icon = shrinkable = picture(name, panel);
     } else {
-        const float shown = shows == Shows::Temperature ? temperature : apparentTemperature;
-        const QString whole = format.temperatureNumber(shown, 0);
-        const QString decimal = format.temperatureNumber(shown, 1);
+        const float value = shows == Shows::Temperature ? temperature : apparentTemperature;
+        const QString whole = format.temperatureNumber(value, 0);
+        const QString decimal = format.temperatureNumber(value, 1);
         key = QStringLiteral("%1 %2 %3 %4").arg(whole, decimal, panelName).arg(warning);
-        if (key != shownIcon)
+        if (key != shownIcon) {
             icon = TrayNumber::icon(whole, decimal, {panel, warning});
+            shrinkable = TrayNumber::icon(whole, whole, {panel, warning});
+        }
     }
     if (key == shownIcon)
         return;
     shownIcon = key;
     sysTrayIcon->setIcon(icon);
+    if (statusNotifierItem)
+        statusNotifierItem->setIcon(shrinkable);
 }

@@ -13,12 +13,16 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QWidget;
+class StatusNotifierItem;
 
 // The client in the system tray: its icon (one of the three pictures, or the
 // temperature as a number), its tool tip, its notices and its menu. The
 // window tells it what to show; it hands the tray a new icon or tool tip only
-// when what the user sees changes.
+// when what the user sees changes. Where the desktop has a StatusNotifierItem
+// tray, at start or later, the icon goes there (StatusNotifierItem); otherwise
+// to an XEmbed tray through Qt, which may also come later.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,11 @@ public:
     // window: the tray's menu and icon belong to it.
     explicit TrayIcon(QWidget *window);
     ~TrayIcon() override;
+
+    // Puts the icon into the tray, now or once there is one.
+    void show();
+    // Whether a tray shows the icon.
+    bool isAvailable() const;
 
     void setShows(Shows shows);
     void setPanelChoice(PanelTheme::Choice choice);
@@ -44,13 +53,21 @@ public:
     // A warning stands (late data, a source error): the warning picture, or
     // the number greyed with a warning mark. It ends with the next reading.
     void showWarning();
+    // The tool tip; on Windows its first lines that fit the 127 characters
+    // the tray shows.
     void setToolTip(const QString &text);
+    // The first lines of text within limit characters (the first line cut
+    // where it alone is longer).
+    static QString fitted(const QString &text, int limit);
+    static constexpr int windowsToolTipLimit = 127;
     // A notice: a balloon, or a desktop notification.
     void showMessage(const QString &title, const QString &message, int milliseconds);
     // The menu's texts, again (a language change).
     void retranslate();
 
+    // Qt's icon, which holds what the icon shows in either tray.
     QSystemTrayIcon *icon() const { return sysTrayIcon.get(); }
+    StatusNotifierItem *item() const { return statusNotifierItem.get(); }
     QMenu *menu() const { return sysTrayMenu.get(); }
     QAction *settings() const { return settingsAction.get(); }
     QAction *history() const { return historyAction.get(); }
@@ -58,9 +75,17 @@ public:
     QAction *quit() const { return quitAction.get(); }
     PanelTheme &panel() { return panelTheme; }
 
+signals:
+    // A click on the icon, in either tray.
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    // isAvailable() may answer differently now.
+    void availabilityChanged(bool available);
+
 private:
     // Gives the tray the icon for what is to be shown, unless it has it.
     void update();
+    // Qt's icon shows where no StatusNotifierItem tray does.
+    void chooseTray();
 
     std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
     std::unique_ptr<QMenu> sysTrayMenu;
@@ -68,7 +93,15 @@ private:
     std::unique_ptr<QAction> historyAction;
     std::unique_ptr<QAction> restoreAction;
     std::unique_ptr<QAction> quitAction;
+    std::unique_ptr<StatusNotifierItem> statusNotifierItem;
+    // Asks now and then whether an XEmbed tray has come, while there is none.
+    std::unique_ptr<QTimer> trayLookout;
     PanelTheme panelTheme;
+    bool shown = false;
+    // Qt chose its StatusNotifierItem tray at the start: its icon never shows,
+    // ours does.
+    bool qtChoseStatusNotifier = false;
+    bool available = false;
 
     Shows shows = Shows::Picture;
     ReadingFormat format;

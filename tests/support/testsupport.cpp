@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 
+#include "app/translations.h"
 #include "datasource/abstractlivedata.h"
 #include "testhttpserver.h"
 
@@ -16,6 +17,17 @@ void initClientApplication()
     Q_INIT_RESOURCE(icons);
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
+    // English as the client writes it, its plural forms included.
+    static Translations english;
+    english.install(QLocale(QLocale::English));
+}
+
+QString lateDataNotice(int minutes)
+{
+    return QStringLiteral("Live data has not been refreshed in over %1 %2. Check that the "
+                          "weather station and its server are running.")
+        .arg(minutes)
+        .arg(minutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes"));
 }
 
 QString useFreshIniStore()

@@ -7,6 +7,9 @@
 // derives from it) and registers the client's icons. Call first in initTestCase().
 void initClientApplication();
 
+// The late-data notice's text after so many minutes, in English.
+QString lateDataNotice(int minutes);
+
 class AbstractLiveData;
 class QSettings;
 class TestHttpServer;

@@ -4,8 +4,9 @@
 Usage: check-translations.py LUPDATE TS_FILE... -- SOURCE_DIR...
 
 Runs lupdate over the sources into copies of the .ts files (the files
-themselves stay as they are), then reports every text that has no
-translation, and every translation whose place markers (%1, %n) differ from
+themselves stay as they are; an English file, *_en.ts, gets the texts with
+plural forms only), then reports every text that has no translation, and
+every translation whose place markers (%1, %n) differ from
 its source's, since those would lose or repeat a value.
 """
 import re
@@ -62,9 +63,14 @@ def main(argv):
             copy = Path(work) / Path(ts).name
             shutil.copyfile(ts, copy)
             copies.append(str(copy))
-        subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none",
-                        "-extensions", "cpp,h,ui", *source_dirs, "-ts", *copies],
-                       check=True)
+        # English, the texts' own language, holds only the plural forms.
+        english = [copy for copy in copies if copy.endswith("_en.ts")]
+        others = [copy for copy in copies if copy not in english]
+        for group, options in ((others, []), (english, ["-pluralonly"])):
+            if group:
+                subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none",
+                                *options, "-extensions", "cpp,h,ui", *source_dirs, "-ts", *group],
+                               check=True)
         for ts, copy in zip(ts_files, copies):
             found = problems(copy)
             for problem in found:

@@ -4,7 +4,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>Failed to connect to the database: %1</source>
+        <source>Failed to connect to the database at %1</source>
         <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
     </message>
 </context>

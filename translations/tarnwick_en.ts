@@ -1,0 +1,14 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>MainWindow</name>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
+        <translation>
+            <numerusform>Live data has not been refreshed in over %n minute. Check that the weather station and its server are running.</numerusform>
+            <numerusform>Live data has not been refreshed in over %n minutes. Check that the weather station and its server are running.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
