@@ -330,10 +330,11 @@ void DatabaseDataSourceTest::connectFailures_data()
 
     QTest::newRow("wrong password")
         << false
-        << "^Error: Failed to connect to the database: password authentication failed for user "
-           "\"[^\"]+\"$";
+        << "^Error: Failed to connect to the database at 127\\.0\\.0\\.1:\\d+: password "
+           "authentication failed for user \"[^\"]+\"$";
     QTest::newRow("closed port")
-        << true << "^Error: Failed to connect to the database: Connection refused$";
+        << true
+        << "^Error: Failed to connect to the database at 127\\.0\\.0\\.1:\\d+: Connection refused$";
 }
 
 // A refused login and an unreachable server: one notice that says which, then

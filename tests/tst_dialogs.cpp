@@ -149,7 +149,7 @@ void DialogsTest::form_data()
     QTest::newRow("database name") << "databaseLineEdit" << "" << "Name of the database containing weather data" << "";
     QTest::newRow("host") << "hostnameLineEdit" << "" << "IP Address or DNS name of the database server." << "localhost";
     QTest::newRow("port") << "portSpinBox" << "" << "Port the database server is listening on. This is normally 5432." << "";
-    QTest::newRow("user") << "usernameLineEdit" << "" << "User to login to the database server as" << "";
+    QTest::newRow("user") << "usernameLineEdit" << "" << "User to log in to the database server as" << "";
     QTest::newRow("password") << "passwordLineEdit" << "" << "Password for the database user account" << "";
     QTest::newRow("station") << "stationNameLineEdit" << "" << "" << "station code";
     QTest::newRow("url") << "UrlLineEdit" << "" << "<html>" << "http://weather.example.com/data/station_name/";

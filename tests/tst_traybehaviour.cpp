@@ -17,7 +17,7 @@
 namespace {
 const QString closeNotice = QStringLiteral(
     "tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, "
-    "right-click on the system tray icon and choose <b>Exit</b>. This behaviour can be changed "
+    "right-click on the system tray icon and choose <b>Quit</b>. This behaviour can be changed "
     "from the settings dialog.");
 const QString minimiseNotice = QStringLiteral(
     "tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour "

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -32,6 +33,27 @@ namespace {
 constexpr int balloonDisplayMs = 10000;
 constexpr int firstPasswordRetryMs = 2000;
 constexpr int maxPasswordRetryMs = 60000;
+// Whether two records are one reading: its time and every value alike (a
+// station may write two rows within one second). Two without a time are
+// told apart by nothing and taken as new.
+bool sameReading(const AbstractLiveData &a, const AbstractLiveData &b)
+{
+    const auto same = [](float x, float y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    };
+    return a.readingTime().isValid() && a.readingTime() == b.readingTime()
+           && same(a.getTemperature(), b.getTemperature())
+           && same(a.getIndoorTemperature(), b.getIndoorTemperature())
+           && same(a.getDewPoint(), b.getDewPoint()) && same(a.getWindChill(), b.getWindChill())
+           && same(a.getApparentTemperature(), b.getApparentTemperature())
+           && same(a.getAbsolutePressure(), b.getAbsolutePressure())
+           && same(a.getAverageWindSpeed(), b.getAverageWindSpeed())
+           && same(a.getGustWindSpeed(), b.getGustWindSpeed())
+           && a.getRelativeHumidity() == b.getRelativeHumidity()
+           && a.getIndoorRelativeHumidity() == b.getIndoorRelativeHumidity()
+           && a.getWindDirection() == b.getWindDirection()
+           && a.indoorDataAvailable() == b.indoorDataAvailable();
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -262,8 +284,7 @@ void MainWindow::liveDataRefreshed()
     // OK with the same settings) tells nothing of now: the late-data count
     // and a greyed tray stay as they are.
     const bool newer = !shownRecord || dataSource->vouchesForEachAnnouncement()
-                       || !record->readingTime().isValid() || !shownRecord->readingTime().isValid()
-                       || record->readingTime() > shownRecord->readingTime();
+                       || !sameReading(*record, *shownRecord);
     shownRecord = std::move(record);
     showReadings(*shownRecord);
     if (!newer) {

@@ -76,7 +76,10 @@ void TrayIcon::show()
 
 bool TrayIcon::isAvailable() const
 {
-    return available;
+    if (statusNotifierItem && statusNotifierItem->isRegistered())
+        return true;
+    return !qtChoseStatusNotifier && sysTrayIcon->isVisible()
+           && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayIcon::chooseTray()
@@ -87,7 +90,7 @@ void TrayIcon::chooseTray()
     // Qt's icon goes to an XEmbed tray where no StatusNotifierItem tray is.
     const bool qts = !ours && !qtChoseStatusNotifier;
     sysTrayIcon->setVisible(qts);
-    const bool nowAvailable = ours || (qts && QSystemTrayIcon::isSystemTrayAvailable());
+    const bool nowAvailable = isAvailable();
     // Without a tray one may come: a StatusNotifierItem watcher announces
     // itself on the bus, an XEmbed tray is looked for now and then.
     if (qts && !nowAvailable)

@@ -101,6 +101,7 @@ private:
     // Qt chose its StatusNotifierItem tray at the start: its icon never shows,
     // ours does.
     bool qtChoseStatusNotifier = false;
+    // What isAvailable() answered when last asked by chooseTray().
     bool available = false;
 
     Shows shows = Shows::Picture;
