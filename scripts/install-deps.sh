@@ -12,7 +12,7 @@ else
     packages=(
         # build
         build-essential cmake pkg-config
-        qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev
+        qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev libxcb1-dev
         # translations: lupdate and lrelease, and Qt's own translations of its texts
         qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
         # run time: the Secret Service backend of the credential store, and the
@@ -20,9 +20,10 @@ else
         libsecret-1-0 libqt6sql6-sqlite
         # test services: PostgreSQL, keyring, D-Bus, X server with a system tray
         postgresql postgresql-common gnome-keyring libsecret-tools dbus dbus-x11
-        xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev
-        # the tests' StatusNotifierItem watcher and notification server
-        python3 python3-dbus python3-gi
+        xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin libx11-dev xsettingsd
+        # the tests' StatusNotifierItem watcher and notification server, and a
+        # real panel (Xfce's) that comes after the client
+        python3 python3-dbus python3-gi xfce4-panel
         # validation of the installed desktop files; the Debian package and its checks
         desktop-file-utils appstream debhelper dpkg-dev fakeroot lintian
         # fonts, so that widgets render text under Xvfb and offscreen

@@ -208,9 +208,9 @@ void DialogsTest::tabOrder()
         "usernameLineEdit", "passwordLineEdit", "stationNameLineEdit", "rbWebInterface",
         "UrlLineEdit",      "buttonBox"};
     const QStringList generalPage{
-        "chkMinimiseToSystemTray", "chkCloseToSystemTray", "chkStartAtLogin",
-        "trayIconShowsComboBox",   "dayStartsComboBox",    "temperatureUnitComboBox",
-        "windSpeedUnitComboBox",   "clockComboBox",        "pressureUnitComboBox"};
+        "chkMinimiseToSystemTray", "chkCloseToSystemTray",  "chkStartAtLogin",
+        "trayIconShowsComboBox",   "dayStartsComboBox",     "clockComboBox",
+        "temperatureUnitComboBox", "windSpeedUnitComboBox", "pressureUnitComboBox"};
     const QStringList alertsPage{"chkFrostAlert",     "frostSpinBox",    "chkHeatAlert",
                                  "heatSpinBox",       "chkGustAlert",    "gustSpinBox",
                                  "chkPressureAlert",  "pressureSpinBox", "chkQuietHours",

@@ -83,6 +83,8 @@ private slots:
     void units();
     void languages_data();
     void languages();
+    void timeLabelsFit_data();
+    void timeLabelsFit();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -309,6 +311,37 @@ void HistoryWindowTest::languages()
     QCOMPARE(translations.install(QLocale(QLocale::English)), QString());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(window->windowTitle(), QStringLiteral("tarnwick History"));
+}
+
+void HistoryWindowTest::timeLabelsFit_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("period"); // the choice's index
+    for (int width : {300, 425, 640, 1200})
+        for (int period : {0, 1})
+            QTest::addRow("%d px, %s", width, period ? "a week" : "a day") << width << period;
+}
+
+// At any width the time labels stand apart, thinned evenly where they would
+// touch, and some always show.
+void HistoryWindowTest::timeLabelsFit()
+{
+    QFETCH(int, width);
+    QFETCH(int, period);
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow(ReadingFormat(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                             PressureUnit::Hectopascals, ClockFormat::TwelveHour));
+    window->findChild<QComboBox *>(QStringLiteral("periodComboBox"))->setCurrentIndex(period);
+    window->resize(width, 600);
+    QTRY_COMPARE(window->width(), std::max(width, window->minimumSizeHint().width()));
+    for (const char *name : {"temperatureChart", "pressureChart", "windChart"}) {
+        const QList<QRectF> boxes = chart(name)->timeLabelBoxes();
+        QVERIFY2(boxes.size() >= 2, name);
+        for (qsizetype i = 1; i < boxes.size(); ++i)
+            QVERIFY2(boxes[i - 1].right() < boxes[i].left(),
+                     qPrintable(
+                         QStringLiteral("%1: labels %2 and %3 touch").arg(name).arg(i - 1).arg(i)));
+    }
 }
 
 QTEST_MAIN(HistoryWindowTest)

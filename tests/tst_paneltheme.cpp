@@ -5,11 +5,13 @@
 #include <QDBusConnectionInterface>
 #include <QPalette>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
 
 #include "testsupport.h"
+#include "tray/desktoptheme.h"
 #include "tray/paneltheme.h"
 #include "tray/trayicon.h"
 #include "tray/traynumber.h"
@@ -28,8 +30,10 @@ QImage number(PanelTheme::Panel panel)
 } // namespace
 
 // Light or dark panel: from the user's choice, the desktop portal's colour
-// scheme (a test portal on a private session bus), or the palette; the number
-// in the tray takes its colours from it.
+// scheme (a test portal on a private session bus), or the desktop's other
+// statements (files of a configuration folder of the test's, an XSETTINGS
+// manager on the test's X server); the number in the tray takes its colours
+// from it.
 class PanelThemeTest : public QObject
 {
     Q_OBJECT
@@ -37,7 +41,8 @@ class PanelThemeTest : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void paletteWithoutPortal();
+    void desktopStatements_data();
+    void desktopStatements();
     void portalDecidesAndFollows();
     void choiceOverrides();
 
@@ -46,6 +51,7 @@ private:
     void setPortalScheme(int scheme);
 
     std::unique_ptr<QProcess> portal;
+    std::unique_ptr<QProcess> xsettings;
     QPalette original;
 };
 
@@ -58,6 +64,11 @@ void PanelThemeTest::initTestCase()
 
 void PanelThemeTest::cleanup()
 {
+    if (xsettings) {
+        xsettings->kill();
+        xsettings->waitForFinished(5000);
+        xsettings.reset();
+    }
     if (portal) {
         portal->closeWriteChannel();
         portal->kill();
@@ -86,23 +97,70 @@ void PanelThemeTest::setPortalScheme(int scheme)
     QVERIFY(portal->waitForBytesWritten(5000));
 }
 
-// No portal: the palette's window colour tells, and a new palette is followed.
-void PanelThemeTest::paletteWithoutPortal()
+void PanelThemeTest::desktopStatements_data()
 {
+    QTest::addColumn<QString>("desktop"); // XDG_CURRENT_DESKTOP
+    QTest::addColumn<QString>("file");    // under the configuration folder
+    QTest::addColumn<QString>("contents");
+    QTest::addColumn<QString>("xsettingsTheme"); // Net/ThemeName; empty: no XSETTINGS
+    QTest::addColumn<int>("panel");
+    const QString xfce = QStringLiteral("xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml");
+    const QString panelXml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel name=\"xfce4-panel\" "
+        "version=\"1.0\">\n  <property name=\"panels\" type=\"array\">\n    <property "
+        "name=\"dark-mode\" type=\"bool\" value=\"%1\"/>\n  </property>\n</channel>\n");
+    const int light = int(PanelTheme::Panel::Light), dark = int(PanelTheme::Panel::Dark);
+    // clang-format off
+    QTest::newRow("Xfce, dark panel") << "XFCE" << xfce << panelXml.arg("true") << "" << dark;
+    QTest::newRow("Xfce, light panel") << "XFCE" << xfce << panelXml.arg("false") << "" << light;
+    QTest::newRow("KDE, Breeze Dark") << "KDE" << "kdeglobals" << "[General]\nColorScheme=BreezeDark\n" << "" << dark;
+    QTest::newRow("KDE, a light window colour") << "KDE" << "kdeglobals" << "[Colors:Window]\nBackgroundNormal=239,240,241\n" << "" << light;
+    QTest::newRow("GTK prefers dark") << "GNOME" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=1\n" << "" << dark;
+    QTest::newRow("GTK theme name") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-theme-name=Adwaita\n" << "" << light;
+    QTest::newRow("XSETTINGS theme name") << "LXDE" << "" << "" << "Adwaita-dark" << dark;
+    QTest::newRow("nothing said") << "sway" << "" << "" << "" << int(PanelTheme::Panel::Unknown);
+    // clang-format on
+}
+
+// No portal (sway), or one without preference: the desktop's other
+// statements tell; where none does, the panel is unknown and the number is
+// drawn to read on either.
+void PanelThemeTest::desktopStatements()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QString, file);
+    QFETCH(QString, contents);
+    QFETCH(QString, xsettingsTheme);
+    QFETCH(int, panel);
+    QTemporaryDir config;
+    if (!file.isEmpty()) {
+        QVERIFY(QDir(config.path()).mkpath(QFileInfo(file).path()));
+        QFile written(QDir(config.path()).filePath(file));
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(contents.toUtf8());
+    }
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", desktop.toUtf8());
+    const auto restore = qScopeGuard([] {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    });
+    if (!xsettingsTheme.isEmpty()) {
+        QFile settings(QDir(config.path()).filePath(QStringLiteral("xsettingsd.conf")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("Net/ThemeName \"%1\"\n").arg(xsettingsTheme).toUtf8());
+        settings.close();
+        xsettings = std::make_unique<QProcess>();
+        xsettings->start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), settings.fileName()});
+        QVERIFY(xsettings->waitForStarted(5000));
+        QTRY_VERIFY(DesktopTheme::xsettingsThemeDark().has_value());
+    }
     QWidget window;
     TrayIcon tray(&window);
     tray.setShows(TrayIcon::Shows::Temperature);
     tray.showReading(7.0f, 7.0f);
-    QCOMPARE(tray.panel().panel(), PanelTheme::Panel::Light);
-    QCOMPARE(drawn(tray), number(PanelTheme::Panel::Light));
-
-    QSignalSpy changed(&tray.panel(), &PanelTheme::changed);
-    QPalette dark = original;
-    dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
-    QApplication::setPalette(dark);
-    QTRY_VERIFY(changed.count() >= 1);
-    QCOMPARE(tray.panel().panel(), PanelTheme::Panel::Dark);
-    QCOMPARE(drawn(tray), number(PanelTheme::Panel::Dark));
+    QCOMPARE(int(tray.panel().panel()), panel);
+    QCOMPARE(drawn(tray), number(PanelTheme::Panel(panel)));
 }
 
 // The portal says dark, then light: the number's colours follow at once; a
@@ -123,9 +181,9 @@ void PanelThemeTest::portalDecidesAndFollows()
     setPortalScheme(1);
     QTRY_COMPARE(tray.panel().panel(), PanelTheme::Panel::Dark);
 
-    // No preference: the (light) palette.
+    // No preference: the desktop says nothing else here; unknown.
     setPortalScheme(0);
-    QTRY_COMPARE(tray.panel().panel(), PanelTheme::Panel::Light);
+    QTRY_COMPARE(tray.panel().panel(), PanelTheme::Panel::Unknown);
 }
 
 // The user's "light" or "dark" holds whatever the portal and the palette say;

@@ -90,19 +90,31 @@ void SlowKeyringTest::dialogLeavesStoredPasswordAlone()
     QCOMPARE(notices.dialogs.size(), 0);
 }
 
+// The window asks the keyring without waiting for it: it is made, and goes on
+// answering, while the keyring says nothing; after 10 s it tells the user
+// once, and the tool tip says so, until the keyring answers.
 void SlowKeyringTest::windowWaitsForThePassword()
 {
     DebugCapture debug;
     StderrCapture quiet;
     MainWindow window;
     MainWindowTester tester(window);
+    QSignalSpy notices(&window, &MainWindow::noticeShown);
+    // Made before the keyring could have answered or been given up on.
+    QVERIFY(debug.startingWith(QStringLiteral("The keyring did not answer")).isEmpty());
     // No source logs in with an empty password meanwhile.
     QVERIFY(!tester.dataSource());
-    QVERIFY(!debug.startingWith(QStringLiteral("The keyring did not answer")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 20000);
+    QCOMPARE(notices[0][0].toString(), QStringLiteral("Keyring"));
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("The keyring did not answer; retrying"));
+    QCOMPARE(tester.trayIcon()->toolTip(),
+             QStringLiteral("Waiting for the keyring\nThe keyring did not answer; retrying"));
+    QVERIFY(!tester.dataSource());
 
     AnsweringKeyring answering(keyringPid);
-    QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource(), 20000);
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - SLOW"));
+    QCOMPARE(notices.count(), 1);
 }
 
 QTEST_MAIN(SlowKeyringTest)

@@ -172,6 +172,7 @@ private slots:
     void numberInTheTray();
     void alertFromTheStationsReadings();
     void lateHostGetsTheItem();
+    void realPanelStartedLater();
 
 private:
     void startHost();
@@ -197,6 +198,8 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QProcess> host;
     std::unique_ptr<QProcess> client;
+    QProcess xfconfd;
+    QProcess panel;
 };
 
 void StatusNotifierTest::initTestCase()
@@ -383,6 +386,56 @@ void StatusNotifierTest::lateHostGetsTheItem()
     QCOMPARE(lastHostEntry(QStringLiteral("registered")).toString(), item);
     QVERIFY(toolTip(item).contains(QStringLiteral("Temperature: -3.3°C")));
     QCOMPARE(client->state(), QProcess::Running);
+}
+
+// Xfce's own panel (xfce4-panel 4.18, with its status tray and its settings
+// daemon) started after the client, as at a login where the client comes
+// first: the panel's watcher has the client's item.
+void StatusNotifierTest::realPanelStartedLater()
+{
+    startClient({QStringLiteral("--hidden")});
+    QTRY_VERIFY2_WITH_TIMEOUT(windowShown(QStringLiteral("tarnwick - TEST1")),
+                              qPrintable(clientLog()), 10000);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), dir->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
+    // The panel's default layout, without asking.
+    environment.insert(QStringLiteral("XFCE_PANEL_MIGRATE_DEFAULT"), QStringLiteral("1"));
+    for (QProcess *process : {&xfconfd, &panel}) {
+        process->setProcessEnvironment(environment);
+        process->setStandardOutputFile(dir->filePath(QStringLiteral("panel.log")),
+                                       QIODevice::Append);
+        process->setStandardErrorFile(dir->filePath(QStringLiteral("panel.log")),
+                                      QIODevice::Append);
+    }
+    xfconfd.start(QStringLiteral(XFCONFD), {});
+    QVERIFY(xfconfd.waitForStarted(5000));
+    panel.start(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")});
+    QVERIFY(panel.waitForStarted(5000));
+    const auto cleanUp = qScopeGuard([this] {
+        for (QProcess *process : {&panel, &xfconfd}) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    });
+    const QString item = QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(client->processId());
+    const auto registered = [] {
+        const QDBusMessage reply
+            = call(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                   QStringLiteral("/StatusNotifierWatcher"),
+                   QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                   {QStringLiteral("org.kde.StatusNotifierWatcher"),
+                    QStringLiteral("RegisteredStatusNotifierItems")});
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        registered().filter(item).size() == 1,
+        qPrintable(registered().join(u' ') + QStringLiteral("\n") + clientLog()), 20000);
+    QTRY_VERIFY(!windowShown(QStringLiteral("tarnwick - TEST1")));
+    QTRY_VERIFY2_WITH_TIMEOUT(toolTip(registered().filter(item).constFirst().section(u'/', 0, 0))
+                                  .contains(QStringLiteral("Temperature: -3.3°C")),
+                              qPrintable(clientLog()), 10000);
 }
 
 // The temperature as a number: drawn in every size, and sent again only when

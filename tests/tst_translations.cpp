@@ -321,6 +321,25 @@ void TranslationsTest::textsFitTheirPlaces()
     settings.resize(380, 316);
     settings.show();
     QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    // Every choice whole in its list, on each page at the dialog's size.
+    auto *pages = settings.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        for (QComboBox *list : pages->widget(page)->findChildren<QComboBox *>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            int widest = 0;
+            for (int item = 0; item < list->count(); ++item)
+                widest
+                    = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(item)));
+            const QRect text = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, list);
+            QVERIFY2(widest <= text.width(), qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                                            .arg(list->objectName())
+                                                            .arg(widest)
+                                                            .arg(text.width())));
+        }
+    }
     auto *tabs = settings.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     tabs->setCurrentIndex(1);
     auto *field = settings.findChild<QLineEdit *>(QStringLiteral("passwordLineEdit"));

@@ -69,6 +69,9 @@ private slots:
     void drawing_data();
     void drawing();
     void staleNumber();
+    void shrunkByTheHost_data();
+    void shrunkByTheHost();
+    void unknownPanelReadsOnBoth();
     void windowGreysTheNumber();
 
 private:
@@ -148,6 +151,69 @@ void TrayNumberTest::drawing()
     QVERIFY(contrast(figure, TrayNumber::haloColour(style)) >= 4.5);
 }
 
+void TrayNumberTest::shrunkByTheHost_data()
+{
+    QTest::addColumn<double>("fahrenheit");
+    QTest::addColumn<QString>("whole");
+    for (double fahrenheit : {-40.0, -0.4, 9.1, 38.0, 100.4})
+        QTest::addRow("%g°F", fahrenheit)
+            << fahrenheit
+            << (fahrenheit < 0 && fahrenheit > -0.5 ? QStringLiteral("-0")
+                                                    : QString::number(qRound(fahrenheit)));
+}
+
+// Hosts that take the largest picture and shrink it to their slot (Xfce,
+// waybar): every size offered, scaled smoothly to 22 px, still shows the
+// sign and the whole degrees at a readable height.
+void TrayNumberTest::shrunkByTheHost()
+{
+    QFETCH(double, fahrenheit);
+    QFETCH(QString, whole);
+    const TrayNumber::Style style{PanelTheme::Panel::Light, false};
+    const QColor figure = TrayNumber::figureColour(style);
+    for (int size : TrayNumber::sizes) {
+        TrayNumber::Layout layout;
+        const QImage scaled = TrayNumber::draw(whole, whole, size, style, &layout)
+                                  .toImage()
+                                  .scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QVERIFY2(layout.text.startsWith(whole), qPrintable(layout.text));
+        // The rows that hold figure pixels: the glyphs' height after the shrinking.
+        int top = 22, bottom = -1;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 22; ++x) {
+                const QColor pixel = scaled.pixelColor(x, y);
+                if (pixel.alpha() > 160 && luminance(pixel) < luminance(figure) + 0.15) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        const int height = bottom - top + 1;
+        QVERIFY2(height >= 9, qPrintable(QStringLiteral("%1 at %2 px: %3 px tall at 22")
+                                             .arg(layout.text)
+                                             .arg(size)
+                                             .arg(height)));
+        if (fahrenheit < 0)
+            QVERIFY2(layout.minus.width() * 22.0 / size >= 2.0,
+                     qPrintable(QStringLiteral("%1 at %2 px").arg(layout.text).arg(size)));
+    }
+}
+
+// A panel whose lightness nobody tells: light figures in a dark outline,
+// one of them at 4.5:1 or more against a dark panel and against a light one.
+void TrayNumberTest::unknownPanelReadsOnBoth()
+{
+    for (bool stale : {false, true}) {
+        const TrayNumber::Style style{PanelTheme::Panel::Unknown, stale};
+        const QColor figure = TrayNumber::figureColour(style);
+        const QColor outline = TrayNumber::haloColour(style);
+        QCOMPARE(outline.alpha(), 255);
+        QVERIFY(contrast(figure, outline) >= 4.5);
+        for (const QColor &panel : {QColor(0x33, 0x33, 0x33), QColor(0xee, 0xee, 0xee)})
+            QVERIFY2(std::max(contrast(figure, panel), contrast(outline, panel)) >= 4.5,
+                     qPrintable(panel.name()));
+    }
+}
+
 // Not current: greyed, with a warning mark; the grey still apart from the panel.
 void TrayNumberTest::staleNumber()
 {
@@ -182,9 +248,9 @@ void TrayNumberTest::windowGreysTheNumber()
     const auto drawn = [&tester] {
         return tester.trayIcon()->icon().pixmap(22, 22).toImage();
     };
-    const auto expected = [](bool stale) {
+    const auto expected = [&tester](bool stale) {
         return TrayNumber::draw(QStringLiteral("7"), QStringLiteral("7.0"), 22,
-                                {PanelTheme::Panel::Light, stale})
+                                {tester.tray()->panel().panel(), stale})
             .toImage();
     };
     QCOMPARE(drawn(), expected(false));

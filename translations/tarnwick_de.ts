@@ -431,6 +431,18 @@
         <source>Failed to connect to the database</source>
         <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>The keyring did not answer; retrying</source>
+        <translation>Der Schlüsselbund hat nicht geantwortet; neuer Versuch folgt</translation>
+    </message>
+    <message>
+        <source>Keyring</source>
+        <translation>Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyring</source>
+        <translation>Warten auf den Schlüsselbund</translation>
+    </message>
 </context>
 <context>
     <name>PressureTendency</name>

@@ -431,6 +431,18 @@
         <source>Failed to connect to the database</source>
         <translation>La connexion à la base de données a échoué</translation>
     </message>
+    <message>
+        <source>The keyring did not answer; retrying</source>
+        <translation>Le trousseau n’a pas répondu&#xa0;; nouvel essai à venir</translation>
+    </message>
+    <message>
+        <source>Keyring</source>
+        <translation>Trousseau</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyring</source>
+        <translation>En attente du trousseau</translation>
+    </message>
 </context>
 <context>
     <name>PressureTendency</name>

@@ -157,6 +157,7 @@ void MainWindow::connectJsonDataSource()
     // An address the settings hold that reads as none (an older client's
     // "@" in a password) is left as it is, and the user told what is wrong.
     if (const QString problem = Settings::getInstance().urlProblem(); !problem.isEmpty()) {
+        ++sourceRequests;
         dataSource.reset();
         showSourceError(tr("The web interface's address in the settings cannot be used: %1. "
                            "Correct it in the settings.")
@@ -164,32 +165,32 @@ void MainWindow::connectJsonDataSource()
                         tr("Error"), QT_TR_NOOP("Network Error"), true);
         return;
     }
-    // With the password, from the keyring, where the URL names a user.
-    const std::optional<QString> url = Settings::getInstance().knownUrlWithPassword();
-    if (!url) {
-        waitForPassword();
-        return;
-    }
-    passwordRetryTimer->stop();
-    passwordRetryMs = firstPasswordRetryMs;
-    auto *source = new JsonDataSource(*url, this);
-    connect(source, &JsonDataSource::networkError, this, &MainWindow::networkError);
-    connect(source, &AbstractDataSource::liveDataRefreshed, this, &MainWindow::liveDataRefreshed);
-    // The previous source goes only now, after the new one exists.
-    dataSource.reset(source);
-    ldTimer->start();
+    // With the password, from the keyring, where the URL names a user; the
+    // keyring is asked without waiting, so the window never stops answering.
+    const quint64 asked = ++sourceRequests;
+    Settings::getInstance().askUrlWithPassword(this, [this, asked](std::optional<QString> url) {
+        if (asked != sourceRequests)
+            return; // another source was asked for since
+        if (!url) {
+            waitForPassword();
+            return;
+        }
+        passwordRetryTimer->stop();
+        passwordRetryMs = firstPasswordRetryMs;
+        auto *source = new JsonDataSource(*url, this);
+        connect(source, &JsonDataSource::networkError, this, &MainWindow::networkError);
+        connect(source, &AbstractDataSource::liveDataRefreshed, this,
+                &MainWindow::liveDataRefreshed);
+        // The previous source goes only now, after the new one exists.
+        dataSource.reset(source);
+        ldTimer->start();
+    });
 }
 
 void MainWindow::connectDatabaseDataSource()
 {
     const Settings &settings = Settings::getInstance();
-    const QString databaseName = settings.databaseName();
-    const QString hostName = settings.databaseHostName();
-    const int port = settings.databasePort();
-    const QString username = settings.databaseUsername();
-    const std::optional<QString> password = settings.knownDatabasePassword();
     const QString stationName = settings.stationName();
-
     if (stationName.isEmpty()) {
         QMessageBox::information(this, tr("Bad configuration"),
                                  tr("The station name has not been configured. You will now be "
@@ -202,14 +203,28 @@ void MainWindow::connectDatabaseDataSource()
     // Only one database source may exist at a time: the old one goes first. Its
     // worker closes the old connections before the new one opens its own.
     dataSource.reset();
-    if (!password) {
-        waitForPassword();
-        return;
-    }
-    passwordRetryTimer->stop();
-    passwordRetryMs = firstPasswordRetryMs;
-    auto *source = new DatabaseDataSource(databaseName, hostName, port, username, *password,
-                                          stationName, this);
+    const quint64 asked = ++sourceRequests;
+    settings.askDatabasePassword(this, [this, asked](std::optional<QString> password) {
+        if (asked != sourceRequests)
+            return; // another source was asked for since
+        if (!password) {
+            waitForPassword();
+            return;
+        }
+        passwordRetryTimer->stop();
+        passwordRetryMs = firstPasswordRetryMs;
+        buildDatabaseDataSource(*password);
+    });
+}
+
+void MainWindow::buildDatabaseDataSource(const QString &password)
+{
+    const Settings &settings = Settings::getInstance();
+    const QString hostName = settings.databaseHostName();
+    const int port = settings.databasePort();
+    const QString stationName = settings.stationName();
+    auto *source = new DatabaseDataSource(settings.databaseName(), hostName, port,
+                                          settings.databaseUsername(), password, stationName, this);
     databaseAddress = QStringLiteral("%1:%2")
                           .arg(hostName.isEmpty() ? QStringLiteral("localhost") : hostName)
                           .arg(port);
@@ -228,9 +243,11 @@ void MainWindow::connectDatabaseDataSource()
 void MainWindow::waitForPassword()
 {
     // A keyring waiting on an unlock prompt, or busy: logging in without the
-    // password would only fail. Ask the keyring again later.
+    // password would only fail. Said once a spell; asked again later.
     qCDebug(lcWindow) << "The keyring did not answer; reading the password again in"
                       << passwordRetryMs / 1000 << "s";
+    showSourceError(tr("The keyring did not answer; retrying"), tr("Keyring"),
+                    QT_TR_NOOP("Waiting for the keyring"), false);
     passwordRetryTimer->start(passwordRetryMs);
     passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
 }

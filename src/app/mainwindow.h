@@ -67,6 +67,7 @@ private:
     void connectDataSource();
     void connectJsonDataSource();
     void connectDatabaseDataSource();
+    void buildDatabaseDataSource(const QString &password);
     // Builds the source again later, once the keyring has answered.
     void waitForPassword();
     // The history window on the source and in the units of the settings.
@@ -134,8 +135,10 @@ private:
     // The owner's alerts, and their state as last kept.
     AlertWatcher alerts;
     QVariantMap keptAlertState;
-    // Builds the database source again while the keyring has not answered.
+    // Builds the source again while the keyring has not answered; the
+    // number of the newest request for a source, whose answer alone counts.
     std::unique_ptr<QTimer> passwordRetryTimer;
+    quint64 sourceRequests = 0;
     int passwordRetryMs = 0;
 
     friend class MainWindowTester;

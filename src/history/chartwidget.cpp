@@ -212,6 +212,39 @@ void ChartWidget::leaveEvent(QEvent *)
     update();
 }
 
+QList<QPair<QString, QRectF>> ChartWidget::timeLabelsIn(const QRectF &area) const
+{
+    const QFontMetrics metrics(font());
+    QList<QPair<QString, QRectF>> labels;
+    const QList<qint64> ticks = timeTicks(from, to);
+    // Every tick's label where they fit; otherwise every second, third...
+    // of them, so that those shown stay evenly spaced.
+    for (qsizetype every = 1; every <= std::max<qsizetype>(1, ticks.size()); ++every) {
+        labels.clear();
+        bool overlap = false;
+        for (qsizetype i = 0; i < ticks.size() && !overlap; i += every) {
+            const QString label = timeText(ticks[i]);
+            const qreal labelWidth = metrics.horizontalAdvance(label);
+            const qreal x = positionIn(area, ticks[i], lowest).x();
+            const QRectF box(std::clamp(x - labelWidth / 2.0, 0.0, width() - labelWidth),
+                             area.bottom() + 3, labelWidth, metrics.height());
+            overlap = !labels.isEmpty() && box.left() < labels.constLast().second.right() + 6;
+            labels << qMakePair(label, box);
+        }
+        if (!overlap)
+            return labels;
+    }
+    return {};
+}
+
+QList<QRectF> ChartWidget::timeLabelBoxes() const
+{
+    QList<QRectF> boxes;
+    for (const auto &label : timeLabelsIn(plotArea()))
+        boxes << label.second;
+    return boxes;
+}
+
 QSize ChartWidget::minimumSizeHint() const
 {
     return QSize(220, 90);
@@ -264,18 +297,15 @@ void ChartWidget::paintEvent(QPaintEvent *)
         painter.drawText(QRectF(0, y - metrics.height() / 2.0, area.left() - 4, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, valueText(value));
     }
-    // Time grid and labels.
+    // Time grid, and the labels that fit without touching each other.
     for (qint64 tick : timeTicks(from, to)) {
         const qreal x = positionIn(area, tick, lowest).x();
         painter.setPen(grid);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        painter.setPen(colours.color(QPalette::WindowText));
-        const QString label = timeText(tick);
-        const qreal half = metrics.horizontalAdvance(label) / 2.0;
-        painter.drawText(QPointF(std::clamp(x - half, 0.0, width() - 2 * half),
-                                 area.bottom() + metrics.ascent() + 3),
-                         label);
     }
+    painter.setPen(colours.color(QPalette::WindowText));
+    for (const auto &[label, box] : timeLabelsIn(area))
+        painter.drawText(QPointF(box.left(), area.bottom() + metrics.ascent() + 3), label);
     painter.setPen(colours.color(QPalette::Mid));
     painter.drawRect(area);
 

@@ -48,6 +48,8 @@ public:
     // Where a reading is drawn, and what the pointer shows: for checks.
     QPointF position(qint64 time, double value) const;
     QString hoverText() const;
+    // Where the time labels go, left to right.
+    QList<QRectF> timeLabelBoxes() const;
     QString chartTitle() const { return title; }
 
     QSize minimumSizeHint() const override;
@@ -60,6 +62,8 @@ protected:
 
 private:
     QRectF plotArea() const;
+    // The time labels that fit, each with where it goes.
+    QList<QPair<QString, QRectF>> timeLabelsIn(const QRectF &area) const;
     QPointF positionIn(const QRectF &area, qint64 time, double value) const;
     // The value axis: its lowest and highest value and its step.
     void scaleValues();

@@ -3,6 +3,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -23,6 +26,29 @@ std::optional<QString> CredentialStore::read(const QString &key, bool *answered)
     run(
         job, false, [&secret, job] { secret = job->textData(); }, answered);
     return secret;
+}
+
+void CredentialStore::ask(const QString &key, QObject *context, int withinMs, Answer done) const
+{
+    auto *job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(key);
+    job->setInsecureFallback(false);
+    job->setAutoDelete(true);
+    // Whichever comes first answers: the store, or the end of the wait.
+    auto answer = std::make_shared<Answer>(std::move(done));
+    QObject::connect(job, &QKeychain::Job::finished, context, [answer, job] {
+        if (!*answer)
+            return;
+        const QKeychain::Error error = job->error();
+        const Answer take = std::exchange(*answer, Answer());
+        take(error == QKeychain::NoError ? std::optional<QString>(job->textData()) : std::nullopt,
+             true);
+    });
+    QTimer::singleShot(withinMs, context, [answer] {
+        if (const Answer take = std::exchange(*answer, Answer()))
+            take(std::nullopt, false);
+    });
+    job->start();
 }
 
 bool CredentialStore::write(const QString &key, const QString &secret)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace QKeychain {
 class Job;
 }
@@ -23,6 +25,10 @@ public:
     // could not be reached. answered, when given, is false where the store
     // did not answer in time: the entry may well exist.
     std::optional<QString> read(const QString &key, bool *answered = nullptr) const;
+    // The same without waiting: done gets the secret (or nothing) and whether
+    // the store answered within withinMs, once, unless context is gone.
+    using Answer = std::function<void(std::optional<QString> secret, bool answered)>;
+    void ask(const QString &key, QObject *context, int withinMs, Answer done) const;
     // Replaces the secret under key; an empty secret removes the entry. True
     // only when the store confirmed it; errorString() then tells why not.
     bool write(const QString &key, const QString &secret);

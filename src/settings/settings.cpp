@@ -393,6 +393,29 @@ std::optional<QString> Settings::knownUrlWithPassword() const
     return address.toString();
 }
 
+void Settings::askUrlWithPassword(QObject *context, Known done) const
+{
+    const QString stored = storedUrl();
+    const WebAddress::Entered entered = WebAddress::entered(stored);
+    QUrl address = entered.url;
+    // Nothing for the keyring to say: known at once.
+    if (!entered.problem.isEmpty() || address.userName().isEmpty() || !address.password().isEmpty()
+        || unstoredUrlPassword) {
+        done(knownUrlWithPassword());
+        return;
+    }
+    credentials.ask(urlPasswordEntryName(), context, keyringWaitMs,
+                    [address, done](std::optional<QString> password, bool answered) mutable {
+                        if (!answered) {
+                            done(std::nullopt);
+                            return;
+                        }
+                        if (password)
+                            address.setPassword(*password, QUrl::DecodedMode);
+                        done(address.toString());
+                    });
+}
+
 void Settings::moveUrlPasswordToKeyring()
 {
     // Only an address that reads as one: any other stays exactly as it is
@@ -479,6 +502,26 @@ std::optional<QString> Settings::knownDatabasePassword() const
     if (!answered && legacy.isEmpty())
         return std::nullopt;
     return legacy;
+}
+
+void Settings::askDatabasePassword(QObject *context, Known done) const
+{
+    if (unstoredPassword) {
+        done(*unstoredPassword);
+        return;
+    }
+    // An older client's password in the settings file, where the keyring has none.
+    const QString legacy
+        = valueWithLegacy(keyDatabasePassword, legacyDatabasePassword, QString()).toString();
+    credentials.ask(passwordEntryName(), context, keyringWaitMs,
+                    [legacy, done](std::optional<QString> stored, bool answered) {
+                        if (stored)
+                            done(*stored);
+                        else if (!answered && legacy.isEmpty())
+                            done(std::nullopt);
+                        else
+                            done(legacy);
+                    });
 }
 
 QString Settings::passwordProblem() const

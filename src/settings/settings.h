@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,11 @@ public:
     // The URL with its password, for the requests; nothing where it has a
     // user name and the keyring did not answer in time.
     std::optional<QString> knownUrlWithPassword() const;
+    // The same without waiting, as the window asks: done gets the URL, or
+    // nothing where the keyring did not answer within keyringWaitMs.
+    using Known = std::function<void(std::optional<QString>)>;
+    static constexpr int keyringWaitMs = 10000;
+    void askUrlWithPassword(QObject *context, Known done) const;
     // Whether the last URL password set could not go to the keyring and is
     // kept for this run only.
     bool urlPasswordKeptForThisRunOnly() const { return unstoredUrlPassword.has_value(); }
@@ -103,6 +109,8 @@ public:
     // waiting on an unlock prompt, or busy): then it is not known, and must
     // not be taken for empty.
     std::optional<QString> knownDatabasePassword() const;
+    // The same without waiting (see askUrlWithPassword()).
+    void askDatabasePassword(QObject *context, Known done) const;
     void setDatabasePassword(const QString &password);
     // Whether the last password set could not go to the keyring and is kept
     // for this run only; passwordProblem() tells why.

@@ -10,6 +10,7 @@
 #include <QPalette>
 
 #include "common/logging.h"
+#include "tray/desktoptheme.h"
 
 namespace {
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -34,9 +35,8 @@ std::optional<int> schemeIn(QVariant value)
 
 PanelTheme::PanelTheme(QObject *parent)
     : QObject(parent)
+    , desktopDark(DesktopTheme::darkPanel())
 {
-    // Without a portal the palette tells, and it may change while the client runs.
-    qGuiApp->installEventFilter(this);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -46,13 +46,6 @@ PanelTheme::PanelTheme(QObject *parent)
         qCDebug(lcWindow) << "Cannot follow the desktop's colour scheme:"
                           << bus.lastError().message();
     askPortal();
-}
-
-bool PanelTheme::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange)
-        emit changed();
-    return QObject::eventFilter(watched, event);
 }
 
 void PanelTheme::askPortal()
@@ -118,7 +111,9 @@ PanelTheme::Panel PanelTheme::panel() const
         return Panel::Dark;
     if (portalScheme == schemeLight)
         return Panel::Light;
-    // No preference, or no portal: a desktop with a dark palette has dark panels.
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Panel::Dark
-                                                                                : Panel::Light;
+    // No preference, or no portal: the desktop's other word, if it has one.
+    // (Qt's palette says nothing of the panel: Xfce's is dark under a light theme.)
+    if (desktopDark)
+        return *desktopDark ? Panel::Dark : Panel::Light;
+    return Panel::Unknown;
 }

@@ -9,22 +9,21 @@
 // Whether the panel that holds the tray is light or dark, so that what the
 // tray icon draws stands out on it. The user may say so (Tray/panel); "auto"
 // asks the desktop's colour scheme through the desktop portal and follows its
-// changes, and otherwise judges by the application palette's window colour.
+// changes; where the portal has no preference (or there is none), the
+// desktop's other statements tell (DesktopTheme), and where none does, the
+// panel is unknown and the icon drawn to read on either.
 class PanelTheme : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Choice { Auto, Light, Dark };
-    enum class Panel { Light, Dark };
+    enum class Panel { Light, Dark, Unknown };
 
     explicit PanelTheme(QObject *parent = nullptr);
 
     void setChoice(Choice choice);
     Panel panel() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // panel() may answer differently now.
@@ -40,4 +39,6 @@ private:
     Choice choice = Choice::Auto;
     // The portal's color-scheme: 0 no preference, 1 dark, 2 light; none without a portal.
     std::optional<int> portalScheme;
+    // What the desktop says otherwise, read once: dark, light, or nothing.
+    std::optional<bool> desktopDark;
 };

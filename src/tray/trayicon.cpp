@@ -25,6 +25,16 @@ QIcon picture(const QString &name, PanelTheme::Panel panel)
 }
 } // namespace
 
+QString TrayIcon::signedNumber(float celsius, int decimals) const
+{
+    // A frost short of a whole degree keeps its sign: "-0", not "0".
+    QString text = format.temperatureNumber(celsius, decimals);
+    if (format.inUnit(ReadingFormat::Quantity::Temperature, celsius) < 0
+        && text != ReadingFormat::missing && !text.startsWith(QLatin1Char('-')))
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
 TrayIcon::TrayIcon(QWidget *window)
     : QObject(window)
 {
@@ -192,8 +202,7 @@ void TrayIcon::showMessage(const QString &title, const QString &message, int mil
 void TrayIcon::update()
 {
     const PanelTheme::Panel panel = panelTheme.panel();
-    const QString panelName
-        = panel == PanelTheme::Panel::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString panelName = QString::number(int(panel));
     QString key;
     QIcon icon;
     // A StatusNotifierItem host may shrink the largest picture it gets to its
@@ -210,8 +219,8 @@ void TrayIcon::update()
             icon = shrinkable = picture(name, panel);
     } else {
         const float value = shows == Shows::Temperature ? temperature : apparentTemperature;
-        const QString whole = format.temperatureNumber(value, 0);
-        const QString decimal = format.temperatureNumber(value, 1);
+        const QString whole = signedNumber(value, 0);
+        const QString decimal = signedNumber(value, 1);
         key = QStringLiteral("%1 %2 %3 %4").arg(whole, decimal, panelName).arg(warning);
         if (key != shownIcon) {
             icon = TrayNumber::icon(whole, decimal, {panel, warning});

@@ -86,6 +86,8 @@ private:
     void update();
     // Qt's icon shows where no StatusNotifierItem tray does.
     void chooseTray();
+    // The temperature in the chosen unit as the tray writes it.
+    QString signedNumber(float celsius, int decimals) const;
 
     std::unique_ptr<QSystemTrayIcon> sysTrayIcon;
     std::unique_ptr<QMenu> sysTrayMenu;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString degree = QStringLiteral("°");
@@ -110,37 +111,80 @@ const QList<int> TrayNumber::sizes{16, 20, 22, 24, 32, 40, 44, 48, 64};
 
 QColor TrayNumber::figureColour(const Style &style)
 {
-    const bool dark = style.panel == PanelTheme::Panel::Dark;
+    // On a panel of unknown lightness: light figures in a dark outline, the
+    // one reading on a dark panel, the other on a light one.
+    const bool light = style.panel != PanelTheme::Panel::Light;
     if (style.stale)
-        return dark ? QColor(0xa6, 0xa6, 0xa6) : QColor(0x6e, 0x6e, 0x6e);
-    return dark ? QColor(0xff, 0xff, 0xff) : QColor(0x14, 0x14, 0x14);
+        return light ? QColor(0xa6, 0xa6, 0xa6) : QColor(0x6e, 0x6e, 0x6e);
+    return light ? QColor(0xff, 0xff, 0xff) : QColor(0x14, 0x14, 0x14);
 }
 
 QColor TrayNumber::haloColour(const Style &style)
 {
-    return style.panel == PanelTheme::Panel::Dark ? QColor(0, 0, 0, 200)
-                                                  : QColor(255, 255, 255, 200);
+    switch (style.panel) {
+    case PanelTheme::Panel::Dark:
+        return QColor(0, 0, 0, 200);
+    case PanelTheme::Panel::Light:
+        return QColor(255, 255, 255, 200);
+    case PanelTheme::Panel::Unknown:
+        break;
+    }
+    return QColor(0, 0, 0);
 }
 
-QPixmap TrayNumber::draw(const QString &whole, const QString &decimal, int size, const Style &style,
-                         Layout *layout)
+namespace {
+// The texts a number may be drawn as, the fullest first: the decimal with
+// "°", the decimal, the whole number with "°", the whole number. The decimal
+// only from 32 px on; the degree sign only with figures.
+QStringList candidates(const QString &whole, const QString &decimal, int size)
 {
-    // The degree sign goes with figures only, not with the missing mark.
     const bool figures
         = std::any_of(whole.begin(), whole.end(), [](QChar c) { return c.isDigit(); });
-    QStringList candidates;
+    QStringList texts;
     if (figures && size >= 32 && !decimal.isEmpty() && decimal != whole)
-        candidates << decimal + degree << decimal;
+        texts << decimal + degree << decimal;
     if (figures)
-        candidates << whole + degree;
-    candidates << whole;
+        texts << whole + degree;
+    texts << whole;
+    return texts;
+}
+
+// The fullest text legible at size, no fuller than fullest (an index into
+// the texts of the largest size).
+Fit legible(const QString &whole, const QString &decimal, int size, int *level = nullptr)
+{
+    const QStringList texts = candidates(whole, decimal, size);
+    const QStringList all = candidates(whole, decimal, std::numeric_limits<int>::max());
     Fit chosen;
-    for (const QString &text : std::as_const(candidates)) {
+    for (const QString &text : texts) {
         chosen = fit(text, size);
         if (chosen.height >= legibleHeight(size))
             break;
     }
+    if (level)
+        *level = int(all.indexOf(chosen.text));
+    return chosen;
+}
 
+QPixmap drawFit(const Fit &chosen, int size, const TrayNumber::Style &style,
+                TrayNumber::Layout *layout = nullptr);
+} // namespace
+
+QPixmap TrayNumber::draw(const QString &whole, const QString &decimal, int size, const Style &style,
+                         Layout *layout)
+{
+    return drawFit(legible(whole, decimal, size), size, style, layout);
+}
+
+QPixmap TrayNumber::drawText(const QString &text, int size, const Style &style, Layout *layout)
+{
+    return drawFit(fit(text, size), size, style, layout);
+}
+
+namespace {
+QPixmap drawFit(const Fit &chosen, int size, const TrayNumber::Style &style,
+                TrayNumber::Layout *layout)
+{
     // Whole pixels: the figure's height, its top and its left edge.
     const QRectF bounds = chosen.path.boundingRect();
     const qreal scale = chosen.height / bounds.height();
@@ -158,10 +202,10 @@ QPixmap TrayNumber::draw(const QString &whole, const QString &decimal, int size,
     {
         QPainter painter(&glyphs);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(figure, figureColour(style));
+        painter.fillPath(figure, TrayNumber::figureColour(style));
     }
     const int halo = int(std::ceil(haloWidth(size)));
-    QImage image = haloAround(glyphs, halo, haloColour(style));
+    QImage image = haloAround(glyphs, halo, TrayNumber::haloColour(style));
     QPainter painter(&image);
     painter.drawImage(0, 0, glyphs);
     if (style.stale) {
@@ -189,11 +233,21 @@ QPixmap TrayNumber::draw(const QString &whole, const QString &decimal, int size,
     }
     return QPixmap::fromImage(image);
 }
+} // namespace
 
 QIcon TrayNumber::icon(const QString &whole, const QString &decimal, const Style &style)
 {
+    // A larger size never shows less than a smaller one: a text legible there
+    // is as legible larger, however the rule of thumb for legibility grows.
+    const QStringList all = candidates(whole, decimal, std::numeric_limits<int>::max());
+    int fullest = int(all.size()) - 1;
     QIcon icon;
-    for (int size : sizes)
-        icon.addPixmap(draw(whole, decimal, size, style));
+    for (int size : sizes) {
+        int level = 0;
+        const Fit chosen = legible(whole, decimal, size, &level);
+        fullest = std::min(fullest, level);
+        icon.addPixmap(level == fullest ? drawFit(chosen, size, style)
+                                        : drawText(all[fullest], size, style));
+    }
     return icon;
 }

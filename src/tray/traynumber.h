@@ -40,7 +40,10 @@ public:
     // decimal only from 32 px on.
     static QPixmap draw(const QString &whole, const QString &decimal, int size, const Style &style,
                         Layout *layout = nullptr);
-    // Every size in one icon.
+    // A text as it stands, fitted to size.
+    static QPixmap drawText(const QString &text, int size, const Style &style,
+                            Layout *layout = nullptr);
+    // Every size in one icon, a larger one never showing less than a smaller.
     static QIcon icon(const QString &whole, const QString &decimal, const Style &style);
 
     // The colours, for checks: the figure's and its halo's.

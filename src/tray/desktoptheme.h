@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What the desktop says of its panels' lightness besides the portal: Xfce's
+// panel "dark-mode", KDE's colour scheme, the XSETTINGS theme name and GTK's
+// prefer-dark setting. The user's configuration files are read under
+// XDG_CONFIG_HOME (or ~/.config); the desktop is told by XDG_CURRENT_DESKTOP.
+namespace DesktopTheme {
+
+// Dark (true) or light (false), or nothing where the desktop says nothing.
+std::optional<bool> darkPanel();
+
+// Each statement on its own, for checks.
+std::optional<bool> xfcePanelDarkMode(const QString &configHome);
+std::optional<bool> kdeColourSchemeDark(const QString &configHome);
+std::optional<bool> gtkPreferDark(const QString &configHome);
+// From the X server's XSETTINGS: Net/ThemeName ("Adwaita-dark").
+std::optional<bool> xsettingsThemeDark();
+// The theme name in an _XSETTINGS_SETTINGS property's bytes; empty without.
+QString themeNameIn(const QByteArray &settings);
+
+} // namespace DesktopTheme
