@@ -25,6 +25,7 @@
 #include "testhttpserver.h"
 #include "testclock.h"
 #include "testsupport.h"
+#include "tray/trayicon.h"
 
 namespace {
 // Installs the translations for the locale, and lets the windows apply them:
@@ -87,6 +88,7 @@ private slots:
     void languageChangeWhileOpen();
     void numbersInTheLanguage();
     void textsFitTheirPlaces();
+    void toolTipOnWindows();
 
 private:
     // The text in the given language ("de", "fr", or English for anything else).
@@ -356,6 +358,51 @@ void TranslationsTest::textsFitTheirPlaces()
                             .arg(hint)
                             .arg(field->fontMetrics().horizontalAdvance(hint))
                             .arg(room.width() - 4)));
+    window.reset();
+}
+
+// The tray's tool tip with all it may hold (readings indoors and out, an
+// alert, today's high and low): on Windows the first lines that fit its 127
+// characters, the temperature and the alert among them.
+void TranslationsTest::toolTipOnWindows()
+{
+    Translations translations;
+    translations.install();
+    {
+        QSettings store(QStringLiteral("tarnwick-desktop.ini"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Alerts/frost_enabled"), true);
+        store.setValue(QStringLiteral("Alerts/frost_below"), 0.0);
+    }
+    const auto restore = qScopeGuard([] {
+        QSettings store(QStringLiteral("tarnwick-desktop.ini"), QSettings::IniFormat);
+        store.remove(QStringLiteral("Alerts"));
+        store.remove(QStringLiteral("AlertState"));
+    });
+    window = std::make_unique<MainWindow>();
+    MainWindowTester tester(*window);
+    auto *source = new TestDataSource;
+    tester.adopt(source);
+    tester.lateDataTimer()->stop();
+    QTRY_VERIFY(tester.history()->isOpen());
+    TestDataSource::Readings r;
+    r.indoor = true;
+    r.temperature = -12.34f;
+    r.indoorTemperature = 21.5f;
+    r.relativeHumidity = 100;
+    r.indoorRelativeHumidity = 45;
+    r.absolutePressure = 1013.25f;
+    r.timestamp = QDateTime::currentDateTime();
+    source->publish(r);
+    const QStringList full = tester.trayIcon()->toolTip().split(u'\n');
+    QVERIFY2(full.size() >= 4, qPrintable(full.join(u'|')));
+    const QString fitted = TrayIcon::fitted(full.join(u'\n'), TrayIcon::windowsToolTipLimit);
+    QVERIFY2(fitted.size() <= 127, qPrintable(fitted));
+    const QStringList shown = fitted.split(u'\n');
+    QVERIFY2(shown.size() >= 2, qPrintable(fitted));
+    QCOMPARE(shown.mid(0, 2), full.mid(0, 2));
+    QVERIFY2(shown[1].contains(
+                 QCoreApplication::translate("AlertWatcher", "Frost since %1").section(u' ', 0, 0)),
+             qPrintable(shown[1]));
     window.reset();
 }
 

@@ -1,9 +1,11 @@
 #include "trayicon.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 #include "common/logging.h"
@@ -169,6 +171,11 @@ void TrayIcon::setToolTip(const QString &text)
     // repaint of an XEmbed tray.
     if (text == shownToolTip)
         return;
+    // A tool tip an XEmbed tray shows while the pointer rests on the icon
+    // stays as it was drawn: drawn anew, it never shows an older reading
+    // than the window.
+    if (sysTrayIcon->isVisible() && QToolTip::isVisible() && QToolTip::text() == shownToolTip)
+        QToolTip::showText(QCursor::pos(), text);
     shownToolTip = text;
 #ifdef Q_OS_WIN
     sysTrayIcon->setToolTip(fitted(text, windowsToolTipLimit));
