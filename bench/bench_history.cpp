@@ -17,7 +17,7 @@
 #include "history/historydatabase.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
-#include "history/historywindow.h"
+#include "historyview/historywindow.h"
 
 namespace {
 constexpr qint64 interval = 48;

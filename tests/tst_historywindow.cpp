@@ -8,9 +8,9 @@
 
 #include "app/translations.h"
 #include "common/readingformat.h"
-#include "history/chartwidget.h"
+#include "historyview/chartwidget.h"
 #include "history/historystore.h"
-#include "history/historywindow.h"
+#include "historyview/historywindow.h"
 #include "testclock.h"
 #include "testsupport.h"
 
@@ -102,10 +102,13 @@ private:
     void showWindow(const ReadingFormat &format = ReadingFormat())
     {
         window = std::make_unique<HistoryWindow>(*store);
-        window->setView(station, format, 0);
         window->resize(640, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The charts are drawn once the reader has answered.
+        QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+        window->setView(station, format, 0);
+        QVERIFY(answered.wait(10000));
     }
 
     // Midday: the readings of the last hours are all of today.

@@ -1,0 +1,124 @@
+#include "chartscale.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+ChartScale::Axis ChartScale::valueAxis(double low, double high, int ticks)
+{
+    if (!(low <= high)) {
+        low = 0;
+        high = 1;
+    }
+    if (high - low < 1e-9) {
+        low -= 1;
+        high += 1;
+    }
+    const double raw = (high - low) / ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10.0 * power;
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw) {
+            step = factor * power;
+            break;
+        }
+    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}
+
+ChartScale::TimeUnit ChartScale::unitFor(qint64 span)
+{
+    if (span <= 2 * 86400)
+        return TimeUnit::Hours;
+    if (span <= 62 * 86400)
+        return TimeUnit::Days;
+    if (span <= 3 * 366 * 86400)
+        return TimeUnit::Months;
+    return TimeUnit::Years;
+}
+
+QList<qint64> ChartScale::timeTicks(qint64 from, qint64 to)
+{
+    QList<qint64> ticks;
+    const qint64 span = to - from;
+    const TimeUnit unit = unitFor(span);
+    const int everyHours = span <= 86400 * 1.5 ? 3 : 6;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(from).toLocalTime();
+    QDateTime tick;
+    switch (unit) {
+    case TimeUnit::Hours:
+        tick = QDateTime(start.date(), QTime(start.time().hour(), 0));
+        break;
+    case TimeUnit::Days:
+        tick = QDateTime(start.date(), QTime(0, 0));
+        break;
+    case TimeUnit::Months:
+        tick = QDateTime(QDate(start.date().year(), start.date().month(), 1), QTime(0, 0));
+        break;
+    case TimeUnit::Years:
+        tick = QDateTime(QDate(start.date().year(), 1, 1), QTime(0, 0));
+        break;
+    }
+    for (int guard = 0; tick.isValid() && tick.toSecsSinceEpoch() <= to && guard < 10000; ++guard) {
+        const qint64 at = tick.toSecsSinceEpoch();
+        if (at >= from && (unit != TimeUnit::Hours || tick.time().hour() % everyHours == 0))
+            ticks << at;
+        switch (unit) {
+        case TimeUnit::Hours:
+            tick = tick.addSecs(3600);
+            break;
+        case TimeUnit::Days:
+            tick = tick.addDays(1);
+            break;
+        case TimeUnit::Months:
+            tick = tick.addMonths(1);
+            break;
+        case TimeUnit::Years:
+            tick = tick.addYears(1);
+            break;
+        }
+    }
+    return ticks;
+}
+
+QString ChartScale::tickLabel(qint64 time, TimeUnit unit,
+                              const std::function<QString(qint64)> &clock)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(time);
+    // Month names as the language writes them.
+    const QLocale language(tr("en", "the language of month names"));
+    switch (unit) {
+    case TimeUnit::Hours:
+        return at.time() == QTime(0, 0) ? at.toString(tr("M/d")) : clock(time);
+    case TimeUnit::Days:
+        return at.toString(tr("M/d"));
+    case TimeUnit::Months:
+        return at.date().month() == 1 ? at.toString(QStringLiteral("yyyy"))
+                                      : language.toString(at.date(), QStringLiteral("MMM"));
+    case TimeUnit::Years:
+        break;
+    }
+    return at.toString(QStringLiteral("yyyy"));
+}
+
+QList<int> ChartScale::fitting(const QList<qreal> &centres, const QList<qreal> &widths, qreal left,
+                               qreal right, qreal gap)
+{
+    const int count = int(centres.size());
+    for (int every = 1; every <= std::max(1, count); ++every) {
+        QList<int> shown;
+        qreal lastRight = -1e9;
+        bool apart = true;
+        for (int i = 0; i < count && apart; i += every) {
+            const qreal start
+                = std::clamp(centres[i] - widths[i] / 2.0, left, std::max(left, right - widths[i]));
+            apart = shown.isEmpty() || start >= lastRight + gap;
+            lastRight = start + widths[i];
+            shown << i;
+        }
+        if (apart)
+            return shown;
+    }
+    return {};
+}
