@@ -37,6 +37,9 @@ void ChartWidget::setData(const ChartData &newData, const QList<Series> &newSeri
 
 void ChartWidget::dataChanged(const ChartData &newData)
 {
+    // Columns of other times: the one pointed at is no longer under the pointer.
+    if (newData.from() != data.from() || newData.columns() != data.columns())
+        hovered.reset();
     data = newData;
     scaleValues();
     update();
@@ -124,8 +127,12 @@ QPointF ChartWidget::position(qint64 time, double value) const
 // callers that place many points.
 QPointF ChartWidget::positionIn(const QRectF &area, qint64 time, double value) const
 {
+    // A time of the chart is drawn in the middle of its column.
+    const qint64 column = time >= data.from() ? (time - data.from()) / data.columnSeconds() : -1;
     const double span = std::max<double>(1, data.to() - data.from());
-    const qreal x = area.left() + area.width() * double(time - data.from()) / span;
+    const qreal x = column >= 0 && column < data.columns()
+                        ? columnX(area, int(column))
+                        : area.left() + area.width() * double(time - data.from()) / span;
     const qreal y
         = area.bottom() - area.height() * (value - axis.lowest) / (axis.highest - axis.lowest);
     return QPointF(x, y);
@@ -193,8 +200,9 @@ void ChartWidget::mouseMoveEvent(QMouseEvent *event)
     const QRectF area = plotArea();
     std::optional<int> column;
     if (area.contains(event->position()) && data.columns() > 0) {
-        const int index
-            = int((event->position().x() - area.left()) / area.width() * data.columns());
+        // The pixel under the pointer, by its middle: a column may be a pixel wide.
+        const qreal x = std::floor(event->position().x()) + 0.5;
+        const int index = int((x - area.left()) / area.width() * data.columns());
         // The column with readings nearest to the pointer, within a few pixels.
         const int reach = std::max(1, int(12 * data.columns() / std::max<qreal>(1, area.width())));
         for (int distance = 0; distance <= reach && !column; ++distance)
@@ -253,6 +261,14 @@ QList<QRectF> ChartWidget::timeLabelBoxes() const
     for (const auto &label : timeLabelsIn(plotArea()))
         boxes << label.second;
     return boxes;
+}
+
+QStringList ChartWidget::timeLabels() const
+{
+    QStringList labels;
+    for (const auto &label : timeLabelsIn(plotArea()))
+        labels << label.first;
+    return labels;
 }
 
 void ChartWidget::paintEvent(QPaintEvent *)

@@ -59,6 +59,7 @@ public:
     QString hoverText() const;
     QString chartTitle() const { return title; }
     QList<QRectF> timeLabelBoxes() const;
+    QStringList timeLabels() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;

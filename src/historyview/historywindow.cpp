@@ -78,6 +78,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     });
     connect(&reader, &HistoryReader::chartAnswered, this, &HistoryWindow::chartAnswered);
     connect(&reader, &HistoryReader::firstTimeAnswered, this, [this](int asked, qint64 first) {
+        if (asked == startQuestion) {
+            historyStart = first;
+            showEmptyText();
+        }
         if (asked != firstQuestion)
             return;
         const qint64 now = Clock::wall().toSecsSinceEpoch();
@@ -134,6 +138,9 @@ void HistoryWindow::setMarks(const QList<QPair<qint64, QString>> &marks)
 
 void HistoryWindow::reload()
 {
+    // Whether there is any history, for what an empty chart says.
+    startQuestion = ++question;
+    reader.askFirstTime(startQuestion, source);
     askCharts();
     showSummary();
     askRecords();
@@ -221,8 +228,7 @@ void HistoryWindow::chartAnswered(int asked, const ChartData &answer, bool answe
     if (asked != chartQuestion)
         return;
     data = answer;
-    ui->lblEmpty->setText(answered ? tr("No readings recorded yet")
-                                   : tr("The history cannot be read just now"));
+    readable = answered;
     showCharts();
     emit chartsAnswered();
 }
@@ -243,9 +249,17 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
         summarySoon.start();
 }
 
+void HistoryWindow::showEmptyText()
+{
+    ui->lblEmpty->setText(!readable           ? tr("The history cannot be read just now")
+                          : historyStart >= 0 ? tr("No readings recorded in this time")
+                                              : tr("No readings recorded yet"));
+}
+
 void HistoryWindow::showCharts()
 {
     const bool empty = data.isEmpty();
+    showEmptyText();
     ui->lblEmpty->setVisible(empty);
     for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
         chart->setVisible(!empty);

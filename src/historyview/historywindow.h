@@ -70,6 +70,7 @@ private:
     void chartAnswered(int question, const ChartData &answer, bool answered);
     void readingStored(const QString &stored, const HistoryReading &reading);
     void showCharts();
+    void showEmptyText();
     void showSummary();
     void showRecords(const HistoryRecords &records);
     void showClimate(const QList<ClimateDay> &days);
@@ -85,6 +86,10 @@ private:
     int dayStartHour = 0;
     QDate month;
     ChartData data;
+    // Whether the file answered the charts' question; when the history's
+    // first reading is (-1: none, or not known yet).
+    bool readable = true;
+    qint64 historyStart = -1;
     // The newest question of each kind; older answers are late and let go.
     int question = 0;
     int chartQuestion = 0;
@@ -92,6 +97,7 @@ private:
     int recordsQuestion = 0;
     int climateQuestion = 0;
     int firstQuestion = 0;
+    int startQuestion = 0;
     int exportQuestion = 0;
     // A window resized, or many readings at once: asked and drawn once.
     QTimer askSoon;
