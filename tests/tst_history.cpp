@@ -111,6 +111,7 @@ private slots:
     void lockedByAnotherProgram();
     void writtenBeforeTheEnd();
     void fileRemovedWhileRunning();
+    void fileReplacedWhileRunning();
     void olderFileBroughtUpToDate();
     void laterFileLeftAlone();
     void toolTipLines_data();
@@ -522,6 +523,42 @@ void HistoryTest::fileRemovedWhileRunning()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().temperature, 2.0);
     QVERIFY(QFile::exists(history.store.path()));
+}
+
+// Another history file moved to the file's place while the client runs (the
+// old one moved aside): the history goes on in it, its readings kept, with
+// one notice; the old file keeps every reading written to it, also those
+// that were still in its log.
+void HistoryTest::fileReplacedWhileRunning()
+{
+    History history;
+    QVERIFY(history.open());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<HistoryReading> before;
+    for (int i = 0; i < 50; ++i)
+        before << reading(now - 3600 + i, 1.0);
+    QVERIFY(history.add(before));
+    const QString path = history.store.path();
+    const QString aside = history.dir.filePath(QStringLiteral("aside.sqlite"));
+    const QString other = history.dir.filePath(QStringLiteral("other.sqlite"));
+    writeGoodHistory(other);
+    const qint64 otherReadings = 2 * 1440;
+    QVERIFY(QFile::rename(path, aside));
+    QVERIFY(QFile::rename(other, path));
+
+    QSignalSpy opened(&history.store, &HistoryStore::opened);
+    QVERIFY(history.add({reading(now, 2.0)}));
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(history.problems.count(), 1);
+    QVERIFY2(history.problems.at(0).at(0).toString().contains(QLatin1String("was replaced")),
+             qPrintable(history.problems.at(0).at(0).toString()));
+    QVERIFY(QDir(history.dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+    QCOMPARE(history.store.readings(station, 0, now).size(), otherReadings + 1);
+
+    HistoryDatabase old(QStringLiteral("aside"));
+    QString problem;
+    QCOMPARE(old.open(aside, false, &problem), HistoryDatabase::Opened::Ok);
+    QCOMPARE(old.readings(station, 0, now).size(), before.size());
 }
 
 // A file of the previous version is brought up to date in place, its

@@ -364,8 +364,14 @@ bool HistoryDatabase::prune(qint64 now, QString *problem)
     }
     // What was deleted still takes room in the log until it is checkpointed;
     // a reader in the way only makes this one smaller.
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    checkpoint();
     return true;
+}
+
+void HistoryDatabase::checkpoint()
+{
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 from, qint64 to,

@@ -69,6 +69,9 @@ public:
     // its hour's); summaries older than hourlyYears go. The log file is
     // emptied afterwards, so that the files stay near the data's size.
     bool prune(qint64 now, QString *problem);
+    // Moves what the log file holds into the file and empties the log, as
+    // far as no reader is in the way.
+    void checkpoint();
 
     // Readings of source between from and to (seconds, both included), in
     // time order. ok, where given, tells whether the file could answer.

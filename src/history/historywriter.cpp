@@ -117,10 +117,17 @@ HistoryWriter::Step HistoryWriter::write()
         // Writing on would go to a file that is no longer there, or not there.
         const bool removed = !QFileInfo::exists(path);
         qCDebug(lcWindow) << "The history file was" << (removed ? "removed" : "replaced");
+        // The old file's log and index go with it, what the log holds written
+        // into it first: left beside the file at its place, SQLite would read
+        // them as that file's, and find it damaged.
+        database->checkpoint();
         database.reset();
-        if (removed)
-            for (const char *companion : companions)
-                QFile::remove(path + QLatin1String(companion));
+        for (int i = 0; i < int(std::size(companions)); ++i) {
+            const QString companion = path + QLatin1String(companions[i]);
+            if (!companionIdentities.value(i).isEmpty()
+                && identityOf(companion) == companionIdentities.value(i))
+                QFile::remove(companion);
+        }
         emit problem(removed ? Problem::Removed : Problem::Replaced, path);
     }
     if (!database) {
@@ -156,6 +163,9 @@ HistoryWriter::Step HistoryWriter::openFile()
     case HistoryDatabase::Opened::Ok:
         database = std::move(opening);
         openIdentity = identityOf(path);
+        companionIdentities.clear();
+        for (const char *companion : companions)
+            companionIdentities << identityOf(path + QLatin1String(companion));
         return Step::Done;
     case HistoryDatabase::Opened::LaterVersion:
         fail(why);
