@@ -107,14 +107,15 @@ std::optional<bool> gtkPreferDark(const QString &home)
 
 QString themeNameIn(const QByteArray &settings)
 {
-    // The XSETTINGS format: byte order, 3 bytes, serial, count, then the
-    // settings: type, a byte, name length, name (padded to 4), serial, value.
+    // The XSETTINGS format: byte order (X's LSBFirst 0 or MSBFirst 1), 3
+    // bytes, serial, count, then the settings: type, a byte, name length,
+    // name (padded to 4), serial, value.
     const auto pad = [](quint32 n) {
         return (n + 3) & ~3u;
     };
-    if (settings.size() < 12)
+    if (settings.size() < 12 || (settings[0] != 0 && settings[0] != 1))
         return QString();
-    const bool bigEndian = settings[0] == 'B';
+    const bool bigEndian = settings[0] == 1;
     const auto card = [&](qsizetype at, int bytes) -> quint32 {
         if (at + bytes > settings.size())
             return 0;
