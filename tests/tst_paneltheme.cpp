@@ -152,6 +152,8 @@ void PanelThemeTest::desktopStatements_data()
     QTest::newRow("KDE, a light window colour") << "KDE" << "kdeglobals" << "[Colors:Window]\nBackgroundNormal=239,240,241\n" << "" << light;
     QTest::newRow("GTK prefers dark") << "GNOME" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=1\n" << "" << dark;
     QTest::newRow("GTK theme name") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-theme-name=Adwaita\n" << "" << light;
+    QTest::newRow("GTK dark theme, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=0\ngtk-theme-name=Adwaita-dark\n" << "" << dark;
+    QTest::newRow("GTK, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=false\n" << "" << light;
     QTest::newRow("XSETTINGS theme name") << "LXDE" << "" << "" << "Adwaita-dark" << dark;
     QTest::newRow("nothing said") << "sway" << "" << "" << "" << int(PanelTheme::Panel::Unknown);
     // clang-format on

@@ -96,11 +96,15 @@ std::optional<bool> gtkPreferDark(const QString &home)
         const QSettings gtk(path, QSettings::IniFormat);
         const QString prefer
             = gtk.value(QStringLiteral("Settings/gtk-application-prefer-dark-theme")).toString();
-        if (!prefer.isEmpty())
-            return prefer == QLatin1String("1") || prefer == QLatin1String("true");
+        if (prefer == QLatin1String("1") || prefer == QLatin1String("true"))
+            return true;
+        // Not asking for a theme's dark variant leaves the theme as it is,
+        // which may be a dark one.
         const QString theme = gtk.value(QStringLiteral("Settings/gtk-theme-name")).toString();
         if (!theme.isEmpty())
             return nameSaysDark(theme);
+        if (!prefer.isEmpty())
+            return false;
     }
     return std::nullopt;
 }
