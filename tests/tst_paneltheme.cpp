@@ -150,6 +150,7 @@ void PanelThemeTest::desktopStatements_data()
     QTest::newRow("Xfce, light panel") << "XFCE" << xfce << panelXml.arg("false") << "" << light;
     QTest::newRow("KDE, Breeze Dark") << "KDE" << "kdeglobals" << "[General]\nColorScheme=BreezeDark\n" << "" << dark;
     QTest::newRow("KDE, a light window colour") << "KDE" << "kdeglobals" << "[Colors:Window]\nBackgroundNormal=239,240,241\n" << "" << light;
+    QTest::newRow("KDE, a window colour that is none") << "KDE" << "kdeglobals" << "[General]\nColorScheme=BreezeLight\n[Colors:Window]\nBackgroundNormal=300,x,-1\n" << "" << light;
     QTest::newRow("GTK prefers dark") << "GNOME" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=1\n" << "" << dark;
     QTest::newRow("GTK theme name") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-theme-name=Adwaita\n" << "" << light;
     QTest::newRow("GTK dark theme, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=0\ngtk-theme-name=Adwaita-dark\n" << "" << dark;

@@ -77,8 +77,17 @@ std::optional<bool> kdeColourSchemeDark(const QString &home)
     // The window background of the scheme, where it is written; its name otherwise.
     const QStringList rgb
         = globals.value(QStringLiteral("Colors:Window/BackgroundNormal")).toStringList();
-    if (rgb.size() >= 3)
-        return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt()).lightness() < 128;
+    if (rgb.size() >= 3) {
+        // Three numbers from 0 to 255; anything else is no colour.
+        int channels[3] = {};
+        bool valid = true;
+        for (int i = 0; i < 3 && valid; ++i) {
+            channels[i] = rgb[i].trimmed().toInt(&valid);
+            valid = valid && channels[i] >= 0 && channels[i] <= 255;
+        }
+        if (valid)
+            return QColor(channels[0], channels[1], channels[2]).lightness() < 128;
+    }
     // (QSettings reads a file's [General] section as keys without a group.)
     const QString scheme = globals.value(QStringLiteral("ColorScheme")).toString();
     if (scheme.isEmpty())
