@@ -16,6 +16,7 @@
 
 #include "app/mainwindow.h"
 #include "common/readingformat.h"
+#include "datasource/livedata.h"
 #include "history/historydatabase.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
@@ -102,6 +103,8 @@ private slots:
     void dayStart();
     void dayExtremes_data();
     void dayExtremes();
+    void timeOfDayAlone_data();
+    void timeOfDayAlone();
 
     void storedOnceInTimeOrder();
     void sourcesKeptApart();
@@ -260,6 +263,36 @@ void HistoryTest::dayExtremes()
     QCOMPARE(summary.extremesText(format), extremes);
     QCOMPARE(summary.gustText(format),
              startHour == 0 ? QStringLiteral("Highest gust 9.5\u00a0m/s at 00:30") : QString());
+}
+
+void HistoryTest::timeOfDayAlone_data()
+{
+    QTest::addColumn<QString>("received"); // in UTC
+    QTest::addColumn<QString>("stamp");    // the station's time of day
+    QTest::addColumn<QString>("taken");    // in UTC
+    // clang-format off
+    // 25 October 2026: 2:00 to 3:00 comes twice, at 0:00 and at 1:00 UTC.
+    QTest::newRow("autumn, the first 2:30") << "2026-10-25T00:40:00Z" << "02:30:00" << "2026-10-25T00:30:00Z";
+    QTest::newRow("autumn, the second 2:30") << "2026-10-25T01:40:00Z" << "02:30:00" << "2026-10-25T01:30:00Z";
+    // 29 March 2026: the clocks skip 2:00 to 3:00; a station on winter time still shows it.
+    QTest::newRow("spring, a time skipped") << "2026-03-29T01:40:00Z" << "02:30:00" << "2026-03-29T01:30:00Z";
+    QTest::newRow("read before midnight") << "2026-01-10T23:00:30Z" << "23:59:50" << "2026-01-10T22:59:50Z";
+    // clang-format on
+}
+
+// A web interface's reading without its age: its time of day, at the moment
+// nearest to its arrival at which the local clock showed it.
+void HistoryTest::timeOfDayAlone()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, stamp);
+    QFETCH(QString, taken);
+    LiveData data;
+    data.setTimestamp(QDateTime::fromString(stamp, QStringLiteral("HH:mm:ss")));
+    const QDateTime now = QDateTime::fromString(received, Qt::ISODate).toLocalTime();
+    const std::optional<HistoryReading> reading = HistoryReading::from(data, now);
+    QVERIFY(reading);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(reading->time, Qt::UTC).toString(Qt::ISODate), taken);
 }
 
 // A reading seen again is not stored twice; one that comes late goes to its
