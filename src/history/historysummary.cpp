@@ -53,8 +53,8 @@ HistorySummary HistorySummary::of(const HistoryStore &store, const QString &sour
         summary.gust = beyond(summary.gust, current.time, current.gust, true);
     }
     if (!std::isnan(current.pressure))
-        if (const auto before
-            = store.nearest(source, "pressure", current.time - 3 * 3600, nearEnough))
+        if (const auto before = store.nearest(source, "pressure", current.time - 3 * 3600,
+                                              nearEnough, &summary.pressureAnswered))
             summary.pressureChange = current.pressure - before->value;
     if (!std::isnan(current.temperature))
         if (const auto before
