@@ -83,6 +83,10 @@ void WebAddressTest::refused_data()
     // would be a port, its rest with the "@" the path.
     QTest::newRow("raw / in a password") << "http://bob:a/b@host/data/x/" << "The address has an “@” after its host";
     QTest::newRow("raw / after digits") << "http://bob:12/34@host/data/x/" << "The address has an “@” after its host";
+    // So do a "?" and a "#": the rest would be the query, which is shown, or the fragment.
+    QTest::newRow("raw ? after digits") << "http://bob:12?34@host/data/x/" << "The address has an “@” after its host";
+    QTest::newRow("raw ? in the user") << "http://b?b:pw@host/data/x/" << "The address has an “@” after its host";
+    QTest::newRow("raw # after digits") << "http://bob:12#34@host/data/x/" << "The address has an “@” after its host";
     QTest::newRow("a port that is none") << "http://host:ab/data/x/" << "The port after the host";
     QTest::newRow("port out of range") << "http://host:70000/" << "The port after the host";
     QTest::newRow("a space in the host") << "http://ho st/data/" << "This is not a valid web address";
@@ -98,7 +102,7 @@ void WebAddressTest::refused()
     const WebAddress::Entered address = WebAddress::entered(typed);
     QVERIFY2(address.problem.startsWith(problem), qPrintable(address.problem));
     QVERIFY(address.url.isEmpty());
-    for (const char *secret : {"a/b", "12/34", "pw"})
+    for (const char *secret : {"a/b", "12/34", "12?34", "12#34", "pw"})
         QVERIFY(!address.problem.contains(QLatin1String(secret)));
 }
 

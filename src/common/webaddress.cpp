@@ -59,14 +59,10 @@ WebAddress::Entered WebAddress::entered(const QString &input)
     const QString tail = rest.mid(authority.size());
     // The last "@" before the host ends the user name and password.
     const qsizetype at = authority.lastIndexOf(u'@');
-    qsizetype pathEnd = tail.size();
-    for (QChar delimiter : {u'?', u'#'})
-        if (const qsizetype found = tail.indexOf(delimiter); found >= 0)
-            pathEnd = std::min(pathEnd, found);
-    const QString path = tail.left(pathEnd);
-    if (at < 0 && path.contains(u'@')) {
-        // A password with a "/" in it would end the host there and leave its
-        // rest in the path: not an address to guess at.
+    if (at < 0 && tail.contains(u'@')) {
+        // A password with a "/", "?" or "#" in it would end the host there
+        // and leave its rest in the path, the query (which is shown) or the
+        // fragment: not an address to guess at.
         result.problem = tr("The address has an “@” after its host. Write a “/”, “?” or “#” "
                             "of a password as %2F, %3F or %23, and an “@” in the path as %40.");
         return result;
