@@ -38,6 +38,9 @@ void WebAddressTest::entered_data()
     QTest::newRow("percent-encoded") << "http://b%C3%B6b:Zq9%40Sec@host/data/x/" << "böb" << "Zq9@Sec" << "host" << -1 << "/data/x/";
     QTest::newRow("encoded / ? #") << "http://bob:a%2Fb%3Fc%23d@host/data/x/" << "bob" << "a/b?c#d" << "host" << -1 << "/data/x/";
     QTest::newRow("a valid escape is one") << "http://bob:50%25off@host/" << "bob" << "50%off" << "host" << -1 << "/";
+    // Escapes that make no UTF-8 are no letters: they stay as typed.
+    QTest::newRow("an escape that makes no text") << "http://b%C3%B6b:100%Beef@host/" << "böb" << "100%Beef" << "host" << -1 << "/";
+    QTest::newRow("a letter and a byte after it") << "http://bob:%C3%A4%ce@host/" << "bob" << "ä%ce" << "host" << -1 << "/";
     QTest::newRow("empty password") << "http://bob:@host/" << "bob" << "" << "host" << -1 << "/";
     QTest::newRow("IDN host") << "http://bob:pw@bücher.example/data/x/" << "bob" << "pw" << "xn--bcher-kva.example" << -1 << "/data/x/";
     QTest::newRow("IPv6 with a port") << "http://bob:pw@[::1]:8080/data/" << "bob" << "pw" << "::1" << 8080 << "/data/";
