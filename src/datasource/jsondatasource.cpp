@@ -167,8 +167,10 @@ QString JsonDataSource::unreachable(const QNetworkReply *reply) const
 {
     const QUrl url = reply->url();
     const QString host = url.host(QUrl::FullyDecoded);
+    // An IPv6 address in brackets, as in a URL, so that the port stands apart.
     const QString at = QStringLiteral("%1:%2").arg(
-        host, QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
+        host.contains(u':') ? u'[' + host + u']' : host,
+        QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
     switch (reply->error()) {
     case QNetworkReply::ConnectionRefusedError:
         return tr("The web interface at %1 refused the connection").arg(at);
