@@ -113,6 +113,7 @@ private slots:
     void damagedFiles();
     void lockedByAnotherProgram();
     void writtenBeforeTheEnd();
+    void endNotHeldUpByALock();
     void fileRemovedWhileRunning();
     void fileReplacedWhileRunning();
     void olderFileBroughtUpToDate();
@@ -535,6 +536,32 @@ void HistoryTest::writtenBeforeTheEnd()
     QString problem;
     QVERIFY2(db.open(path, false, &problem) == HistoryDatabase::Opened::Ok, qPrintable(problem));
     QCOMPARE(db.readings(station, start, start + 600).size(), 300);
+}
+
+// Another program holds the file's lock beyond the end: the end waits for
+// it no longer than it promises.
+void HistoryTest::endNotHeldUpByALock()
+{
+    QTemporaryDir dir;
+    const QString path = HistoryStore::fileIn(dir.path());
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 600;
+    std::unique_ptr<Locker> locker;
+    QElapsedTimer ending;
+    {
+        HistoryStore store(path);
+        QSignalSpy opened(&store, &HistoryStore::opened);
+        store.open();
+        QVERIFY(opened.wait(10000));
+        locker = std::make_unique<Locker>(path, 30);
+        QVERIFY(locker->locked());
+        for (int i = 0; i < 30; ++i)
+            store.record(station, reading(start + i, i / 10.0));
+        QTest::qWait(1000);
+        ending.start();
+    }
+    QVERIFY2(ending.elapsed() < HistoryStore::stopWithinMs + 1000,
+             qPrintable(QString::number(ending.elapsed())));
+    locker->process.kill();
 }
 
 // A history file removed while the client runs: noticed at the next write,

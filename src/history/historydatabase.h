@@ -55,8 +55,9 @@ public:
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
 
     // Opens (and, writable, creates, sets up or brings up to date) the file;
-    // problem tells why not. Read-only, it waits for another program's lock
-    // only a moment, so that a question never holds up the window.
+    // problem tells why not. It waits for another program's lock only a
+    // moment, so that a question never holds up the window, nor a write the
+    // end of the writer.
     Opened open(const QString &path, bool writable, QString *problem);
     // The kind of the last failure.
     Fault fault() const { return lastFault; }
