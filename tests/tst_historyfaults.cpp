@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void historyOff();
     void diskFullForAWhile();
+    void diskFullAtTheStart();
 
 private:
     QString fault;
@@ -147,6 +148,47 @@ void HistoryFaultsTest::diskFullForAWhile()
         store.readings(QStringLiteral("database localhost:5432/weather TEST1"), start, start + 3010)
             .size(),
         3010);
+}
+
+// A disk that is full when the history file is to be made: the file the
+// first try began is no damaged one to set aside at the next; the user hears
+// of the full disk once, and the reading is written once there is room.
+void HistoryFaultsTest::diskFullAtTheStart()
+{
+    if (fault != QLatin1String("full-disk"))
+        return;
+    const QDir disk(qEnvironmentVariable("TARNWICK_TEST_SMALL_DISK"));
+    QVERIFY2(disk.exists(), "run through tests/services/small-disk.sh");
+    const QString path = HistoryStore::fileIn(disk.path());
+    for (const char *each : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(each));
+    QFile filler(disk.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'f');
+    while (filler.write(block) > 0 && filler.flush()) {
+    }
+    filler.write("f", 1);
+    filler.close();
+
+    HistoryStore store(path);
+    QSignalSpy problems(&store, &HistoryStore::problem);
+    QSignalSpy stored(&store, &HistoryStore::stored);
+    store.open();
+    HistoryReading reading;
+    reading.time = QDateTime::currentSecsSinceEpoch();
+    reading.temperature = 1.5;
+    store.record(QStringLiteral("database localhost:5432/weather TEST1"), reading);
+    QTRY_COMPARE(problems.count(), 1);
+    QVERIFY2(problems.at(0).at(0).toString().startsWith(
+                 QLatin1String("The history cannot be written just now")),
+             qPrintable(problems.at(0).at(0).toString()));
+    // The first tries again, half a second apart and then a second.
+    QTest::qWait(1600);
+
+    QVERIFY(filler.remove());
+    QTRY_COMPARE_WITH_TIMEOUT(stored.count(), 1, 10000);
+    QCOMPARE(problems.count(), 1);
+    QCOMPARE(disk.entryList({QStringLiteral("*.corrupt-*")}), QStringList());
 }
 
 QTEST_MAIN(HistoryFaultsTest)

@@ -156,6 +156,7 @@ HistoryWriter::Step HistoryWriter::openFile()
 {
     // The connection of a file set aside goes first: the new one has its name.
     database.reset();
+    const bool making = !QFileInfo::exists(path);
     auto opening = std::make_unique<HistoryDatabase>(
         QStringLiteral("history-writer-%1").arg(quintptr(this), 0, 16));
     QString why;
@@ -176,6 +177,13 @@ HistoryWriter::Step HistoryWriter::openFile()
     }
     const Fault fault = opening->fault();
     opening.reset();
+    // A file this try began and could not set up (on a full disk) goes
+    // again: left empty, the next try would take it for one cut short.
+    if (making && fault != Fault::Damaged && QFileInfo(path).size() == 0) {
+        QFile::remove(path);
+        for (const char *companion : companions)
+            QFile::remove(path + QLatin1String(companion));
+    }
     return handle(fault, why);
 }
 
