@@ -115,6 +115,7 @@ private slots:
     void writtenBeforeTheEnd();
     void endNotHeldUpByALock();
     void fileRemovedWhileRunning();
+    void folderRemovedWhileRunning();
     void fileReplacedWhileRunning();
     void olderFileBroughtUpToDate();
     void laterFileLeftAlone();
@@ -583,6 +584,33 @@ void HistoryTest::fileRemovedWhileRunning()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().temperature, 2.0);
     QVERIFY(QFile::exists(history.store.path()));
+}
+
+// The history's folder removed while the client runs (a clean-up of the
+// user's data folder): made again, with a new file for the next reading.
+void HistoryTest::folderRemovedWhileRunning()
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("tarnwick-desktop"));
+    QVERIFY(QDir().mkpath(folder));
+    HistoryStore store(HistoryStore::fileIn(folder));
+    QSignalSpy problems(&store, &HistoryStore::problem);
+    QSignalSpy opened(&store, &HistoryStore::opened);
+    QSignalSpy stored(&store, &HistoryStore::stored);
+    store.open();
+    QVERIFY(opened.wait(10000));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    store.record(station, reading(now - 60, 1.0));
+    QTRY_COMPARE(stored.count(), 1);
+    QVERIFY(QDir(folder).removeRecursively());
+
+    store.record(station, reading(now, 2.0));
+    QTRY_COMPARE(stored.count(), 2);
+    QCOMPARE(problems.count(), 1);
+    QVERIFY2(problems.at(0).at(0).toString().contains(QLatin1String("was removed")),
+             qPrintable(problems.at(0).at(0).toString()));
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(store.readings(station, 0, now).size(), 1);
 }
 
 // Another history file moved to the file's place while the client runs (the

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +158,9 @@ HistoryWriter::Step HistoryWriter::openFile()
     // The connection of a file set aside goes first: the new one has its name.
     database.reset();
     const bool making = !QFileInfo::exists(path);
+    // The folder may have gone with the file (a clean-up of the user's data).
+    if (making)
+        QDir().mkpath(QFileInfo(path).absolutePath());
     auto opening = std::make_unique<HistoryDatabase>(
         QStringLiteral("history-writer-%1").arg(quintptr(this), 0, 16));
     QString why;
