@@ -61,6 +61,13 @@ void HistoryFaultsTest::historyOff()
         store.setValue(QStringLiteral("SingleShot/first_run"), true);
         store.setValue(QStringLiteral("DataSource/type"), 1);
         store.setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
+        // A falling pressure the last run told of.
+        store.setValue(QStringLiteral("Alerts/pressure_enabled"), true);
+        store.setValue(QStringLiteral("AlertState/source"),
+                       QStringLiteral("web http://127.0.0.1:9/"));
+        store.setValue(QStringLiteral("AlertState/pressure_since"),
+                       QDateTime::currentSecsSinceEpoch() - 600);
+        store.setValue(QStringLiteral("AlertState/pressure_shown"), true);
     }
     const QFileDevice::Permissions open = QFile::permissions(dir.path());
     if (readOnly)
@@ -84,13 +91,15 @@ void HistoryFaultsTest::historyOff()
     // The readings show; no second notice comes.
     TestDataSource::Readings r;
     r.temperature = 7.5f;
+    r.absolutePressure = 1005.0f;
     r.timestamp = QDateTime::currentDateTime();
     source->publish(r);
     r.temperature = 8.5f;
     source->publish(r);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
              QStringLiteral("8.5°C"));
-    // Nothing made up of today's high and low: the history cannot tell them.
+    // Nothing made up of today's high and low: the history cannot tell them,
+    // nor of a falling pressure, for which it has no reading 3 h before.
     QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0%"));
     QVERIFY(!tester.history()->isOpen());
     QCOMPARE(notices.count(), 1);
