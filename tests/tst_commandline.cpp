@@ -305,7 +305,10 @@ void CommandLineTest::staleLockOfAKilledClient()
     QVERIFY(next.waitForLine(QStringLiteral("Read settings and connect...")));
     Client third(*dir);
     third.start();
-    QCOMPARE(third.finish(), 0);
+    // The third start waits for the window as long as a start ever does.
+    QVERIFY2(third.finish(30000) == 0,
+             qPrintable(QStringLiteral("third: %1\nnext: %2")
+                            .arg(third.lines().join(u'\n'), next.lines().join(u'\n'))));
     QVERIFY(next.waitForLine(QStringLiteral("Shown for another start")));
 }
 
