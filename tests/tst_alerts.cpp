@@ -7,6 +7,7 @@
 
 #include "alerts/alertwatcher.h"
 #include "app/mainwindow.h"
+#include "history/historydatabase.h"
 #include "history/historystore.h"
 #include "historyview/chartwidget.h"
 #include "historyview/historywindow.h"
@@ -24,7 +25,9 @@ using Kind = AlertRules::Kind;
 
 // One reading of a sequence: the time of day it is shown at (on one day), the
 // value the alert watches (the pressure's change over 3 h for that alert;
-// NaN for a reading without it), and how many minutes old it arrives.
+// NaN for a reading without it, and for the pressure, a reading with no
+// reading 3 h before; unread for a reading without the pressure at all), and
+// how many minutes old it arrives.
 struct Step
 {
     QTime at;
@@ -32,6 +35,7 @@ struct Step
     int minutesOld = 0;
 };
 using Steps = QList<Step>;
+const double unread = qInf();
 
 QDateTime on(const QTime &time)
 {
@@ -53,6 +57,7 @@ HistoryReading readingOf(Kind kind, double value, qint64 time)
         reading.gust = value;
         break;
     case Kind::Pressure:
+        reading.pressure = std::isinf(value) ? qQNaN() : 1000.0;
         break;
     }
     return reading;
@@ -99,6 +104,7 @@ private slots:
     void notices();
     void switchedOffOrOtherSource();
     void inTheWindow();
+    void fallingPressureAcrossARestart();
     void floatReadingsAtThresholds_data();
     void floatReadingsAtThresholds();
     void webStationOnItsOwnClock_data();
@@ -174,6 +180,10 @@ void AlertsTest::notices_data()
         << Steps{{t(3, 0), -4.0}, {t(3, 5), none}, {t(3, 10), -3.8}} << -1
         << QStringList{"Falling pressure: -4.0\u00a0hPa in 3\u00a0h at 03:00",
                        "Falling pressure: -3.8\u00a0hPa in 3\u00a0h at 03:10"};
+    QTest::newRow("falling pressure, a reading without the pressure")
+        << int(Kind::Pressure) << 3.6 << QString()
+        << Steps{{t(3, 0), -4.0}, {t(3, 5), unread}, {t(3, 10), -3.8}} << -1
+        << QStringList{"Falling pressure: -4.0\u00a0hPa in 3\u00a0h at 03:00"};
     QTest::newRow("rising pressure, and no tendency yet")
         << int(Kind::Pressure) << 3.6 << QString()
         << Steps{{t(3, 0), none}, {t(3, 5), 5.0}, {t(3, 10), none}} << -1 << QStringList();
@@ -242,7 +252,7 @@ void AlertsTest::notices()
         const QDateTime now = on(step.at).addDays(day);
         const HistoryReading reading
             = readingOf(Kind(kind), step.value, now.toSecsSinceEpoch() - step.minutesOld * 60);
-        const std::optional<double> change = kind == Kind::Pressure && !std::isnan(step.value)
+        const std::optional<double> change = kind == Kind::Pressure && std::isfinite(step.value)
                                                  ? std::optional(step.value)
                                                  : std::nullopt;
         for (const AlertWatcher::Notice &notice : watcher->take(reading, change, now))
@@ -326,6 +336,49 @@ void AlertsTest::inTheWindow()
     QCOMPARE(client.notices.count(), 0);
     QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
              QStringLiteral("Frost since %1").arg(clock));
+}
+
+// A falling pressure told, and the client started again while it still
+// falls: its first reading comes before the history is open, which cannot
+// say then whether there was a reading three hours before. Nothing new to tell.
+void AlertsTest::fallingPressureAcrossARestart()
+{
+    useFreshIniStore();
+    QSettings store(QStringLiteral("tarnwick-desktop.ini"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("SingleShot/first_run"), true);
+    store.setValue(QStringLiteral("DataSource/type"), 1);
+    store.setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/quiet/"));
+    store.setValue(QStringLiteral("Alerts/pressure_enabled"), true);
+    store.setValue(QStringLiteral("Alerts/pressure_fall"), 3.6);
+    store.sync();
+    const QString path = HistoryStore::fileIn(QDir::currentPath());
+    QFile::remove(path);
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        HistoryDatabase db(QStringLiteral("three hours before"));
+        QString problem;
+        QCOMPARE(db.open(path, true, &problem), HistoryDatabase::Opened::Ok);
+        HistoryReading before;
+        before.time = now.toSecsSinceEpoch() - 3 * 3600;
+        before.pressure = 1010.0;
+        QVERIFY(db.store(QStringLiteral("web http://127.0.0.1:9/quiet/"), before, &problem));
+    }
+    TestDataSource::Readings falling;
+    falling.absolutePressure = 1005.0f;
+    falling.timestamp = now;
+    {
+        Client client;
+        QTRY_VERIFY(client.tester.history()->isOpen());
+        client.source->publish(falling);
+        QCOMPARE(client.notices.count(), 1);
+    }
+    Client client;
+    falling.timestamp = now.addSecs(60);
+    client.source->publish(falling);
+    QTRY_VERIFY(client.tester.history()->isOpen());
+    falling.timestamp = now.addSecs(120);
+    client.source->publish(falling);
+    QCOMPARE(client.notices.count(), 0);
 }
 
 void AlertsTest::floatReadingsAtThresholds_data()

@@ -230,9 +230,9 @@ void CommandLineTest::secondStartHandsOver()
     QVERIFY(other.waitForLine(QStringLiteral("Read settings and connect...")));
 }
 
-// A second start while the first one is still making its window (here held in
-// its keyring read by a keyring that does not answer): the request waits for
-// the window, which then shows, although the first started hidden.
+// A second start while the first one still waits for its keyring (here one
+// that does not answer): the window shows at once, although the first
+// started hidden, without waiting for the password.
 void CommandLineTest::secondStartWhileFirstIsStarting()
 {
     const QString frozenBus = useSlowStart(*dir);
@@ -240,24 +240,12 @@ void CommandLineTest::secondStartWhileFirstIsStarting()
     Client first(*dir, QStringLiteral("xcb"));
     first.environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), frozenBus);
     first.start({QStringLiteral("--hidden")});
-    // From here the window's constructor waits a few seconds for the password.
     QVERIFY(first.waitForLine(QStringLiteral("Read settings and connect...")));
 
     Client second(*dir, QStringLiteral("xcb"));
     second.start();
     QCOMPARE(second.finish(30000), 0);
     QVERIFY(first.waitForLine(QStringLiteral("Shown for another start")));
-    // The request came while the window was being made.
-    const QStringList lines = first.lines();
-    const auto at = [&lines](const QString &start) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].startsWith(start))
-                return i;
-        return -1;
-    };
-    const int waited = at(QStringLiteral("Another start waits for the window"));
-    QVERIFY2(waited >= 0 && waited < at(QStringLiteral("The keyring did not answer")),
-             qPrintable(lines.join(u'\n')));
     QTRY_VERIFY(!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                           QStringLiteral("--name"), QStringLiteral("^tarnwick")})
                      .isEmpty());
@@ -317,7 +305,10 @@ void CommandLineTest::staleLockOfAKilledClient()
     QVERIFY(next.waitForLine(QStringLiteral("Read settings and connect...")));
     Client third(*dir);
     third.start();
-    QCOMPARE(third.finish(), 0);
+    // The third start waits for the window as long as a start ever does.
+    QVERIFY2(third.finish(30000) == 0,
+             qPrintable(QStringLiteral("third: %1\nnext: %2")
+                            .arg(third.lines().join(u'\n'), next.lines().join(u'\n'))));
     QVERIFY(next.waitForLine(QStringLiteral("Shown for another start")));
 }
 

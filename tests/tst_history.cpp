@@ -16,6 +16,7 @@
 
 #include "app/mainwindow.h"
 #include "common/readingformat.h"
+#include "datasource/livedata.h"
 #include "history/historydatabase.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
@@ -102,6 +103,8 @@ private slots:
     void dayStart();
     void dayExtremes_data();
     void dayExtremes();
+    void timeOfDayAlone_data();
+    void timeOfDayAlone();
 
     void storedOnceInTimeOrder();
     void sourcesKeptApart();
@@ -110,7 +113,10 @@ private slots:
     void damagedFiles();
     void lockedByAnotherProgram();
     void writtenBeforeTheEnd();
+    void endNotHeldUpByALock();
     void fileRemovedWhileRunning();
+    void folderRemovedWhileRunning();
+    void fileReplacedWhileRunning();
     void olderFileBroughtUpToDate();
     void laterFileLeftAlone();
     void toolTipLines_data();
@@ -259,6 +265,36 @@ void HistoryTest::dayExtremes()
     QCOMPARE(summary.extremesText(format), extremes);
     QCOMPARE(summary.gustText(format),
              startHour == 0 ? QStringLiteral("Highest gust 9.5\u00a0m/s at 00:30") : QString());
+}
+
+void HistoryTest::timeOfDayAlone_data()
+{
+    QTest::addColumn<QString>("received"); // in UTC
+    QTest::addColumn<QString>("stamp");    // the station's time of day
+    QTest::addColumn<QString>("taken");    // in UTC
+    // clang-format off
+    // 25 October 2026: 2:00 to 3:00 comes twice, at 0:00 and at 1:00 UTC.
+    QTest::newRow("autumn, the first 2:30") << "2026-10-25T00:40:00Z" << "02:30:00" << "2026-10-25T00:30:00Z";
+    QTest::newRow("autumn, the second 2:30") << "2026-10-25T01:40:00Z" << "02:30:00" << "2026-10-25T01:30:00Z";
+    // 29 March 2026: the clocks skip 2:00 to 3:00; a station on winter time still shows it.
+    QTest::newRow("spring, a time skipped") << "2026-03-29T01:40:00Z" << "02:30:00" << "2026-03-29T01:30:00Z";
+    QTest::newRow("read before midnight") << "2026-01-10T23:00:30Z" << "23:59:50" << "2026-01-10T22:59:50Z";
+    // clang-format on
+}
+
+// A web interface's reading without its age: its time of day, at the moment
+// nearest to its arrival at which the local clock showed it.
+void HistoryTest::timeOfDayAlone()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, stamp);
+    QFETCH(QString, taken);
+    LiveData data;
+    data.setTimestamp(QDateTime::fromString(stamp, QStringLiteral("HH:mm:ss")));
+    const QDateTime now = QDateTime::fromString(received, Qt::ISODate).toLocalTime();
+    const std::optional<HistoryReading> reading = HistoryReading::from(data, now);
+    QVERIFY(reading);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(reading->time, Qt::UTC).toString(Qt::ISODate), taken);
 }
 
 // A reading seen again is not stored twice; one that comes late goes to its
@@ -503,6 +539,32 @@ void HistoryTest::writtenBeforeTheEnd()
     QCOMPARE(db.readings(station, start, start + 600).size(), 300);
 }
 
+// Another program holds the file's lock beyond the end: the end waits for
+// it no longer than it promises.
+void HistoryTest::endNotHeldUpByALock()
+{
+    QTemporaryDir dir;
+    const QString path = HistoryStore::fileIn(dir.path());
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 600;
+    std::unique_ptr<Locker> locker;
+    QElapsedTimer ending;
+    {
+        HistoryStore store(path);
+        QSignalSpy opened(&store, &HistoryStore::opened);
+        store.open();
+        QVERIFY(opened.wait(10000));
+        locker = std::make_unique<Locker>(path, 30);
+        QVERIFY(locker->locked());
+        for (int i = 0; i < 30; ++i)
+            store.record(station, reading(start + i, i / 10.0));
+        QTest::qWait(1000);
+        ending.start();
+    }
+    QVERIFY2(ending.elapsed() < HistoryStore::stopWithinMs + 1000,
+             qPrintable(QString::number(ending.elapsed())));
+    locker->process.kill();
+}
+
 // A history file removed while the client runs: noticed at the next write,
 // told once, and a new one takes that reading.
 void HistoryTest::fileRemovedWhileRunning()
@@ -522,6 +584,69 @@ void HistoryTest::fileRemovedWhileRunning()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().temperature, 2.0);
     QVERIFY(QFile::exists(history.store.path()));
+}
+
+// The history's folder removed while the client runs (a clean-up of the
+// user's data folder): made again, with a new file for the next reading.
+void HistoryTest::folderRemovedWhileRunning()
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("tarnwick-desktop"));
+    QVERIFY(QDir().mkpath(folder));
+    HistoryStore store(HistoryStore::fileIn(folder));
+    QSignalSpy problems(&store, &HistoryStore::problem);
+    QSignalSpy opened(&store, &HistoryStore::opened);
+    QSignalSpy stored(&store, &HistoryStore::stored);
+    store.open();
+    QVERIFY(opened.wait(10000));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    store.record(station, reading(now - 60, 1.0));
+    QTRY_COMPARE(stored.count(), 1);
+    QVERIFY(QDir(folder).removeRecursively());
+
+    store.record(station, reading(now, 2.0));
+    QTRY_COMPARE(stored.count(), 2);
+    QCOMPARE(problems.count(), 1);
+    QVERIFY2(problems.at(0).at(0).toString().contains(QLatin1String("was removed")),
+             qPrintable(problems.at(0).at(0).toString()));
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(store.readings(station, 0, now).size(), 1);
+}
+
+// Another history file moved to the file's place while the client runs (the
+// old one moved aside): the history goes on in it, its readings kept, with
+// one notice; the old file keeps every reading written to it, also those
+// that were still in its log.
+void HistoryTest::fileReplacedWhileRunning()
+{
+    History history;
+    QVERIFY(history.open());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<HistoryReading> before;
+    for (int i = 0; i < 50; ++i)
+        before << reading(now - 3600 + i, 1.0);
+    QVERIFY(history.add(before));
+    const QString path = history.store.path();
+    const QString aside = history.dir.filePath(QStringLiteral("aside.sqlite"));
+    const QString other = history.dir.filePath(QStringLiteral("other.sqlite"));
+    writeGoodHistory(other);
+    const qint64 otherReadings = 2 * 1440;
+    QVERIFY(QFile::rename(path, aside));
+    QVERIFY(QFile::rename(other, path));
+
+    QSignalSpy opened(&history.store, &HistoryStore::opened);
+    QVERIFY(history.add({reading(now, 2.0)}));
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(history.problems.count(), 1);
+    QVERIFY2(history.problems.at(0).at(0).toString().contains(QLatin1String("was replaced")),
+             qPrintable(history.problems.at(0).at(0).toString()));
+    QVERIFY(QDir(history.dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+    QCOMPARE(history.store.readings(station, 0, now).size(), otherReadings + 1);
+
+    HistoryDatabase old(QStringLiteral("aside"));
+    QString problem;
+    QCOMPARE(old.open(aside, false, &problem), HistoryDatabase::Opened::Ok);
+    QCOMPARE(old.readings(station, 0, now).size(), before.size());
 }
 
 // A file of the previous version is brought up to date in place, its

@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void historyOff();
     void diskFullForAWhile();
+    void diskFullAtTheStart();
 
 private:
     QString fault;
@@ -60,6 +61,13 @@ void HistoryFaultsTest::historyOff()
         store.setValue(QStringLiteral("SingleShot/first_run"), true);
         store.setValue(QStringLiteral("DataSource/type"), 1);
         store.setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
+        // A falling pressure the last run told of.
+        store.setValue(QStringLiteral("Alerts/pressure_enabled"), true);
+        store.setValue(QStringLiteral("AlertState/source"),
+                       QStringLiteral("web http://127.0.0.1:9/"));
+        store.setValue(QStringLiteral("AlertState/pressure_since"),
+                       QDateTime::currentSecsSinceEpoch() - 600);
+        store.setValue(QStringLiteral("AlertState/pressure_shown"), true);
     }
     const QFileDevice::Permissions open = QFile::permissions(dir.path());
     if (readOnly)
@@ -83,13 +91,15 @@ void HistoryFaultsTest::historyOff()
     // The readings show; no second notice comes.
     TestDataSource::Readings r;
     r.temperature = 7.5f;
+    r.absolutePressure = 1005.0f;
     r.timestamp = QDateTime::currentDateTime();
     source->publish(r);
     r.temperature = 8.5f;
     source->publish(r);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
              QStringLiteral("8.5°C"));
-    // Nothing made up of today's high and low: the history cannot tell them.
+    // Nothing made up of today's high and low: the history cannot tell them,
+    // nor of a falling pressure, for which it has no reading 3 h before.
     QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0%"));
     QVERIFY(!tester.history()->isOpen());
     QCOMPARE(notices.count(), 1);
@@ -147,6 +157,47 @@ void HistoryFaultsTest::diskFullForAWhile()
         store.readings(QStringLiteral("database localhost:5432/weather TEST1"), start, start + 3010)
             .size(),
         3010);
+}
+
+// A disk that is full when the history file is to be made: the file the
+// first try began is no damaged one to set aside at the next; the user hears
+// of the full disk once, and the reading is written once there is room.
+void HistoryFaultsTest::diskFullAtTheStart()
+{
+    if (fault != QLatin1String("full-disk"))
+        return;
+    const QDir disk(qEnvironmentVariable("TARNWICK_TEST_SMALL_DISK"));
+    QVERIFY2(disk.exists(), "run through tests/services/small-disk.sh");
+    const QString path = HistoryStore::fileIn(disk.path());
+    for (const char *each : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(each));
+    QFile filler(disk.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'f');
+    while (filler.write(block) > 0 && filler.flush()) {
+    }
+    filler.write("f", 1);
+    filler.close();
+
+    HistoryStore store(path);
+    QSignalSpy problems(&store, &HistoryStore::problem);
+    QSignalSpy stored(&store, &HistoryStore::stored);
+    store.open();
+    HistoryReading reading;
+    reading.time = QDateTime::currentSecsSinceEpoch();
+    reading.temperature = 1.5;
+    store.record(QStringLiteral("database localhost:5432/weather TEST1"), reading);
+    QTRY_COMPARE(problems.count(), 1);
+    QVERIFY2(problems.at(0).at(0).toString().startsWith(
+                 QLatin1String("The history cannot be written just now")),
+             qPrintable(problems.at(0).at(0).toString()));
+    // The first tries again, half a second apart and then a second.
+    QTest::qWait(1600);
+
+    QVERIFY(filler.remove());
+    QTRY_COMPARE_WITH_TIMEOUT(stored.count(), 1, 10000);
+    QCOMPARE(problems.count(), 1);
+    QCOMPARE(disk.entryList({QStringLiteral("*.corrupt-*")}), QStringList());
 }
 
 QTEST_MAIN(HistoryFaultsTest)

@@ -62,6 +62,7 @@ private slots:
     void hostileReplies();
     void endlessDripIsGivenUp();
     void serverDownAndBack();
+    void refusedOnIPv6();
     void windowShowsServedDocument();
 
 private:
@@ -636,6 +637,24 @@ void JsonDataSourceTest::serverDownAndBack()
     QCOMPARE(client.refreshed.count(), 2);
     QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=6.5 ")));
     QVERIFY(server->mostOpenConnections <= 1);
+}
+
+// A server at an IPv6 address that refuses: named with the address in
+// brackets, as in the URL, so that its port stands apart.
+void JsonDataSourceTest::refusedOnIPv6()
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHostIPv6));
+        closedPort = taken.serverPort();
+    }
+    JsonDataSource source(QStringLiteral("http://[::1]:%1/data/foo/").arg(closedPort), nullptr);
+    QSignalSpy errors(&source, &JsonDataSource::networkError);
+    QVERIFY(errors.wait(10000));
+    QCOMPARE(
+        errors.at(0).at(0).toString(),
+        QStringLiteral("The web interface at [::1]:%1 refused the connection").arg(closedPort));
 }
 
 // The whole road: settings in an INI file choose the web interface, and the

@@ -27,6 +27,39 @@ QImage number(PanelTheme::Panel panel)
     return TrayNumber::draw(QStringLiteral("7"), QStringLiteral("7.0"), 22, {panel, false})
         .toImage();
 }
+
+// An _XSETTINGS_SETTINGS property as a manager of that byte order (0: least
+// significant byte first, 1: most) writes it: an integer, a colour, the theme name.
+QByteArray xsettingsProperty(char byteOrder, const QByteArray &theme)
+{
+    QByteArray bytes;
+    const auto card = [&](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char(value >> (8 * (byteOrder == 1 ? size - 1 - i : i)));
+    };
+    const auto padded = [&](const QByteArray &text) {
+        bytes += text + QByteArray((4 - text.size() % 4) % 4, '\0');
+    };
+    const auto setting = [&](int type, const QByteArray &name) {
+        bytes += char(type);
+        bytes += '\0';
+        card(quint32(name.size()), 2);
+        padded(name);
+        card(0, 4); // its serial
+    };
+    bytes += byteOrder;
+    bytes += QByteArray(3, '\0');
+    card(7, 4); // serial
+    card(3, 4); // settings
+    setting(0, "Net/DoubleClickTime");
+    card(400, 4);
+    setting(2, "Gtk/Color");
+    card(0xffff, 2), card(0, 2), card(0, 2), card(0xffff, 2);
+    setting(1, "Net/ThemeName");
+    card(quint32(theme.size()), 4);
+    padded(theme);
+    return bytes;
+}
 } // namespace
 
 // Light or dark panel: from the user's choice, the desktop portal's colour
@@ -43,6 +76,8 @@ private slots:
     void cleanup();
     void desktopStatements_data();
     void desktopStatements();
+    void xsettingsThemeName_data();
+    void xsettingsThemeName();
     void portalDecidesAndFollows();
     void choiceOverrides();
 
@@ -115,8 +150,11 @@ void PanelThemeTest::desktopStatements_data()
     QTest::newRow("Xfce, light panel") << "XFCE" << xfce << panelXml.arg("false") << "" << light;
     QTest::newRow("KDE, Breeze Dark") << "KDE" << "kdeglobals" << "[General]\nColorScheme=BreezeDark\n" << "" << dark;
     QTest::newRow("KDE, a light window colour") << "KDE" << "kdeglobals" << "[Colors:Window]\nBackgroundNormal=239,240,241\n" << "" << light;
+    QTest::newRow("KDE, a window colour that is none") << "KDE" << "kdeglobals" << "[General]\nColorScheme=BreezeLight\n[Colors:Window]\nBackgroundNormal=300,x,-1\n" << "" << light;
     QTest::newRow("GTK prefers dark") << "GNOME" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=1\n" << "" << dark;
     QTest::newRow("GTK theme name") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-theme-name=Adwaita\n" << "" << light;
+    QTest::newRow("GTK dark theme, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=0\ngtk-theme-name=Adwaita-dark\n" << "" << dark;
+    QTest::newRow("GTK, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=false\n" << "" << light;
     QTest::newRow("XSETTINGS theme name") << "LXDE" << "" << "" << "Adwaita-dark" << dark;
     QTest::newRow("nothing said") << "sway" << "" << "" << "" << int(PanelTheme::Panel::Unknown);
     // clang-format on
@@ -161,6 +199,25 @@ void PanelThemeTest::desktopStatements()
     tray.showReading(7.0f, 7.0f);
     QCOMPARE(int(tray.panel().panel()), panel);
     QCOMPARE(drawn(tray), number(PanelTheme::Panel(panel)));
+}
+
+void PanelThemeTest::xsettingsThemeName_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("least significant byte first")
+        << xsettingsProperty(0, "Adwaita-dark") << "Adwaita-dark";
+    QTest::newRow("most significant byte first")
+        << xsettingsProperty(1, "Adwaita-dark") << "Adwaita-dark";
+}
+
+// The theme name in an XSETTINGS manager's property, in the manager's byte
+// order, which it states in the property's first byte.
+void PanelThemeTest::xsettingsThemeName()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, theme);
+    QCOMPARE(DesktopTheme::themeNameIn(property), theme);
 }
 
 // The portal says dark, then light: the number's colours follow at once; a

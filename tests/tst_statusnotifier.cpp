@@ -338,6 +338,17 @@ void StatusNotifierTest::itemFollowsTheClient()
                              .value<QDBusObjectPath>()
                              .path();
     QVERIFY(!menu.isEmpty());
+    // Hosts learn the menu's methods and signals from its introspection.
+    const QString introspection
+        = call(item, menu, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+               QStringLiteral("Introspect"))
+              .arguments()
+              .value(0)
+              .toString();
+    for (const char *member : {"GetLayout", "GetGroupProperties", "Event", "EventGroup",
+                               "AboutToShowGroup", "LayoutUpdated", "ItemsPropertiesUpdated"})
+        QVERIFY2(introspection.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(member))),
+                 member);
     const QDBusMessage layout = call(item, menu, QStringLiteral("com.canonical.dbusmenu"),
                                      QStringLiteral("GetLayout"), {0, -1, QStringList()});
     QMap<QString, int> entries;

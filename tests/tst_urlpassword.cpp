@@ -49,6 +49,8 @@ private slots:
     void olderSettingsFiles_data();
     void olderSettingsFiles();
     void nonAsciiLoginInUtf8();
+    void nonAsciiLoginOnRedirects_data();
+    void nonAsciiLoginOnRedirects();
 
 private:
     void serveDocument();
@@ -73,12 +75,12 @@ private:
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
     }
-    // The window's web source asks again now.
+    // The window's web source asks again now; made once the keyring has
+    // given the password.
     static void poll(MainWindowTester &tester)
     {
-        auto *source = qobject_cast<JsonDataSource *>(tester.dataSource());
-        QVERIFY(source);
-        JsonDataSourceTester(*source).poll();
+        QTRY_VERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
+        JsonDataSourceTester(*qobject_cast<JsonDataSource *>(tester.dataSource())).poll();
     }
     // Nothing the user can see, and no log line, holds the user or password.
     static void checkNothingShows(MainWindow &window, const QSignalSpy &notices,
@@ -451,6 +453,40 @@ void UrlPasswordTest::nonAsciiLoginInUtf8()
                  QStringLiteral("7.5°C"));
     QCOMPARE(server.requests.last().header("Authorization"),
              "Basic " + QStringLiteral("böb:pässwörd").toUtf8().toBase64());
+}
+
+void UrlPasswordTest::nonAsciiLoginOnRedirects_data()
+{
+    QTest::addColumn<bool>("elsewhere"); // to another server, or on the same
+    QTest::newRow("to another server") << true;
+    QTest::newRow("on the same server") << false;
+}
+
+// A redirect of a request with a login beyond ASCII: on the same server the
+// login goes along; to another server, as with any login, it does not, and
+// the redirect is followed without it.
+void UrlPasswordTest::nonAsciiLoginOnRedirects()
+{
+    QFETCH(bool, elsewhere);
+    const QByteArray login = "Basic " + QStringLiteral("böb:pässwörd").toUtf8().toBase64();
+    TestHttpServer other;
+    TestHttpServer &target = elsewhere ? other : server;
+    TestHttpServer::Response moved;
+    moved.status = 302;
+    moved.headers = {{"Location", target.baseUrl().toUtf8() + "/data/moved/live.json"}};
+    moved.authorization = login;
+    server.serve(livePath, moved);
+    TestHttpServer::Response document;
+    document.body = R"({"temperature":7.5,"relative_humidity":80})";
+    document.authorization = elsewhere ? QByteArray() : login;
+    target.serve("/data/moved/live.json", document);
+    const auto restore = qScopeGuard([this] { serveDocument(); });
+    QVERIFY(Settings::getInstance().setUrl(url(QStringLiteral("böb:pässwörd@"))));
+    MainWindow window;
+    QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
+                 QStringLiteral("7.5°C"));
+    QCOMPARE(target.requests.last().path, QByteArray("/data/moved/live.json"));
+    QCOMPARE(target.requests.last().header("Authorization"), elsewhere ? QByteArray() : login);
 }
 
 QTEST_MAIN(UrlPasswordTest)

@@ -38,6 +38,9 @@ void WebAddressTest::entered_data()
     QTest::newRow("percent-encoded") << "http://b%C3%B6b:Zq9%40Sec@host/data/x/" << "böb" << "Zq9@Sec" << "host" << -1 << "/data/x/";
     QTest::newRow("encoded / ? #") << "http://bob:a%2Fb%3Fc%23d@host/data/x/" << "bob" << "a/b?c#d" << "host" << -1 << "/data/x/";
     QTest::newRow("a valid escape is one") << "http://bob:50%25off@host/" << "bob" << "50%off" << "host" << -1 << "/";
+    // Escapes that make no UTF-8 are no letters: they stay as typed.
+    QTest::newRow("an escape that makes no text") << "http://b%C3%B6b:100%Beef@host/" << "böb" << "100%Beef" << "host" << -1 << "/";
+    QTest::newRow("a letter and a byte after it") << "http://bob:%C3%A4%ce@host/" << "bob" << "ä%ce" << "host" << -1 << "/";
     QTest::newRow("empty password") << "http://bob:@host/" << "bob" << "" << "host" << -1 << "/";
     QTest::newRow("IDN host") << "http://bob:pw@bücher.example/data/x/" << "bob" << "pw" << "xn--bcher-kva.example" << -1 << "/data/x/";
     QTest::newRow("IPv6 with a port") << "http://bob:pw@[::1]:8080/data/" << "bob" << "pw" << "::1" << 8080 << "/data/";
@@ -83,6 +86,10 @@ void WebAddressTest::refused_data()
     // would be a port, its rest with the "@" the path.
     QTest::newRow("raw / in a password") << "http://bob:a/b@host/data/x/" << "The address has an “@” after its host";
     QTest::newRow("raw / after digits") << "http://bob:12/34@host/data/x/" << "The address has an “@” after its host";
+    // So do a "?" and a "#": the rest would be the query, which is shown, or the fragment.
+    QTest::newRow("raw ? after digits") << "http://bob:12?34@host/data/x/" << "The address has an “@” after its host";
+    QTest::newRow("raw ? in the user") << "http://b?b:pw@host/data/x/" << "The address has an “@” after its host";
+    QTest::newRow("raw # after digits") << "http://bob:12#34@host/data/x/" << "The address has an “@” after its host";
     QTest::newRow("a port that is none") << "http://host:ab/data/x/" << "The port after the host";
     QTest::newRow("port out of range") << "http://host:70000/" << "The port after the host";
     QTest::newRow("a space in the host") << "http://ho st/data/" << "This is not a valid web address";
@@ -98,7 +105,7 @@ void WebAddressTest::refused()
     const WebAddress::Entered address = WebAddress::entered(typed);
     QVERIFY2(address.problem.startsWith(problem), qPrintable(address.problem));
     QVERIFY(address.url.isEmpty());
-    for (const char *secret : {"a/b", "12/34", "pw"})
+    for (const char *secret : {"a/b", "12/34", "12?34", "12#34", "pw"})
         QVERIFY(!address.problem.contains(QLatin1String(secret)));
 }
 

@@ -130,7 +130,7 @@ void AlertWatcher::setSource(const QString &newSource)
 
 QList<AlertWatcher::Notice> AlertWatcher::take(const HistoryReading &reading,
                                                std::optional<double> pressureChange,
-                                               const QDateTime &now)
+                                               const QDateTime &now, bool historyAnswered)
 {
     QList<Notice> due;
     if (now.toSecsSinceEpoch() - reading.time > lateAfter)
@@ -142,8 +142,9 @@ QList<AlertWatcher::Notice> AlertWatcher::take(const HistoryReading &reading,
         const std::optional<double> value = watched(kind, reading, pressureChange);
         std::optional<Event> &event = events[kind];
         // A fall of the pressure needs a reading three hours before: without
-        // one, nothing shows that it goes on.
-        if (kind == Kind::Pressure && !value)
+        // one, nothing shows that it goes on. A reading without the pressure,
+        // or a history that cannot answer, says nothing either way.
+        if (kind == Kind::Pressure && !value && historyAnswered && !std::isnan(reading.pressure))
             event.reset();
         if (!rule.enabled || !value)
             continue;

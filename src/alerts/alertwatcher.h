@@ -21,8 +21,8 @@
 // them if the condition still holds. Values are judged as they are shown, to
 // a tenth of the station's unit. Readings without the value, or older than
 // lateAfter, neither start nor end an event; but a fall of the pressure ends
-// when no reading of three hours before shows it any more. The events that hold are
-// its state, kept by the caller across restarts.
+// when the history has no reading of three hours before to show it any more.
+// The events that hold are its state, kept by the caller across restarts.
 class AlertWatcher
 {
     Q_DECLARE_TR_FUNCTIONS(AlertWatcher)
@@ -57,9 +57,11 @@ public:
     void setSource(const QString &source);
 
     // A reading shown, with the pressure's change over the last 3 h where
-    // the history knows it; the notices due now.
+    // the history knows it; the notices due now. historyAnswered: whether
+    // the history could say if there was a reading 3 h before (it may not be
+    // open yet, or another program may hold it).
     QList<Notice> take(const HistoryReading &reading, std::optional<double> pressureChange,
-                       const QDateTime &now);
+                       const QDateTime &now, bool historyAnswered = true);
 
     // The events that hold, for the tool tip ("Frost since 05:12") and the
     // history's marks (when each started, named by its alert).

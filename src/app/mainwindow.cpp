@@ -339,8 +339,8 @@ void MainWindow::liveDataRefreshed()
 
 void MainWindow::checkAlerts(const HistoryReading &reading, const QDateTime &now)
 {
-    for (const AlertWatcher::Notice &notice :
-         alerts.take(reading, historySummary.pressureChange, now)) {
+    for (const AlertWatcher::Notice &notice : alerts.take(reading, historySummary.pressureChange,
+                                                          now, historySummary.pressureAnswered)) {
         const QString title = notice.title();
         const QString text = notice.text(readingFormat);
         if (!tray->isAvailable())

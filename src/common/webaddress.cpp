@@ -1,5 +1,7 @@
 #include "webaddress.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -7,6 +9,27 @@ namespace {
 bool isHexDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool isEscape(const QString &text, qsizetype at)
+{
+    return at + 2 < text.size() && text[at] == u'%' && isHexDigit(text[at + 1])
+           && isHexDigit(text[at + 2]);
+}
+
+// How many bytes the UTF-8 sequence that starts with lead has; 0 for a byte
+// that starts none.
+int sequenceLength(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xe0) == 0xc0)
+        return 2;
+    if ((lead & 0xf0) == 0xe0)
+        return 3;
+    if ((lead & 0xf8) == 0xf0)
+        return 4;
+    return 0;
 }
 
 // A "%" that starts no escape of two hex digits is a "%" of its own.
@@ -23,9 +46,32 @@ QString withLiteralPercents(const QString &text)
     return result;
 }
 
+// A user name or password with its escapes decoded where they make UTF-8;
+// an escaped byte that makes no letter ("%Be" in "100%Beef") stays as typed,
+// rather than become a replacement character.
 QString decoded(const QString &text)
 {
-    return QUrl::fromPercentEncoding(withLiteralPercents(text).toUtf8());
+    QString result;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isEscape(text, i)) {
+            result += text[i++];
+            continue;
+        }
+        const int length = sequenceLength(uchar(text.mid(i + 1, 2).toUInt(nullptr, 16)));
+        QByteArray bytes;
+        for (int n = 0; n < length && isEscape(text, i + 3 * n); ++n)
+            bytes += char(text.mid(i + 3 * n + 1, 2).toUInt(nullptr, 16));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString letter = length > 0 && bytes.size() == length ? utf8(bytes) : QString();
+        if (letter.isEmpty() || utf8.hasError()) {
+            result += text.mid(i, 3);
+            i += 3;
+        } else {
+            result += letter;
+            i += 3 * length;
+        }
+    }
+    return result;
 }
 
 // Where the host of a typed address ends: at its first "/", "?" or "#".
@@ -59,14 +105,10 @@ WebAddress::Entered WebAddress::entered(const QString &input)
     const QString tail = rest.mid(authority.size());
     // The last "@" before the host ends the user name and password.
     const qsizetype at = authority.lastIndexOf(u'@');
-    qsizetype pathEnd = tail.size();
-    for (QChar delimiter : {u'?', u'#'})
-        if (const qsizetype found = tail.indexOf(delimiter); found >= 0)
-            pathEnd = std::min(pathEnd, found);
-    const QString path = tail.left(pathEnd);
-    if (at < 0 && path.contains(u'@')) {
-        // A password with a "/" in it would end the host there and leave its
-        // rest in the path: not an address to guess at.
+    if (at < 0 && tail.contains(u'@')) {
+        // A password with a "/", "?" or "#" in it would end the host there
+        // and leave its rest in the path, the query (which is shown) or the
+        // fragment: not an address to guess at.
         result.problem = tr("The address has an “@” after its host. Write a “/”, “?” or “#” "
                             "of a password as %2F, %3F or %23, and an “@” in the path as %40.");
         return result;

@@ -24,6 +24,10 @@ const QByteArray userAgent = QByteArrayLiteral("tarnwick-desktop v0.2");
 // live.json is a few hundred bytes; a reply larger than this is no such document.
 constexpr qint64 maxReplyBytes = 1024 * 1024;
 const char tooLargeProperty[] = "tarnwickTooLarge";
+// Where a request that carried the client's own login was sent on to another
+// server, and whether that was from https to http.
+const char elsewhereProperty[] = "tarnwickElsewhere";
+const char lessSecureProperty[] = "tarnwickLessSecure";
 // An age beyond a year is no age of a live reading.
 constexpr double maxKnownAge = 366.0 * 86400.0;
 // Two fetches of one document a poll apart give moments this close.
@@ -44,6 +48,13 @@ QUrl redirectTarget(const QNetworkReply *reply)
 {
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     return target.isEmpty() ? reply->url() : reply->url().resolved(target);
+}
+
+bool sameServer(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host()
+           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+                  == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 } // namespace
 
@@ -91,11 +102,20 @@ void JsonDataSource::liveDataPoll()
     // one request per poll. It ends here as an error reply like any other.
     if (pendingReply && pendingReply->isRunning())
         pendingReply->abort();
+    get(requestUrl, !authorization.isEmpty());
+}
 
-    QNetworkRequest request{requestUrl};
+void JsonDataSource::get(const QUrl &url, bool withAuthorization)
+{
+    QNetworkRequest request{url};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
-    if (!authorization.isEmpty())
+    if (withAuthorization) {
         request.setRawHeader(QByteArrayLiteral("Authorization"), authorization);
+        // Qt sends a request's own headers on along every redirect: the login
+        // goes to this server only, as Qt's own would.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
     // Redirects are followed as far as Qt's policy finds them no less safe
     // (never from https to http), up to its limit.
     // A server that accepts and never answers would otherwise collect one
@@ -111,6 +131,19 @@ void JsonDataSource::liveDataPoll()
             reply->abort();
         }
     });
+    if (withAuthorization)
+        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
+            const QUrl target = reply->url().resolved(to);
+            if (sameServer(target, requestUrl)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            // Asked for anew, without the login, once this reply has ended.
+            reply->setProperty(elsewhereProperty, target);
+            reply->setProperty(lessSecureProperty, requestUrl.scheme() == QLatin1String("https")
+                                                       && target.scheme() == QLatin1String("http"));
+            reply->abort();
+        });
     pendingReply = reply;
 }
 
@@ -134,8 +167,10 @@ QString JsonDataSource::unreachable(const QNetworkReply *reply) const
 {
     const QUrl url = reply->url();
     const QString host = url.host(QUrl::FullyDecoded);
+    // An IPv6 address in brackets, as in a URL, so that the port stands apart.
     const QString at = QStringLiteral("%1:%2").arg(
-        host, QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
+        host.contains(u':') ? u'[' + host + u']' : host,
+        QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
     switch (reply->error()) {
     case QNetworkReply::ConnectionRefusedError:
         return tr("The web interface at %1 refused the connection").arg(at);
@@ -158,6 +193,14 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->property(tooLargeProperty).toBool()) {
         reportError(tr("The reply from the server is too large"));
+        return;
+    }
+    if (const QUrl elsewhere = reply->property(elsewhereProperty).toUrl(); elsewhere.isValid()) {
+        if (reply->property(lessSecureProperty).toBool())
+            reportError(tr("The server redirects to %1, which is less secure: not followed")
+                            .arg(WebAddress::shown(elsewhere)));
+        else
+            get(elsewhere, false);
         return;
     }
     switch (reply->error()) {

@@ -39,6 +39,9 @@ private slots:
     void dataReady(QNetworkReply *reply);
 
 private:
+    // Asks for live.json at url, with the Authorization header the client
+    // makes itself, or without.
+    void get(const QUrl &url, bool withAuthorization);
     // Every error leaves through here. Its text is made of the address as it
     // is shown, never with its user and password.
     void reportError(const QString &message);

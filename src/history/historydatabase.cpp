@@ -175,9 +175,12 @@ HistoryDatabase::Opened HistoryDatabase::open(const QString &path, bool writable
     QSqlDatabase db = QSqlDatabase::database(name, false);
     db.setDatabaseName(path);
     // Questions come from the window: another program's lock makes them go
-    // unanswered after a moment rather than hold it up.
-    db.setConnectOptions(
-        writable ? QString() : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    // unanswered after a moment rather than hold it up. A write, too, waits
+    // only a moment: the writer waits out a longer lock between its tries,
+    // where the end of the client can stop it in time.
+    db.setConnectOptions(writable
+                             ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=250")
+                             : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
     if (!db.open()) {
         failed(db.lastError(), problem);
         return opened();
@@ -402,8 +405,14 @@ bool HistoryDatabase::prune(qint64 now, QString *problem)
     }
     // What was deleted still takes room in the log until it is checkpointed;
     // a reader in the way only makes this one smaller.
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    checkpoint();
     return true;
+}
+
+void HistoryDatabase::checkpoint()
+{
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 from, qint64 to,

@@ -104,8 +104,9 @@ public:
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
 
     // Opens (and, writable, creates, sets up or brings up to date) the file;
-    // problem tells why not. Read-only, it waits for another program's lock
-    // only a moment, so that a question never holds up the window.
+    // problem tells why not. It waits for another program's lock only a
+    // moment, so that a question never holds up the window, nor a write the
+    // end of the writer.
     Opened open(const QString &path, bool writable, QString *problem);
     // The kind of the last failure.
     Fault fault() const { return lastFault; }
@@ -118,6 +119,9 @@ public:
     // its hour's); summaries older than hourlyYears go. The log file is
     // emptied afterwards, so that the files stay near the data's size.
     bool prune(qint64 now, QString *problem);
+    // Moves what the log file holds into the file and empties the log, as
+    // far as no reader is in the way.
+    void checkpoint();
 
     // Readings of source between from and to (seconds, both included), in
     // time order. ok, where given, tells whether the file could answer.

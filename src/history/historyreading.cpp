@@ -1,5 +1,7 @@
 #include "historyreading.h"
 
+#include <QList>
+
 #include "datasource/abstractlivedata.h"
 #include "history/winddirection.h"
 
@@ -13,6 +15,24 @@ double percent(int value)
 
 // The web interface gives the time of day alone, on the parser's 1 January 1900.
 constexpr int dateOfTimeAlone = 1900;
+
+// The moments at which the local clock showed time on date: one, or two in
+// the hour the clocks go back. A time the clocks skipped is taken on the
+// clock as it was before the change.
+QList<QDateTime> momentsAt(const QDate &date, const QTime &time)
+{
+    const QDateTime local(date, time);
+    if (!local.isValid())
+        return {QDateTime(date, time, Qt::OffsetFromUTC, date.startOfDay().offsetFromUtc())};
+    QList<QDateTime> moments{local};
+    // Which of two Qt makes depends on the system's conversions: both are looked at.
+    for (const qint64 hour : {-3600, 3600}) {
+        const QDateTime other = local.addSecs(hour);
+        if (other.date() == date && other.time() == time)
+            moments << other;
+    }
+    return moments;
+}
 } // namespace
 
 std::optional<HistoryReading> HistoryReading::from(const AbstractLiveData &data,
@@ -22,18 +42,17 @@ std::optional<HistoryReading> HistoryReading::from(const AbstractLiveData &data,
     if (!stamp.isValid())
         return std::nullopt;
     if (stamp.date().year() == dateOfTimeAlone) {
-        stamp = QDateTime(now.date(), stamp.time());
-        // In the hour the clocks go back, a time of day comes twice: the
-        // one nearer to now, so that neither reading takes the other's place.
-        const QDateTime again = stamp.addSecs(3600);
-        if (again.date() == stamp.date() && again.time() == stamp.time()
-            && std::abs(again.secsTo(now)) < std::abs(stamp.secsTo(now)))
-            stamp = again;
-        // Read just before midnight and received just after: yesterday's.
-        if (stamp > now.addSecs(12 * 3600))
-            stamp = stamp.addDays(-1);
-        else if (stamp < now.addSecs(-12 * 3600))
-            stamp = stamp.addDays(1);
+        // The moment nearest to now at which the clock showed that time: read
+        // just before midnight and received just after, yesterday's; in the
+        // hour the clocks go back, the one of the two nearer to now, so that
+        // neither reading takes the other's place.
+        const QTime time = stamp.time();
+        std::optional<QDateTime> nearest;
+        for (int day = -1; day <= 1; ++day)
+            for (const QDateTime &moment : momentsAt(now.date().addDays(day), time))
+                if (!nearest || std::abs(moment.secsTo(now)) < std::abs(nearest->secsTo(now)))
+                    nearest = moment;
+        stamp = *nearest;
     }
     HistoryReading reading;
     reading.time = stamp.toSecsSinceEpoch();

@@ -40,6 +40,8 @@ public:
     void open();
     // Whether questions can be answered (the file is open for reading).
     bool isOpen() const { return reader != nullptr; }
+    // Whether the history is off for the run: it has no readings to tell of.
+    bool isOff() const { return off; }
     QString path() const { return filePath; }
 
     // Kept in the history, unless it is off.

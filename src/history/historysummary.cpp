@@ -53,9 +53,12 @@ HistorySummary HistorySummary::of(const HistoryStore &store, const QString &sour
         summary.gust = beyond(summary.gust, current.time, current.gust, true);
     }
     if (!std::isnan(current.pressure))
-        if (const auto before
-            = store.nearest(source, "pressure", current.time - 3 * 3600, nearEnough))
+        if (const auto before = store.nearest(source, "pressure", current.time - 3 * 3600,
+                                              nearEnough, &summary.pressureAnswered))
             summary.pressureChange = current.pressure - before->value;
+    // A history that is off has no reading of 3 h before: that is its answer.
+    if (store.isOff())
+        summary.pressureAnswered = true;
     if (!std::isnan(current.temperature))
         if (const auto before
             = store.nearest(source, "temperature", current.time - 3600, nearEnough))

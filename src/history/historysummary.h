@@ -27,6 +27,8 @@ public:
     std::optional<HistoryDatabase::Point> low;
     std::optional<HistoryDatabase::Point> gust;
     std::optional<double> pressureChange;    // hPa in 3 h
+    // Whether the history could say if there was a reading 3 h before.
+    bool pressureAnswered = false;
     std::optional<double> temperatureChange; // degrees Celsius in 1 h
 
     // From the stored readings and the one just shown, which may not be

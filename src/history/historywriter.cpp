@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -117,10 +118,17 @@ HistoryWriter::Step HistoryWriter::write()
         // Writing on would go to a file that is no longer there, or not there.
         const bool removed = !QFileInfo::exists(path);
         qCDebug(lcWindow) << "The history file was" << (removed ? "removed" : "replaced");
+        // The old file's log and index go with it, what the log holds written
+        // into it first: left beside the file at its place, SQLite would read
+        // them as that file's, and find it damaged.
+        database->checkpoint();
         database.reset();
-        if (removed)
-            for (const char *companion : companions)
-                QFile::remove(path + QLatin1String(companion));
+        for (int i = 0; i < int(std::size(companions)); ++i) {
+            const QString companion = path + QLatin1String(companions[i]);
+            if (!companionIdentities.value(i).isEmpty()
+                && identityOf(companion) == companionIdentities.value(i))
+                QFile::remove(companion);
+        }
         emit problem(removed ? Problem::Removed : Problem::Replaced, path);
     }
     if (!database) {
@@ -149,6 +157,10 @@ HistoryWriter::Step HistoryWriter::openFile()
 {
     // The connection of a file set aside goes first: the new one has its name.
     database.reset();
+    const bool making = !QFileInfo::exists(path);
+    // The folder may have gone with the file (a clean-up of the user's data).
+    if (making)
+        QDir().mkpath(QFileInfo(path).absolutePath());
     auto opening = std::make_unique<HistoryDatabase>(
         QStringLiteral("history-writer-%1").arg(quintptr(this), 0, 16));
     QString why;
@@ -156,6 +168,9 @@ HistoryWriter::Step HistoryWriter::openFile()
     case HistoryDatabase::Opened::Ok:
         database = std::move(opening);
         openIdentity = identityOf(path);
+        companionIdentities.clear();
+        for (const char *companion : companions)
+            companionIdentities << identityOf(path + QLatin1String(companion));
         return Step::Done;
     case HistoryDatabase::Opened::LaterVersion:
         fail(why);
@@ -166,6 +181,13 @@ HistoryWriter::Step HistoryWriter::openFile()
     }
     const Fault fault = opening->fault();
     opening.reset();
+    // A file this try began and could not set up (on a full disk) goes
+    // again: left empty, the next try would take it for one cut short.
+    if (making && fault != Fault::Damaged && QFileInfo(path).size() == 0) {
+        QFile::remove(path);
+        for (const char *companion : companions)
+            QFile::remove(path + QLatin1String(companion));
+    }
     return handle(fault, why);
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -81,8 +82,10 @@ private:
 
     const QString path;
     std::unique_ptr<HistoryDatabase> database;
-    // The open file's identity (device and inode), to notice another at its place.
+    // The open file's identity (device and inode), to notice another at its
+    // place; and its log's and index's, which are never left to another file.
     QString openIdentity;
+    QStringList companionIdentities;
     QList<HistoryDatabase::Entry> queue;
     qint64 dropped = 0;
     QTimer *pruneTimer = nullptr;

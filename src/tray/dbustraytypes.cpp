@@ -45,6 +45,12 @@ void registerTypes()
         qDBusRegisterMetaType<MenuItemKeysList>();
         qDBusRegisterMetaType<MenuEvent>();
         qDBusRegisterMetaType<MenuEventList>();
+        // The lists by the names the adaptors' methods give them, for the
+        // introspection that panels read.
+        qRegisterMetaType<IconPixmapList>("DBusTray::IconPixmapList");
+        qRegisterMetaType<MenuItemList>("DBusTray::MenuItemList");
+        qRegisterMetaType<MenuItemKeysList>("DBusTray::MenuItemKeysList");
+        qRegisterMetaType<MenuEventList>("DBusTray::MenuEventList");
         return true;
     }();
     Q_UNUSED(registered);

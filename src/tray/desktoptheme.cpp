@@ -77,8 +77,17 @@ std::optional<bool> kdeColourSchemeDark(const QString &home)
     // The window background of the scheme, where it is written; its name otherwise.
     const QStringList rgb
         = globals.value(QStringLiteral("Colors:Window/BackgroundNormal")).toStringList();
-    if (rgb.size() >= 3)
-        return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt()).lightness() < 128;
+    if (rgb.size() >= 3) {
+        // Three numbers from 0 to 255; anything else is no colour.
+        int channels[3] = {};
+        bool valid = true;
+        for (int i = 0; i < 3 && valid; ++i) {
+            channels[i] = rgb[i].trimmed().toInt(&valid);
+            valid = valid && channels[i] >= 0 && channels[i] <= 255;
+        }
+        if (valid)
+            return QColor(channels[0], channels[1], channels[2]).lightness() < 128;
+    }
     // (QSettings reads a file's [General] section as keys without a group.)
     const QString scheme = globals.value(QStringLiteral("ColorScheme")).toString();
     if (scheme.isEmpty())
@@ -96,25 +105,30 @@ std::optional<bool> gtkPreferDark(const QString &home)
         const QSettings gtk(path, QSettings::IniFormat);
         const QString prefer
             = gtk.value(QStringLiteral("Settings/gtk-application-prefer-dark-theme")).toString();
-        if (!prefer.isEmpty())
-            return prefer == QLatin1String("1") || prefer == QLatin1String("true");
+        if (prefer == QLatin1String("1") || prefer == QLatin1String("true"))
+            return true;
+        // Not asking for a theme's dark variant leaves the theme as it is,
+        // which may be a dark one.
         const QString theme = gtk.value(QStringLiteral("Settings/gtk-theme-name")).toString();
         if (!theme.isEmpty())
             return nameSaysDark(theme);
+        if (!prefer.isEmpty())
+            return false;
     }
     return std::nullopt;
 }
 
 QString themeNameIn(const QByteArray &settings)
 {
-    // The XSETTINGS format: byte order, 3 bytes, serial, count, then the
-    // settings: type, a byte, name length, name (padded to 4), serial, value.
+    // The XSETTINGS format: byte order (X's LSBFirst 0 or MSBFirst 1), 3
+    // bytes, serial, count, then the settings: type, a byte, name length,
+    // name (padded to 4), serial, value.
     const auto pad = [](quint32 n) {
         return (n + 3) & ~3u;
     };
-    if (settings.size() < 12)
+    if (settings.size() < 12 || (settings[0] != 0 && settings[0] != 1))
         return QString();
-    const bool bigEndian = settings[0] == 'B';
+    const bool bigEndian = settings[0] == 1;
     const auto card = [&](qsizetype at, int bytes) -> quint32 {
         if (at + bytes > settings.size())
             return 0;

@@ -133,7 +133,7 @@ while time.monotonic() < deadline:
         layout = dbus.Interface(bus.get_object(item, menu),
                                 "com.canonical.dbusmenu").GetLayout(0, -1, [])[1]
         labels = menu_labels(layout)
-        if "Temperatur: 12,3 °C (20,5 °C innen)" in tip and "_Beenden" in labels:
+        if "Temperatur: 12,3\u00a0°C (20,5\u00a0°C innen)" in tip and "_Beenden" in labels:
             print("installed client: %r; menu %s" % (tip, ", ".join(labels)))
             sys.exit(0)
     time.sleep(0.2)
