@@ -30,19 +30,6 @@ const QColor gustColour(0xe0, 0x8a, 0x00);
 // The values the charts draw, in the order of their data.
 const QList<Value> chartValues{Value::Temperature, Value::DewPoint, Value::Pressure,
                                Value::WindSpeed, Value::Gust};
-
-Quantity quantityOf(Value value)
-{
-    switch (value) {
-    case Value::Pressure:
-        return Quantity::Pressure;
-    case Value::WindSpeed:
-    case Value::Gust:
-        return Quantity::WindSpeed;
-    default:
-        return Quantity::Temperature;
-    }
-}
 } // namespace
 
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
