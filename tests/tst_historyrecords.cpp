@@ -104,6 +104,8 @@ private slots:
     void climateTable_data();
     void climateTable();
     void hourlyAndDailyBands();
+    void hoursAnswerAsReadings_data();
+    void hoursAnswerAsReadings();
     void compassTexts_data();
     void compassTexts();
     void windRose_data();
@@ -355,6 +357,99 @@ void HistoryRecordsTest::hourlyAndDailyBands()
     QVERIFY(chart.maxGap() >= 86400);
 }
 
+void HistoryRecordsTest::hoursAnswerAsReadings_data()
+{
+    QTest::addColumn<int>("fromOffset"); // from the first hour's start, in seconds
+    QTest::addColumn<int>("toOffset");
+    QTest::newRow("whole hours") << 0 << 5 * 3600 - 1;
+    QTest::newRow("part hours at both ends") << 1234 << 4 * 3600 + 77;
+    QTest::newRow("a minute into the first, to the last reading") << 60 << 6 * 3600;
+    QTest::newRow("within two hours") << 3000 << 3600 + 3000;
+    QTest::newRow("beyond the readings") << -7200 << 9 * 3600;
+}
+
+// Extremes and hourly stretches are read from the hours' summaries where
+// that is quicker; they answer as the readings themselves do, also where
+// readings came late for an earlier hour, where the same value comes in
+// several hours (the earliest counts) and where values are missing.
+void HistoryRecordsTest::hoursAnswerAsReadings()
+{
+    QFETCH(int, fromOffset);
+    QFETCH(int, toOffset);
+    QTemporaryDir hoursDir;
+    HistoryDatabase file(QStringLiteral("hours"));
+    QString problem;
+    QVERIFY(file.open(HistoryStore::fileIn(hoursDir.path()), true, &problem)
+            == HistoryDatabase::Opened::Ok);
+    const qint64 start = local(11, 2, 10).toSecsSinceEpoch();
+    QList<HistoryDatabase::Entry> late;
+    for (qint64 time = start + 3; time < start + 6 * 3600; time += 13) {
+        HistoryReading r;
+        r.time = time;
+        // A few values over and over: the same high and low in every hour.
+        r.temperature = double((time * 37) % 23) / 2;
+        r.gust = time % 5 == 0 ? qQNaN() : double(time % 13);
+        // Every fourth reading comes an hour late, in a batch of its own.
+        if (time % 4 == 0) {
+            late << HistoryDatabase::Entry{station, r};
+        } else {
+            QVERIFY(file.store(station, r, &problem));
+        }
+        if (late.size() == 50) {
+            QVERIFY(file.store(late, &problem));
+            late.clear();
+        }
+    }
+    QVERIFY(file.store(late, &problem));
+
+    const qint64 from = start + fromOffset;
+    const qint64 to = start + toOffset;
+    const QList<HistoryReading> all = file.readings(station, from, to);
+    QVERIFY(!all.isEmpty());
+    for (const char *column : {"temperature", "gust"}) {
+        for (const bool highest : {true, false}) {
+            std::optional<HistoryDatabase::Point> expected;
+            for (const HistoryReading &r : all) {
+                const double value = qstrcmp(column, "gust") == 0 ? r.gust : r.temperature;
+                if (!std::isnan(value)
+                    && (!expected || (highest ? value > expected->value : value < expected->value)))
+                    expected = HistoryDatabase::Point{r.time, value};
+            }
+            bool ok = false;
+            const auto found = file.extreme(station, column, from, to, highest, &ok);
+            QVERIFY(ok);
+            QVERIFY(found && expected);
+            QCOMPARE(found->value, expected->value);
+            QCOMPARE(found->time, expected->time);
+        }
+    }
+
+    const qint64 hourFrom = from - from % 3600;
+    const qint64 hourTo = to - to % 3600 + 3600;
+    bool ok = false;
+    const QList<HistoryDatabase::Stretch> hours
+        = file.stretches(station, hourFrom, hourTo, 3600, &ok);
+    QVERIFY(ok);
+    qsizetype counted = 0;
+    for (const HistoryDatabase::Stretch &hour : hours)
+        counted += hour.count;
+    QCOMPARE(counted, file.readings(station, hourFrom, hourTo - 1).size());
+    for (const HistoryDatabase::Stretch &hour : hours) {
+        const QList<HistoryReading> in = file.readings(station, hour.start, hour.start + 3599);
+        double low = qInf(), high = -qInf(), sum = 0;
+        for (const HistoryReading &r : in) {
+            low = std::min(low, r.temperature);
+            high = std::max(high, r.temperature);
+            sum += r.temperature;
+        }
+        QCOMPARE(hour.count, int(in.size()));
+        QCOMPARE(hour.first, in.first().time);
+        QCOMPARE(hour.low[Value::Temperature], low);
+        QCOMPARE(hour.high[Value::Temperature], high);
+        QCOMPARE(hour.mean[Value::Temperature], sum / double(in.size()));
+    }
+}
+
 void HistoryRecordsTest::compassTexts_data()
 {
     QTest::addColumn<QString>("text");
@@ -464,11 +559,14 @@ void HistoryRecordsTest::windRose()
     QVERIFY(file.store(entries, &problem));
     bool ok = false;
     WindRose rose;
-    for (const HistoryDatabase::WindTally &tally :
-         file.windTallies(station, old - 3600, t + 3600, WindRose::classLimits(format),
-                          WindRose::calmBelow, &ok))
-        rose.add(tally);
-    QVERIFY(ok);
+    const auto tallied = [&](WindRose &into, qint64 from, qint64 to) {
+        for (const HistoryDatabase::WindTally &tally : file.windTallies(
+                 station, from, to, WindRose::classLimits(format), WindRose::calmBelow, &ok))
+            into.add(tally);
+        return ok;
+    };
+    QVERIFY(tallied(rose, old - 3600, old + 3600));
+    QVERIFY(tallied(rose, t - 3600, t + 3600));
     // North: an hour and three minutes; east 1, calm 1, south ten seconds.
     const double all = 3600 + 180 + 60 + 60 + 10;
     QCOMPARE(rose.seconds(), all);
@@ -478,6 +576,10 @@ void HistoryRecordsTest::windRose()
     QCOMPARE(rose.share(8, nineClass), 10 / all);
     QCOMPARE(rose.calmShare(), 60 / all);
     QCOMPARE(rose.pointShare(12), 0.0);
+    // Over weeks, the recent readings weigh their hour, as the old hour does.
+    WindRose weeks;
+    QVERIFY(tallied(weeks, old - 3600, t + 3600));
+    QCOMPARE(weeks.seconds(), 2 * 3600.0);
 }
 
 QTEST_GUILESS_MAIN(HistoryRecordsTest)

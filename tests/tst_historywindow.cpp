@@ -444,7 +444,13 @@ void HistoryWindowTest::eachRange()
 
     ChartWidget *temperature = chart("temperatureChart");
     const ChartData &data = window->chartData();
-    QCOMPARE(data.columns(), temperature->columnsWanted());
+    if (band) {
+        // Bands are whole hours: as many columns as those take, at most one a pixel.
+        QCOMPARE(data.columnSeconds() % 3600, 0);
+        QVERIFY(data.columns() <= temperature->columnsWanted());
+    } else {
+        QCOMPARE(data.columns(), temperature->columnsWanted());
+    }
     QVERIFY2(std::abs(data.from() - (now - from)) < 86400 / 2,
              qPrintable(QDateTime::fromSecsSinceEpoch(data.from()).toString()));
     QCOMPARE(data.isBand(), band);

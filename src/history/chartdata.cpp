@@ -31,6 +31,13 @@ ChartData::ChartData(qint64 from, qint64 to, int columns,
     , columnCount(std::max(1, columns))
     , drawn(values)
 {
+    // Bands are whole hours from the start of an hour, so that the history
+    // answers them from its hours' summaries: as many as the time then needs.
+    if (width >= 3600 && from >= 0) {
+        width = (width + 3599) / 3600 * 3600;
+        start = from - from % 3600;
+        columnCount = int(std::max<qint64>(1, (to - start + width - 1) / width));
+    }
     for (qsizetype i = 0; i < values.size(); ++i)
         data << QList<Column>(columnCount);
 }

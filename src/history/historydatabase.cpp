@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -115,6 +116,54 @@ QString mergedSummaryColumns()
         << QStringLiteral("wind_direction_mean = coalesce(wind_direction_mean, "
                           "excluded.wind_direction_mean)");
     return set.join(QStringLiteral(", "));
+}
+
+// A table of hours' summaries: the lowest, mean and highest of each value,
+// the readings summed up and the mean wind direction.
+QString hoursTable(const QString &name, const QString &extra = QString())
+{
+    return QStringLiteral("CREATE TABLE %1 (source INTEGER NOT NULL, "
+                          "hour INTEGER NOT NULL, reading_count INTEGER, %2, %3, %4, "
+                          "wind_direction_mean REAL%5, PRIMARY KEY (source, hour)) "
+                          "WITHOUT ROWID")
+        .arg(name, columnList(QStringLiteral("%1_min REAL")),
+             columnList(QStringLiteral("%1_mean REAL")), columnList(QStringLiteral("%1_max REAL")),
+             extra);
+}
+
+// The summaries of the hours that still have their readings, with the time
+// of each hour's first reading.
+QString rawHoursTable()
+{
+    return hoursTable(QStringLiteral("raw_hours"), QStringLiteral(", first_time INTEGER"));
+}
+
+QString summaryColumns()
+{
+    return columnList(QStringLiteral("%1_min")) + QStringLiteral(", ")
+           + columnList(QStringLiteral("%1_mean")) + QStringLiteral(", ")
+           + columnList(QStringLiteral("%1_max"));
+}
+
+QString meanDirection();
+
+// The readings (those that the condition picks) summed up by hour, in the
+// columns of summaryColumns(); to be grouped by source and hour.
+QString summarised(const QString &condition, bool withFirst = false)
+{
+    return QStringLiteral("SELECT source, time - time % 3600, count(*), %1, %2, %3, %4%5 "
+                          "FROM readings %6")
+        .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
+             columnList(QStringLiteral("max(%1)")), meanDirection(),
+             withFirst ? QStringLiteral(", min(time)") : QString(), condition);
+}
+
+// Sums up again, in raw_hours, the hours of the readings the condition picks.
+QString summariseRawHours(const QString &condition)
+{
+    return QStringLiteral("INSERT OR REPLACE INTO raw_hours (source, hour, reading_count, %1, "
+                          "wind_direction_mean, first_time) %2 GROUP BY source, time - time % 3600")
+        .arg(summaryColumns(), summarised(condition, true));
 }
 
 // The mean direction of an hour's winds, in degrees from 0 to 360: the
@@ -254,13 +303,7 @@ bool HistoryDatabase::setUp(QSqlDatabase &db, int version, QString *problem)
                               "time INTEGER NOT NULL, %1, wind_direction REAL, "
                               "PRIMARY KEY (source, time)) WITHOUT ROWID")
                    .arg(columnList(QStringLiteral("%1 REAL")))
-            << QStringLiteral("CREATE TABLE hourly (source INTEGER NOT NULL, "
-                              "hour INTEGER NOT NULL, reading_count INTEGER, %1, %2, %3, "
-                              "wind_direction_mean REAL, PRIMARY KEY (source, hour)) "
-                              "WITHOUT ROWID")
-                   .arg(columnList(QStringLiteral("%1_min REAL")),
-                        columnList(QStringLiteral("%1_mean REAL")),
-                        columnList(QStringLiteral("%1_max REAL")));
+            << hoursTable(QStringLiteral("hourly")) << rawHoursTable();
     } else {
         // Brought up to date in place, in one transaction: until it commits,
         // the file stays as it was. Hours summed up before kept no count.
@@ -270,6 +313,9 @@ bool HistoryDatabase::setUp(QSqlDatabase &db, int version, QString *problem)
         if (version < 3)
             statements << QStringLiteral("ALTER TABLE readings ADD COLUMN wind_direction REAL")
                        << QStringLiteral("ALTER TABLE hourly ADD COLUMN wind_direction_mean REAL");
+        // The hours still with their readings are summed up as they are kept.
+        if (version < 4)
+            statements << rawHoursTable() << summariseRawHours(QString());
         statements << QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
                           .arg(schemaVersion);
     }
@@ -335,6 +381,7 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem)
                        .arg(columnList(QStringLiteral("%1")),
                             QStringList(std::size(valueColumns), QStringLiteral("?"))
                                 .join(QStringLiteral(", "))));
+    QSet<QPair<qint64, qint64>> touched; // the hours (of a source) to sum up again
     for (const Entry &entry : entries) {
         const qint64 id = sourceId(entry.first, true, problem);
         if (id == 0) {
@@ -354,6 +401,21 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem)
             failed(insert.lastError(), problem);
             return rollBack();
         }
+        touched.insert({id, entry.second.time - entry.second.time % 3600});
+    }
+    // Each hour's summary is kept with its readings, so that long stretches
+    // and extremes are read from hours rather than from every reading.
+    QSqlQuery summary(QSqlDatabase::database(name, false));
+    summary.prepare(summariseRawHours(
+        QStringLiteral("WHERE source = :source AND time > :hour - 3600 AND time < :hour + 3600 "
+                       "AND time - time % 3600 = :hour")));
+    for (const auto &[id, hour] : std::as_const(touched)) {
+        summary.bindValue(QStringLiteral(":source"), id);
+        summary.bindValue(QStringLiteral(":hour"), hour);
+        if (!summary.exec()) {
+            failed(summary.lastError(), problem);
+            return rollBack();
+        }
     }
     if (!query.exec(QStringLiteral("COMMIT"))) {
         failed(query.lastError(), problem);
@@ -370,23 +432,16 @@ bool HistoryDatabase::prune(qint64 now, QString *problem)
     const qint64 rawCutoff = (now - rawDays * 86400) / 3600 * 3600;
     const qint64 hourlyCutoff
         = QDateTime::fromSecsSinceEpoch(now).addYears(-hourlyYears).toSecsSinceEpoch();
-    const QString summaries = columnList(QStringLiteral("min(%1)")) + QStringLiteral(", ")
-                              + columnList(QStringLiteral("avg(%1)")) + QStringLiteral(", ")
-                              + columnList(QStringLiteral("max(%1)"));
-    const QString summaryColumns = columnList(QStringLiteral("%1_min")) + QStringLiteral(", ")
-                                   + columnList(QStringLiteral("%1_mean")) + QStringLiteral(", ")
-                                   + columnList(QStringLiteral("%1_max"));
     const QStringList statements{
         // A reading that came late for an hour summed up already goes into it.
         // The hour's wind comes from the mean of its directions as vectors.
         QStringLiteral("INSERT INTO hourly (source, hour, reading_count, %1, wind_direction_mean) "
-                       "SELECT source, time - time % 3600, count(*), %2, %5 FROM readings "
-                       "WHERE time < %3 GROUP BY source, time - time % 3600 "
-                       "ON CONFLICT (source, hour) DO UPDATE SET %4")
-            .arg(summaryColumns, summaries)
-            .arg(rawCutoff)
-            .arg(mergedSummaryColumns(), meanDirection()),
+                       "%2 GROUP BY source, time - time % 3600 "
+                       "ON CONFLICT (source, hour) DO UPDATE SET %3")
+            .arg(summaryColumns(), summarised(QStringLiteral("WHERE time < %1").arg(rawCutoff)),
+                 mergedSummaryColumns()),
         QStringLiteral("DELETE FROM readings WHERE time < %1").arg(rawCutoff),
+        QStringLiteral("DELETE FROM raw_hours WHERE hour < %1").arg(rawCutoff),
         QStringLiteral("DELETE FROM hourly WHERE hour < %1").arg(hourlyCutoff)};
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -452,21 +507,57 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extreme(const QString &so
     if (!known(column))
         return std::nullopt;
     const qint64 id = sourceId(source, false, nullptr);
-    QSqlQuery query(QSqlDatabase::database(name, false));
-    query.prepare(
-        QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
-                       "AND time <= ? AND %1 IS NOT NULL ORDER BY %1 %2, time LIMIT 1")
-            .arg(QLatin1String(column), highest ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-    query.addBindValue(id);
-    query.addBindValue(from);
-    query.addBindValue(to);
-    if (!query.exec())
-        return std::nullopt;
-    const bool found = query.next();
-    setOk(ok, !query.lastError().isValid());
-    if (!found)
-        return std::nullopt;
-    return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
+    const QString order = highest ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    bool answered = true;
+    const auto scan = [&](qint64 first, qint64 last) -> std::optional<Point> {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        query.prepare(
+            QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
+                           "AND time <= ? AND %1 IS NOT NULL ORDER BY %1 %2, time LIMIT 1")
+                .arg(QLatin1String(column), order));
+        query.addBindValue(id);
+        query.addBindValue(first);
+        query.addBindValue(last);
+        const bool found = query.exec() && query.next();
+        answered = answered && query.isActive() && !query.lastError().isValid();
+        if (!found)
+            return std::nullopt;
+        return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
+    };
+    // The whole hours between are judged by their summaries, and only the
+    // best one's readings read; the part hours at either end are read whole.
+    const qint64 firstHour = from < 0 ? 0 : (from + 3599) / 3600 * 3600;
+    const qint64 endHour = to < 0 ? 0 : (to + 1) / 3600 * 3600;
+    if (from < 0 || endHour - firstHour < 2 * 3600) {
+        const std::optional<Point> found = scan(from, to);
+        setOk(ok, answered);
+        return found;
+    }
+    std::optional<Point> best;
+    const auto consider = [&best, highest](const std::optional<Point> &point) {
+        if (point
+            && (!best
+                || (point->value != best->value
+                        ? (highest ? point->value > best->value : point->value < best->value)
+                        : point->time < best->time)))
+            best = point;
+    };
+    consider(scan(from, firstHour - 1));
+    QSqlQuery hours(QSqlDatabase::database(name, false));
+    hours.prepare(QStringLiteral("SELECT hour FROM raw_hours WHERE source = ? AND hour >= ? "
+                                 "AND hour < ? AND %1_%2 IS NOT NULL ORDER BY %1_%2 %3, hour "
+                                 "LIMIT 1")
+                      .arg(QLatin1String(column),
+                           highest ? QStringLiteral("max") : QStringLiteral("min"), order));
+    hours.addBindValue(id);
+    hours.addBindValue(firstHour);
+    hours.addBindValue(endHour);
+    if (hours.exec() && hours.next())
+        consider(scan(hours.value(0).toLongLong(), hours.value(0).toLongLong() + 3599));
+    answered = answered && hours.isActive() && !hours.lastError().isValid();
+    consider(scan(endHour, to));
+    setOk(ok, answered);
+    return best;
 }
 
 std::optional<HistoryDatabase::Point> HistoryDatabase::nearest(const QString &source,
@@ -556,18 +647,25 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
                          "AND time < :to GROUP BY 1")
               .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
                    columnList(QStringLiteral("max(%1)")));
-    const QString hours
-        = QStringLiteral(
-              "SELECT (hour - :from) / :width, sum(coalesce(reading_count, 1)), "
-              "min(hour), %1, %2, %3 FROM hourly WHERE source = :source AND hour >= :from "
-              "AND hour < :to GROUP BY 1")
-              .arg(columnList(QStringLiteral("min(%1_min)")),
-                   columnList(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
-                                             "sum(CASE WHEN %1_mean IS NOT NULL "
-                                             "THEN coalesce(reading_count, 1) END)")),
-                   columnList(QStringLiteral("max(%1_max)")));
+    const auto hours = [](const QString &table) {
+        return QStringLiteral(
+                   "SELECT (hour - :from) / :width, sum(coalesce(reading_count, 1)), "
+                   "min(%5), %1, %2, %3 FROM %4 WHERE source = :source AND hour >= :from "
+                   "AND hour < :to GROUP BY 1")
+            .arg(columnList(QStringLiteral("min(%1_min)")),
+                 columnList(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
+                                           "sum(CASE WHEN %1_mean IS NOT NULL "
+                                           "THEN coalesce(reading_count, 1) END)")),
+                 columnList(QStringLiteral("max(%1_max)")), table,
+                 table == QLatin1String("raw_hours") ? QStringLiteral("first_time")
+                                                     : QStringLiteral("hour"));
+    };
+    // Stretches of whole hours are made of the hours' summaries: the same
+    // values, from a row an hour instead of every reading.
+    const bool wholeHours = from >= 0 && from % 3600 == 0 && to % 3600 == 0 && width % 3600 == 0;
     QMap<qint64, Stretch> merged;
-    for (const QString &statement : {raw, hours}) {
+    for (const QString &statement :
+         {wholeHours ? hours(QStringLiteral("raw_hours")) : raw, hours(QStringLiteral("hourly"))}) {
         QSqlQuery query(QSqlDatabase::database(name, false));
         query.setForwardOnly(true);
         query.prepare(statement);
@@ -651,13 +749,20 @@ QList<HistoryDatabase::WindTally> HistoryDatabase::windTallies(const QString &so
         "(SELECT source, time, wind_speed, wind_direction, min(600, coalesce("
         "lead(time) OVER (ORDER BY time) - time, time - lag(time) OVER (ORDER BY time), 60)) "
         "AS seconds FROM readings WHERE source = :source AND time >= :from AND time < :to)");
+    const auto hours = [&](const QString &table) {
+        return tally.arg(QStringLiteral("wind_speed_mean"), QStringLiteral("wind_direction_mean"),
+                         classOf(QStringLiteral("wind_speed_mean")), QStringLiteral("3600"), table,
+                         QStringLiteral("hour"));
+    };
+    // Beyond two days, an hour's mean wind stands for the hour, as it does
+    // where only the hour is kept: days of readings are not gone through.
     const QStringList statements{
-        tally.arg(QStringLiteral("wind_speed"), QStringLiteral("wind_direction"),
-                  classOf(QStringLiteral("wind_speed")), QStringLiteral("seconds"), timed,
-                  QStringLiteral("time")),
-        tally.arg(QStringLiteral("wind_speed_mean"), QStringLiteral("wind_direction_mean"),
-                  classOf(QStringLiteral("wind_speed_mean")), QStringLiteral("3600"),
-                  QStringLiteral("hourly"), QStringLiteral("hour"))};
+        to - from > 2 * 86400
+            ? hours(QStringLiteral("raw_hours"))
+            : tally.arg(QStringLiteral("wind_speed"), QStringLiteral("wind_direction"),
+                        classOf(QStringLiteral("wind_speed")), QStringLiteral("seconds"), timed,
+                        QStringLiteral("time")),
+        hours(QStringLiteral("hourly"))};
     for (const QString &statement : statements) {
         QSqlQuery query(QSqlDatabase::database(name, false));
         query.prepare(QString(statement).replace(QLatin1String("%%"), QLatin1String("%")));

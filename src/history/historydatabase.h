@@ -24,7 +24,7 @@ public:
     static constexpr qint64 rawDays = 31;
     static constexpr int hourlyYears = 10;
     // The schema this client writes; an older file is brought up to it.
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
 
     enum class Opened { Ok, Damaged, LaterVersion, Failed };
     // What a failed operation met: a damaged file (to set aside), another
