@@ -111,6 +111,8 @@ HistoryWindow::~HistoryWindow() = default;
 void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFormat,
                             int newDayStartHour)
 {
+    if (newSource != source)
+        latest.reset();
     source = newSource;
     format = newFormat;
     dayStartHour = newDayStartHour;
@@ -225,6 +227,8 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
     if (stored != source)
         return;
     // Into its column, and drawn; nothing read again.
+    if (!latest || reading.time >= latest->time)
+        latest = reading;
     const bool wasEmpty = data.isEmpty();
     data.add(reading);
     if (wasEmpty)
@@ -288,15 +292,18 @@ void HistoryWindow::showSummary()
 {
     // Today's extremes and the tendency, from the last reading of the hour.
     const QDateTime now = Clock::wall();
-    bool answered = false;
-    const QList<HistoryReading> recent
-        = store.readings(source, now.toSecsSinceEpoch() - 3600, now.toSecsSinceEpoch(), &answered);
-    if (recent.isEmpty()) {
+    if (!latest || latest->time < now.toSecsSinceEpoch() - 3600) {
+        const QList<HistoryReading> recent
+            = store.readings(source, now.toSecsSinceEpoch() - 3600, now.toSecsSinceEpoch());
+        latest.reset();
+        if (!recent.isEmpty())
+            latest = recent.constLast();
+    }
+    if (!latest) {
         ui->lblSummary->clear();
         return;
     }
-    const HistorySummary summary
-        = HistorySummary::of(store, source, recent.constLast(), now, dayStartHour);
+    const HistorySummary summary = HistorySummary::of(store, source, *latest, now, dayStartHour);
     QStringList lines;
     for (const QString &line : {summary.extremesText(format), summary.gustText(format),
                                 summary.tendencyText(format), summary.trendText(format)})

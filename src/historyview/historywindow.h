@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "common/readingformat.h"
 #include "history/chartdata.h"
@@ -102,4 +103,7 @@ private:
     // A window resized, or many readings at once: asked and drawn once.
     QTimer askSoon;
     QTimer summarySoon;
+    // The newest reading stored of the source, for the summary; none until
+    // one comes (or after the source changes), when the file is asked.
+    std::optional<HistoryReading> latest;
 };
