@@ -10,6 +10,7 @@
 
 #include "app/translations.h"
 #include "common/readingformat.h"
+#include "historyview/chartscale.h"
 #include "historyview/chartwidget.h"
 #include "history/historydatabase.h"
 #include "history/historystore.h"
@@ -90,6 +91,8 @@ private slots:
     void languages();
     void timeLabelsFit_data();
     void timeLabelsFit();
+    void valueAxis_data();
+    void valueAxis();
     void eachRange_data();
     void eachRange();
     void recordsAndClimatePages();
@@ -368,6 +371,38 @@ void HistoryWindowTest::timeLabelsFit()
             QVERIFY2(boxes[i - 1].right() < boxes[i].left(),
                      qPrintable(
                          QStringLiteral("%1: labels %2 and %3 touch").arg(name).arg(i - 1).arg(i)));
+    }
+}
+
+void HistoryWindowTest::valueAxis_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    const double huge = 1e20;
+    QTest::newRow("ordinary") << 981.5 << 1034.25;
+    QTest::newRow("flat") << 1013.25 << 1013.25;
+    QTest::newRow("flat at zero, one of them negative") << -0.0 << 0.0;
+    QTest::newRow("flat and huge") << 1e30 << 1e30;
+    QTest::newRow("flat at a float's largest") << 3.4028234663852886e38 << 3.4028234663852886e38;
+    QTest::newRow("two neighbouring doubles") << huge << std::nextafter(huge, 2 * huge);
+    QTest::newRow("nothing to draw") << qInf() << -qInf();
+}
+
+// Round steps that cover the values, a few of them, each moving on from
+// the last: a step lost in the values' precision would draw (and count
+// labels) without end.
+void HistoryWindowTest::valueAxis()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const ChartScale::Axis axis = ChartScale::valueAxis(low, high);
+    QVERIFY(std::isfinite(axis.lowest) && std::isfinite(axis.highest));
+    QVERIFY2(axis.step > 0 && axis.lowest + axis.step > axis.lowest,
+             qPrintable(QString::number(axis.step)));
+    QVERIFY((axis.highest - axis.lowest) / axis.step <= 10);
+    if (low <= high) {
+        QVERIFY(axis.lowest <= low);
+        QVERIFY(axis.highest >= high);
     }
 }
 

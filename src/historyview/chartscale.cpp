@@ -8,13 +8,17 @@
 
 ChartScale::Axis ChartScale::valueAxis(double low, double high, int ticks)
 {
-    if (!(low <= high)) {
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high)) {
         low = 0;
         high = 1;
     }
-    if (high - low < 1e-9) {
-        low -= 1;
-        high += 1;
+    // A flat line is given room around it, in proportion to its size: a
+    // step below the values' precision would never move on from the lowest.
+    const double size = std::max(std::abs(low), std::abs(high));
+    if (high - low < std::max(1e-9, size * 1e-9)) {
+        const double room = std::max(1.0, size * 1e-3);
+        low -= room;
+        high += room;
     }
     const double raw = (high - low) / ticks;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
