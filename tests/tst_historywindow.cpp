@@ -96,6 +96,7 @@ private slots:
     void eachRange_data();
     void eachRange();
     void recordsAndClimatePages();
+    void rangeChangedBeforeItsAnswer();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -582,6 +583,26 @@ void HistoryWindowTest::recordsAndClimatePages()
     QCOMPARE(climateTable->item(row, 2)->text(), format.temperature(warmest.temperature));
     QVERIFY(climateTable->item(row, 2)->foreground().color()
             != climateTable->palette().color(QPalette::Text));
+}
+
+// "All" chosen and left again before the reader has told when the history
+// starts: its late answer draws nothing over the range chosen after it.
+void HistoryWindowTest::rangeChangedBeforeItsAnswer()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    auto *ranges = window->findChild<QComboBox *>(QStringLiteral("periodComboBox"));
+    ranges->setCurrentIndex(HistoryWindow::Week);
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+    ranges->setCurrentIndex(HistoryWindow::All);
+    ranges->setCurrentIndex(HistoryWindow::Day);
+    QVERIFY(answered.wait(10000));
+    // The reader answers in turn: whatever it was asked before, it has
+    // answered once the climate table asked now is shown.
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    window->showMonth(clock.now().date());
+    QVERIFY(climate.wait(10000));
+    QCOMPARE(window->chartData().from(), now - 86400);
 }
 
 QTEST_MAIN(HistoryWindowTest)

@@ -156,6 +156,9 @@ void HistoryWindow::resizeEvent(QResizeEvent *event)
 void HistoryWindow::askCharts()
 {
     askSoon.stop();
+    // Answers still to come for the range before are late whatever this
+    // range asks: the first reading's time for "All" as much as a chart.
+    firstQuestion = chartQuestion = roseQuestion = 0;
     const qint64 now = Clock::wall().toSecsSinceEpoch();
     switch (Range(ui->periodComboBox->currentIndex())) {
     case Day:
