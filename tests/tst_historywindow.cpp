@@ -97,6 +97,7 @@ private slots:
     void eachRange();
     void recordsAndClimatePages();
     void rangeChangedBeforeItsAnswer();
+    void pagesFollowTheClock();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -603,6 +604,43 @@ void HistoryWindowTest::rangeChangedBeforeItsAnswer()
     window->showMonth(clock.now().date());
     QVERIFY(climate.wait(10000));
     QCOMPARE(window->chartData().from(), now - 86400);
+}
+
+// A window left open (or opened again) as days and months go by: a reading
+// that comes refreshes the records shown, today's of the new day, and the
+// climate table is of the new month.
+void HistoryWindowTest::pagesFollowTheClock()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    const ReadingFormat format(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    showWindow(format);
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.count() > 0 || records.wait(10000));
+
+    clock.advance(40 * 86400 * 1000LL);
+    const auto back = qScopeGuard([this] { clock.advance(-40 * 86400 * 1000LL); });
+    HistoryReading later;
+    later.time = clock.now().toSecsSinceEpoch();
+    later.temperature = 3.0;
+    records.clear();
+    QVERIFY(add({later}));
+    QVERIFY(records.wait(10000));
+    auto *recordsTable = window->findChild<QTableWidget *>(QStringLiteral("recordsTable"));
+    QCOMPARE(recordsTable->item(0, 0)->text(),
+             format.temperature(3.0) + QLatin1Char('\n') + format.time(clock.now()));
+
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("climatePage")));
+    QVERIFY(climate.wait(10000));
+    QCOMPARE(
+        window->findChild<QLabel *>(QStringLiteral("lblMonth"))->text(),
+        QLocale(QStringLiteral("en")).toString(clock.now().date(), QStringLiteral("MMMM yyyy")));
+    auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
+    QCOMPARE(climateTable->rowCount(), clock.now().date().daysInMonth());
+    QCOMPARE(climateTable->item(clock.now().date().day() - 1, 2)->text(), format.temperature(3.0));
 }
 
 QTEST_MAIN(HistoryWindowTest)

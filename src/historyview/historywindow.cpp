@@ -37,7 +37,6 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     , ui(new Ui::HistoryWindow)
     , store(store)
     , reader(store.path())
-    , month(Clock::wall().date())
 {
     ui->setupUi(this);
     for (QTableWidget *table : {ui->recordsTable, ui->climateTable}) {
@@ -49,14 +48,22 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(&askSoon, &QTimer::timeout, this, qOverload<>(&HistoryWindow::askCharts));
     summarySoon.setSingleShot(true);
     summarySoon.setInterval(1000);
-    connect(&summarySoon, &QTimer::timeout, this, &HistoryWindow::showSummary);
+    // New readings: today's extremes, and the records or the climate table
+    // where one shows (after midnight, of a new day).
+    connect(&summarySoon, &QTimer::timeout, this, [this] {
+        showSummary();
+        if (ui->pages->currentWidget() == ui->recordsPage)
+            askRecords();
+        else if (ui->pages->currentWidget() == ui->climatePage)
+            askClimate();
+    });
     connect(ui->periodComboBox, &QComboBox::currentIndexChanged, this,
             qOverload<>(&HistoryWindow::askCharts));
     connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
     connect(ui->previousMonthButton, &QToolButton::clicked, this,
-            [this] { showMonth(month.addMonths(-1)); });
+            [this] { showMonth(shownMonth().addMonths(-1)); });
     connect(ui->nextMonthButton, &QToolButton::clicked, this,
-            [this] { showMonth(month.addMonths(1)); });
+            [this] { showMonth(shownMonth().addMonths(1)); });
     connect(&store, &HistoryStore::stored, this, &HistoryWindow::readingStored);
     // A new file (one set aside, or removed): read anew.
     connect(&store, &HistoryStore::opened, this, [this] {
@@ -199,17 +206,26 @@ void HistoryWindow::askRecords()
     reader.askRecords(recordsQuestion, source, Clock::wall(), dayStartHour);
 }
 
-void HistoryWindow::askClimate()
+QDate HistoryWindow::shownMonth() const
 {
-    ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
-                              .toString(month, QStringLiteral("MMMM yyyy")));
-    climateQuestion = ++question;
-    reader.askClimate(climateQuestion, source, month.year(), month.month(), dayStartHour);
+    if (month.isValid())
+        return month;
+    const QDate today = HistorySummary::dayStart(Clock::wall(), dayStartHour).date();
+    return QDate(today.year(), today.month(), 1);
 }
 
-void HistoryWindow::showMonth(const QDate &shownMonth)
+void HistoryWindow::askClimate()
 {
-    month = QDate(shownMonth.year(), shownMonth.month(), 1);
+    const QDate shown = shownMonth();
+    ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
+                              .toString(shown, QStringLiteral("MMMM yyyy")));
+    climateQuestion = ++question;
+    reader.askClimate(climateQuestion, source, shown.year(), shown.month(), dayStartHour);
+}
+
+void HistoryWindow::showMonth(const QDate &chosen)
+{
+    month = QDate(chosen.year(), chosen.month(), 1);
     askClimate();
 }
 

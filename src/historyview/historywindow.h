@@ -67,6 +67,8 @@ private:
     void askCharts(qint64 from, qint64 to);
     void askRecords();
     void askClimate();
+    // The month chosen, or today's (the day start's) while none is.
+    QDate shownMonth() const;
     void chartAnswered(int question, const ChartData &answer, bool answered);
     void readingStored(const QString &stored, const HistoryReading &reading);
     void showCharts();
@@ -84,6 +86,7 @@ private:
     QString source;
     ReadingFormat format;
     int dayStartHour = 0;
+    // The month chosen with the arrows; none: the current one.
     QDate month;
     ChartData data;
     // Whether the file answered the charts' question; when the history's
