@@ -108,6 +108,16 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
                             .arg(problem.isEmpty() ? out.errorString() : problem));
         return 0;
     }
+    // A pipe or a device (/dev/stdout) is written to as it is: a file put
+    // in its place would take its name, and no reader would get anything.
+    if (const QFileInfo info(target); info.exists() && !info.isFile() && !info.isDir()) {
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem)
+            || !out.flush())
+            return fail(tr("%1 cannot be written: %2")
+                            .arg(target, problem.isEmpty() ? out.errorString() : problem));
+        return 0;
+    }
     // Written whole or not at all: a file half written is never left in its place.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem)
