@@ -84,6 +84,7 @@ private slots:
 
     void linesGapsAndPointer();
     void newReadingsAppear();
+    void readingFromTheFuture();
     void emptyHistory();
     void units_data();
     void units();
@@ -218,6 +219,27 @@ void HistoryWindowTest::newReadingsAppear()
         pixelsOf(temperature->grab().toImage(), temperatureColour,
                  QRect(temperature->position(now, 25.0).toPoint() - QPoint(2, 2), QSize(5, 5)))
         > 0);
+}
+
+// A reading from a clock a year ahead leaves the charts where they are, and
+// the readings after it appear as ever.
+void HistoryWindowTest::readingFromTheFuture()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    const qint64 from = window->chartData().from();
+    HistoryReading ahead;
+    ahead.time = now + 365 * 86400;
+    ahead.temperature = 40.0;
+    HistoryReading last;
+    last.time = now;
+    last.temperature = 25.0;
+    QVERIFY(add({ahead, last}));
+    const ChartData &data = window->chartData();
+    QCOMPARE(data.from(), from);
+    const ChartData::Column &column = data.series(0)[int((now - from) / data.columnSeconds())];
+    QCOMPARE(column.count, 1);
+    QCOMPARE(column.mean, 25.0);
 }
 
 // No readings: the window says so in place of the charts.

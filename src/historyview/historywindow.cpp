@@ -243,6 +243,11 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
 {
     if (stored != source)
         return;
+    // A reading stamped well after now (a station's clock gone wrong) would
+    // move the charts on to its time, and the readings after it, before
+    // their start, would never show: it stays in the file alone.
+    if (reading.time > Clock::wall().toSecsSinceEpoch() + 3600)
+        return;
     // Into its column, and drawn; nothing read again.
     const bool wasEmpty = data.isEmpty();
     data.add(reading);
