@@ -252,6 +252,10 @@ void HistoryExportTest::commandLine_data()
         << "Missing value after '--export-history'." << QStringList{};
     QTest::newRow("a folder that is not there") << QStringList{"--export-history", missingFolder} << 1
         << missingFolder + " cannot be written: " << QStringList{};
+    QTest::newRow("the history itself") << QStringList{"--export-history", "history.sqlite"} << 1
+        << "history.sqlite cannot be written: it is the history file itself" << QStringList{};
+    QTest::newRow("the history's log") << QStringList{"--export-history", "./history.sqlite-wal"} << 1
+        << "./history.sqlite-wal cannot be written: it is the history file itself" << QStringList{};
     // clang-format on
 }
 
