@@ -50,11 +50,18 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     summarySoon.setInterval(1000);
     // New readings: today's extremes, and the records or the climate table
     // where one shows (after midnight, of a new day).
+    // A page whose last question is still being answered (the records of
+    // years of readings take a while) is asked again after it, not meanwhile.
     connect(&summarySoon, &QTimer::timeout, this, [this] {
         showSummary();
-        if (ui->pages->currentWidget() == ui->recordsPage)
+        const bool records = ui->pages->currentWidget() == ui->recordsPage;
+        const bool climate = ui->pages->currentWidget() == ui->climatePage;
+        if ((records && recordsQuestion != recordsAnswered)
+            || (climate && climateQuestion != climateAnswered))
+            summarySoon.start();
+        else if (records)
             askRecords();
-        else if (ui->pages->currentWidget() == ui->climatePage)
+        else if (climate)
             askClimate();
     });
     connect(ui->periodComboBox, &QComboBox::currentIndexChanged, this,
@@ -88,13 +95,17 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
             });
     connect(&reader, &HistoryReader::recordsAnswered, this,
             [this](int asked, const HistoryRecords &records) {
-                if (asked == recordsQuestion)
-                    showRecords(records);
+                if (asked != recordsQuestion)
+                    return;
+                recordsAnswered = asked;
+                showRecords(records);
             });
     connect(&reader, &HistoryReader::climateAnswered, this,
             [this](int asked, const QList<ClimateDay> &days) {
-                if (asked == climateQuestion)
-                    showClimate(days);
+                if (asked != climateQuestion)
+                    return;
+                climateAnswered = asked;
+                showClimate(days);
             });
     connect(&reader, &HistoryReader::exportAnswered, this,
             [this](int asked, const QString &problem) {

@@ -102,6 +102,9 @@ private:
     int firstQuestion = 0;
     int startQuestion = 0;
     int exportQuestion = 0;
+    // The newest records and climate questions answered.
+    int recordsAnswered = 0;
+    int climateAnswered = 0;
     // A window resized, or many readings at once: asked and drawn once.
     QTimer askSoon;
     QTimer summarySoon;
