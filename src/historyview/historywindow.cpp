@@ -49,9 +49,9 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     summarySoon.setSingleShot(true);
     summarySoon.setInterval(1000);
     // New readings: today's extremes, and the records or the climate table
-    // where one shows (after midnight, of a new day).
-    // A page whose last question is still being answered (the records of
-    // years of readings take a while) is asked again after it, not meanwhile.
+    // where one shows (after midnight, of a new day); a page whose last
+    // question is still being answered (the records of years of readings
+    // take a while) is asked again after it, not meanwhile.
     connect(&summarySoon, &QTimer::timeout, this, [this] {
         showSummary();
         const bool records = ui->pages->currentWidget() == ui->recordsPage;
