@@ -9,6 +9,10 @@
 #include <cmath>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
@@ -120,6 +124,7 @@ private slots:
     void commandLine();
     void historyThatCannotBeRead_data();
     void historyThatCannotBeRead();
+    void toAPipe();
 
 private:
     // Runs the client with arguments in folder; its status.
@@ -247,6 +252,10 @@ void HistoryExportTest::commandLine_data()
         << "Missing value after '--export-history'." << QStringList{};
     QTest::newRow("a folder that is not there") << QStringList{"--export-history", missingFolder} << 1
         << missingFolder + " cannot be written: " << QStringList{};
+    QTest::newRow("the history itself") << QStringList{"--export-history", "history.sqlite"} << 1
+        << "history.sqlite cannot be written: it is the history file itself" << QStringList{};
+    QTest::newRow("the history's log") << QStringList{"--export-history", "./history.sqlite-wal"} << 1
+        << "./history.sqlite-wal cannot be written: it is the history file itself" << QStringList{};
     // clang-format on
 }
 
@@ -323,6 +332,27 @@ void HistoryExportTest::historyThatCannotBeRead()
     QVERIFY2(QString::fromLocal8Bit(err).startsWith(message + HistoryStore::fileIn(other.path())),
              err.constData());
     QVERIFY(!QFile::exists(other.filePath(QStringLiteral("out.csv"))));
+}
+
+// A named pipe as the target: the rows go through it to its reader, and it
+// stays a pipe, not replaced by a file of its name.
+void HistoryExportTest::toAPipe()
+{
+    QTemporaryDir other;
+    const QString path = other.filePath(QStringLiteral("rows"));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    QCOMPARE(run(historyFolder(), {QStringLiteral("--export-history"), path}), 0);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    QVERIFY(!QFileInfo(path).isFile());
+    const QList<QStringList> records = parseCsv(QString::fromUtf8(received));
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records[0].join(u','), header);
 }
 
 QTEST_GUILESS_MAIN(HistoryExportTest)

@@ -13,6 +13,7 @@
 #include "history/historystore.h"
 #include "history/winddirection.h"
 #include "history/windrose.h"
+#include "historyview/chartscale.h"
 
 // The long view's questions of a generated history: the records, the climate
 // table, hourly and daily bands, and the wind rose. In Berlin's time (the
@@ -88,6 +89,26 @@ QList<HistoryReading> outstanding()
     return list;
 }
 
+// Local time in another zone while it lives, Berlin's after.
+class Zone
+{
+public:
+    explicit Zone(const QByteArray &name)
+        : before(qgetenv("TZ"))
+    {
+        set(name);
+    }
+    ~Zone() { set(before); }
+
+private:
+    static void set(const QByteArray &name)
+    {
+        qputenv("TZ", name);
+        tzset();
+    }
+    const QByteArray before;
+};
+
 // The file's "now": midday of the day the clocks go back.
 const QDateTime autumnNow = local(10, 25, 12);
 } // namespace
@@ -103,6 +124,8 @@ private slots:
     void records();
     void climateTable_data();
     void climateTable();
+    void daysInOtherZones_data();
+    void daysInOtherZones();
     void hourlyAndDailyBands();
     void hoursAnswerAsReadings_data();
     void hoursAnswerAsReadings();
@@ -293,6 +316,83 @@ void HistoryRecordsTest::climateTable()
     QVERIFY2(same(row.pressureMean,
                   covered ? 1010.0 - (month == 10 && day == 25 ? 4.0 / covered : 0) : qQNaN()),
              qPrintable(QString::number(row.pressureMean, 'g', 12)));
+}
+
+void HistoryRecordsTest::daysInOtherZones_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("dayStart");
+    QTest::addColumn<int>("hours"); // the day's length
+    // clang-format off
+    QTest::newRow("Santiago: midnight skipped") << QByteArray("America/Santiago") << QDate(2026, 9, 6) << 0 << 23;
+    QTest::newRow("Santiago: midnight skipped, 9:00") << QByteArray("America/Santiago") << QDate(2026, 9, 6) << 9 << 24;
+    QTest::newRow("Cairo: midnight skipped") << QByteArray("Africa/Cairo") << QDate(2026, 4, 24) << 0 << 23;
+    QTest::newRow("Havana: midnight skipped") << QByteArray("America/Havana") << QDate(2026, 3, 8) << 0 << 23;
+    QTest::newRow("Havana: midnight twice") << QByteArray("America/Havana") << QDate(2026, 11, 1) << 0 << 25;
+    QTest::newRow("St. John's: half an hour off") << QByteArray("America/St_Johns") << QDate(2026, 3, 8) << 0 << 23;
+    QTest::newRow("Lord Howe: half an hour forward") << QByteArray("Australia/Lord_Howe") << QDate(2026, 10, 4) << 0 << 24;
+    QTest::newRow("Apia: the day after the one skipped") << QByteArray("Pacific/Apia") << QDate(2011, 12, 31) << 0 << 24;
+    // clang-format on
+}
+
+// Today from the day's start to now and yesterday up to today, the day
+// before starting where it did, wherever the clocks skip or repeat the
+// hour the day starts at; the climate table's day as long as it was; and
+// the charts' ticks at each day's first moment and the clock's whole hours.
+void HistoryRecordsTest::daysInOtherZones()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(int, dayStart);
+    QFETCH(int, hours);
+    const Zone local(zone);
+    const QDateTime now(day, QTime(15, 0));
+    // The first moment the clock showed a day's hour or later, found by
+    // quarters of an hour from two days before (the day before may have been skipped).
+    const auto startAt = [](const QDate &date, int hour) {
+        for (qint64 at = QDateTime(date.addDays(-2), QTime(12, 0)).toSecsSinceEpoch();; at += 900) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(at);
+            if (local.date() > date || (local.date() == date && local.time() >= QTime(hour, 0)))
+                return at;
+        }
+    };
+    using R = HistoryRecords;
+    const qint64 today = startAt(day, dayStart);
+    QCOMPARE(R::periodOf(R::Today, now, dayStart), qMakePair(today, now.toSecsSinceEpoch()));
+    // The day before that was, not one the clocks skipped.
+    QDate yesterday = day.addDays(-1);
+    while (startAt(yesterday, dayStart) >= today)
+        yesterday = yesterday.addDays(-1);
+    QCOMPARE(R::periodOf(R::Yesterday, now, dayStart),
+             qMakePair(startAt(yesterday, dayStart), today - 1));
+    QCOMPARE((startAt(day.addDays(1), dayStart) - today + 1800) / 3600, qint64(hours));
+
+    bool ok = false;
+    const QList<ClimateDay> days
+        = ClimateMonth::of(*history, station, day.year(), day.month(), dayStart, &ok);
+    QVERIFY(ok);
+    QCOMPARE(days.at(day.day() - 1).hours, hours);
+
+    // A week's chart over the day: a tick at each day's first moment.
+    const qint64 weekFrom = now.toSecsSinceEpoch() - 3 * 86400;
+    const qint64 weekTo = weekFrom + 7 * 86400;
+    QList<qint64> midnights;
+    for (QDate each = day.addDays(-3); each <= day.addDays(4); each = each.addDays(1)) {
+        const qint64 first = startAt(each, 0);
+        if (first >= weekFrom && first <= weekTo && !midnights.contains(first))
+            midnights << first;
+    }
+    QCOMPARE(ChartScale::timeTicks(weekFrom, weekTo), midnights);
+    // A day's chart from the night: whole hours on the clock, every three.
+    const qint64 dayFrom = QDateTime(day, QTime(2, 40)).toSecsSinceEpoch();
+    const QList<qint64> hourly = ChartScale::timeTicks(dayFrom, dayFrom + 86400);
+    QVERIFY(hourly.size() >= 7);
+    for (qsizetype i = 0; i < hourly.size(); ++i) {
+        const QTime time = QDateTime::fromSecsSinceEpoch(hourly[i]).time();
+        QVERIFY2(time.minute() == 0 && time.hour() % 3 == 0, qPrintable(time.toString()));
+        QVERIFY(i == 0 || hourly[i] - hourly[i - 1] <= 4 * 3600);
+    }
 }
 
 // An hour's low, mean and high from readings at odd times, a missing value

@@ -10,6 +10,7 @@
 
 #include "app/translations.h"
 #include "common/readingformat.h"
+#include "historyview/chartscale.h"
 #include "historyview/chartwidget.h"
 #include "history/historydatabase.h"
 #include "history/historystore.h"
@@ -83,6 +84,7 @@ private slots:
 
     void linesGapsAndPointer();
     void newReadingsAppear();
+    void readingFromTheFuture();
     void emptyHistory();
     void units_data();
     void units();
@@ -90,9 +92,13 @@ private slots:
     void languages();
     void timeLabelsFit_data();
     void timeLabelsFit();
+    void valueAxis_data();
+    void valueAxis();
     void eachRange_data();
     void eachRange();
     void recordsAndClimatePages();
+    void rangeChangedBeforeItsAnswer();
+    void pagesFollowTheClock();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -213,6 +219,27 @@ void HistoryWindowTest::newReadingsAppear()
         pixelsOf(temperature->grab().toImage(), temperatureColour,
                  QRect(temperature->position(now, 25.0).toPoint() - QPoint(2, 2), QSize(5, 5)))
         > 0);
+}
+
+// A reading from a clock a year ahead leaves the charts where they are, and
+// the readings after it appear as ever.
+void HistoryWindowTest::readingFromTheFuture()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    const qint64 from = window->chartData().from();
+    HistoryReading ahead;
+    ahead.time = now + 365 * 86400;
+    ahead.temperature = 40.0;
+    HistoryReading last;
+    last.time = now;
+    last.temperature = 25.0;
+    QVERIFY(add({ahead, last}));
+    const ChartData &data = window->chartData();
+    QCOMPARE(data.from(), from);
+    const ChartData::Column &column = data.series(0)[int((now - from) / data.columnSeconds())];
+    QCOMPARE(column.count, 1);
+    QCOMPARE(column.mean, 25.0);
 }
 
 // No readings: the window says so in place of the charts.
@@ -368,6 +395,38 @@ void HistoryWindowTest::timeLabelsFit()
             QVERIFY2(boxes[i - 1].right() < boxes[i].left(),
                      qPrintable(
                          QStringLiteral("%1: labels %2 and %3 touch").arg(name).arg(i - 1).arg(i)));
+    }
+}
+
+void HistoryWindowTest::valueAxis_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    const double huge = 1e20;
+    QTest::newRow("ordinary") << 981.5 << 1034.25;
+    QTest::newRow("flat") << 1013.25 << 1013.25;
+    QTest::newRow("flat at zero, one of them negative") << -0.0 << 0.0;
+    QTest::newRow("flat and huge") << 1e30 << 1e30;
+    QTest::newRow("flat at a float's largest") << 3.4028234663852886e38 << 3.4028234663852886e38;
+    QTest::newRow("two neighbouring doubles") << huge << std::nextafter(huge, 2 * huge);
+    QTest::newRow("nothing to draw") << qInf() << -qInf();
+}
+
+// Round steps that cover the values, a few of them, each moving on from
+// the last: a step lost in the values' precision would draw (and count
+// labels) without end.
+void HistoryWindowTest::valueAxis()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const ChartScale::Axis axis = ChartScale::valueAxis(low, high);
+    QVERIFY(std::isfinite(axis.lowest) && std::isfinite(axis.highest));
+    QVERIFY2(axis.step > 0 && axis.lowest + axis.step > axis.lowest,
+             qPrintable(QString::number(axis.step)));
+    QVERIFY((axis.highest - axis.lowest) / axis.step <= 10);
+    if (low <= high) {
+        QVERIFY(axis.lowest <= low);
+        QVERIFY(axis.highest >= high);
     }
 }
 
@@ -553,6 +612,63 @@ void HistoryWindowTest::recordsAndClimatePages()
     QCOMPARE(climateTable->item(row, 2)->text(), format.temperature(warmest.temperature));
     QVERIFY(climateTable->item(row, 2)->foreground().color()
             != climateTable->palette().color(QPalette::Text));
+}
+
+// "All" chosen and left again before the reader has told when the history
+// starts: its late answer draws nothing over the range chosen after it.
+void HistoryWindowTest::rangeChangedBeforeItsAnswer()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    auto *ranges = window->findChild<QComboBox *>(QStringLiteral("periodComboBox"));
+    ranges->setCurrentIndex(HistoryWindow::Week);
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+    ranges->setCurrentIndex(HistoryWindow::All);
+    ranges->setCurrentIndex(HistoryWindow::Day);
+    QVERIFY(answered.wait(10000));
+    // The reader answers in turn: whatever it was asked before, it has
+    // answered once the climate table asked now is shown.
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    window->showMonth(clock.now().date());
+    QVERIFY(climate.wait(10000));
+    QCOMPARE(window->chartData().from(), now - 86400);
+}
+
+// A window left open (or opened again) as days and months go by: a reading
+// that comes refreshes the records shown, today's of the new day, and the
+// climate table is of the new month.
+void HistoryWindowTest::pagesFollowTheClock()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    const ReadingFormat format(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    showWindow(format);
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.count() > 0 || records.wait(10000));
+
+    clock.advance(40 * 86400 * 1000LL);
+    const auto back = qScopeGuard([this] { clock.advance(-40 * 86400 * 1000LL); });
+    HistoryReading later;
+    later.time = clock.now().toSecsSinceEpoch();
+    later.temperature = 3.0;
+    records.clear();
+    QVERIFY(add({later}));
+    QVERIFY(records.wait(10000));
+    auto *recordsTable = window->findChild<QTableWidget *>(QStringLiteral("recordsTable"));
+    QCOMPARE(recordsTable->item(0, 0)->text(),
+             format.temperature(3.0) + QLatin1Char('\n') + format.time(clock.now()));
+
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("climatePage")));
+    QVERIFY(climate.wait(10000));
+    QCOMPARE(
+        window->findChild<QLabel *>(QStringLiteral("lblMonth"))->text(),
+        QLocale(QStringLiteral("en")).toString(clock.now().date(), QStringLiteral("MMMM yyyy")));
+    auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
+    QCOMPARE(climateTable->rowCount(), clock.now().date().daysInMonth());
+    QCOMPARE(climateTable->item(clock.now().date().day() - 1, 2)->text(), format.temperature(3.0));
 }
 
 QTEST_MAIN(HistoryWindowTest)

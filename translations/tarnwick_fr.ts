@@ -132,6 +132,13 @@
     </message>
 </context>
 <context>
+    <name>HistoryExport</name>
+    <message>
+        <source>it is the history file itself</source>
+        <translation>c’est le fichier d’historique lui-même</translation>
+    </message>
+</context>
+<context>
     <name>HistoryExportCommand</name>
     <message>
         <source>Write the station&apos;s history as CSV to &lt;file&gt; (&quot;-&quot; for standard output) and end.</source>

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <optional>
@@ -108,11 +107,7 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
                             .arg(problem.isEmpty() ? out.errorString() : problem));
         return 0;
     }
-    // Written whole or not at all: a file half written is never left in its place.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem)
-        || !out.commit())
-        return fail(tr("%1 cannot be written: %2")
-                        .arg(target, problem.isEmpty() ? out.errorString() : problem));
+    if (!HistoryExport::save(target, path, rows, &problem))
+        return fail(tr("%1 cannot be written: %2").arg(target, problem));
     return 0;
 }

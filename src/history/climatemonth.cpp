@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "history/historysummary.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,11 +44,14 @@ QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int 
     bool answered = true;
     const QDate first(year, month, 1);
     for (QDate date = first; date.month() == month && date.isValid(); date = date.addDays(1)) {
-        const qint64 start = QDateTime(date, QTime(dayStartHour, 0)).toSecsSinceEpoch();
-        const qint64 end = QDateTime(date.addDays(1), QTime(dayStartHour, 0)).toSecsSinceEpoch();
-        bool read = false;
+        const qint64 start = HistorySummary::dayStartOn(date, dayStartHour).toSecsSinceEpoch();
+        const qint64 end
+            = HistorySummary::dayStartOn(date.addDays(1), dayStartHour).toSecsSinceEpoch();
+        // A day the clocks skipped has no hours to ask about.
+        bool read = end <= start;
         const QList<HistoryDatabase::Stretch> hours
-            = history.stretches(source, start, end, 3600, &read);
+            = read ? QList<HistoryDatabase::Stretch>()
+                   : history.stretches(source, start, end, 3600, &read);
         answered = answered && read;
         ClimateDay day;
         day.date = date;

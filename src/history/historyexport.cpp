@@ -1,7 +1,10 @@
 #include "historyexport.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -79,4 +82,37 @@ bool HistoryExport::write(QIODevice &device, const QList<HistoryDatabase::Row> &
     if (!written && problem)
         *problem = device.errorString();
     return written;
+}
+
+bool HistoryExport::save(const QString &target, const QString &history,
+                         const QList<HistoryDatabase::Row> &rows, QString *problem)
+{
+    problem->clear();
+    const QFileInfo info(target);
+    if (info.exists())
+        for (const char *companion : {"", "-wal", "-shm", "-journal"})
+            if (info.canonicalFilePath()
+                == QFileInfo(history + QLatin1String(companion)).canonicalFilePath()) {
+                *problem = tr("it is the history file itself");
+                return false;
+            }
+    // A pipe or a device (/dev/stdout) is written to as it is: a file put
+    // in its place would take its name, and no reader would get anything.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem) || !out.flush()) {
+            if (problem->isEmpty())
+                *problem = out.errorString();
+            return false;
+        }
+        return true;
+    }
+    // Written whole or not at all: a file half written is never left in its place.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem) || !out.commit()) {
+        if (problem->isEmpty())
+            *problem = out.errorString();
+        return false;
+    }
+    return true;
 }

@@ -25,4 +25,9 @@ public:
     // Writes the header and the rows; false with problem where the device
     // would not take them.
     static bool write(QIODevice &device, const QList<HistoryDatabase::Row> &rows, QString *problem);
+    // Writes them to the file at target: a regular file whole or not at all,
+    // a pipe or a device as it is, and never the history file at history
+    // (or its log) in place of the history.
+    static bool save(const QString &target, const QString &history,
+                     const QList<HistoryDatabase::Row> &rows, QString *problem);
 };

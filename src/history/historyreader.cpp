@@ -1,6 +1,5 @@
 #include "historyreader.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -143,13 +142,10 @@ void HistoryReader::askExport(int question, const QString &source, qint64 from, 
             HistoryDatabase *file = w->file();
             const QList<HistoryDatabase::Row> rows
                 = file ? file->rows(source, from, to, &read) : QList<HistoryDatabase::Row>();
-            QFile out(path);
             if (!read)
                 problem = tr("the history cannot be read");
-            else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                problem = out.errorString();
-            else if (!HistoryExport::write(out, rows, &problem) || !out.flush())
-                problem = problem.isEmpty() ? out.errorString() : problem;
+            else
+                HistoryExport::save(path, w->path, rows, &problem);
             emit exportAnswered(question, problem);
         },
         Qt::QueuedConnection);

@@ -71,12 +71,13 @@ QPair<qint64, qint64> HistoryRecords::periodOf(Period period, const QDateTime &n
         return {yesterday.toSecsSinceEpoch(), today.toSecsSinceEpoch() - 1};
     }
     case ThisMonth:
-        return {
-            QDateTime(QDate(day.year(), day.month(), 1), QTime(dayStartHour, 0)).toSecsSinceEpoch(),
-            last};
-    case ThisYear:
-        return {QDateTime(QDate(day.year(), 1, 1), QTime(dayStartHour, 0)).toSecsSinceEpoch(),
+        return {HistorySummary::dayStartOn(QDate(day.year(), day.month(), 1), dayStartHour)
+                    .toSecsSinceEpoch(),
                 last};
+    case ThisYear:
+        return {
+            HistorySummary::dayStartOn(QDate(day.year(), 1, 1), dayStartHour).toSecsSinceEpoch(),
+            last};
     case AllTime:
         break;
     }

@@ -6,15 +6,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history/historysummary.h"
+
 ChartScale::Axis ChartScale::valueAxis(double low, double high, int ticks)
 {
-    if (!(low <= high)) {
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high)) {
         low = 0;
         high = 1;
     }
-    if (high - low < 1e-9) {
-        low -= 1;
-        high += 1;
+    // A flat line is given room around it, in proportion to its size: a
+    // step below the values' precision would never move on from the lowest.
+    const double size = std::max(std::abs(low), std::abs(high));
+    if (high - low < std::max(1e-9, size * 1e-9)) {
+        const double room = std::max(1.0, size * 1e-3);
+        low -= room;
+        high += room;
     }
     const double raw = (high - low) / ticks;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
@@ -45,39 +51,34 @@ QList<qint64> ChartScale::timeTicks(qint64 from, qint64 to)
     const TimeUnit unit = unitFor(span);
     const int everyHours = span <= 86400 * 1.5 ? 3 : 6;
     const QDateTime start = QDateTime::fromSecsSinceEpoch(from).toLocalTime();
-    QDateTime tick;
-    switch (unit) {
-    case TimeUnit::Hours:
-        tick = QDateTime(start.date(), QTime(start.time().hour(), 0));
-        break;
-    case TimeUnit::Days:
-        tick = QDateTime(start.date(), QTime(0, 0));
-        break;
-    case TimeUnit::Months:
-        tick = QDateTime(QDate(start.date().year(), start.date().month(), 1), QTime(0, 0));
-        break;
-    case TimeUnit::Years:
-        tick = QDateTime(QDate(start.date().year(), 1, 1), QTime(0, 0));
-        break;
-    }
-    for (int guard = 0; tick.isValid() && tick.toSecsSinceEpoch() <= to && guard < 10000; ++guard) {
-        const qint64 at = tick.toSecsSinceEpoch();
-        if (at >= from && (unit != TimeUnit::Hours || tick.time().hour() % everyHours == 0))
-            ticks << at;
-        switch (unit) {
-        case TimeUnit::Hours:
-            tick = tick.addSecs(3600);
-            break;
-        case TimeUnit::Days:
-            tick = tick.addDays(1);
-            break;
-        case TimeUnit::Months:
-            tick = tick.addMonths(1);
-            break;
-        case TimeUnit::Years:
-            tick = tick.addYears(1);
-            break;
+    if (unit == TimeUnit::Hours) {
+        // The moments the clock shows a whole hour, looked for every quarter
+        // of an hour (all offsets from UTC are whole quarters): an hour the
+        // clocks skip, or a change by half an hour, moves no other.
+        constexpr qint64 quarter = 900;
+        for (qint64 at = from - ((from % quarter) + quarter) % quarter; at <= to; at += quarter) {
+            const QTime time = QDateTime::fromSecsSinceEpoch(at).time();
+            if (at >= from && time.minute() == 0 && time.hour() % everyHours == 0)
+                ticks << at;
         }
+        return ticks;
+    }
+    // Days, months and years counted by the calendar, each from its first
+    // moment on the clock: a midnight the clocks skip moves no other.
+    QDate day = start.date();
+    if (unit != TimeUnit::Days)
+        day = QDate(day.year(), unit == TimeUnit::Years ? 1 : day.month(), 1);
+    for (int guard = 0; day.isValid() && guard < 10000; ++guard) {
+        const QDateTime tick = HistorySummary::dayStartOn(day, 0);
+        if (tick.toSecsSinceEpoch() > to)
+            break;
+        // A day the clocks skipped whole starts with the next: one tick.
+        if (tick.toSecsSinceEpoch() >= from
+            && (ticks.isEmpty() || ticks.constLast() != tick.toSecsSinceEpoch()))
+            ticks << tick.toSecsSinceEpoch();
+        day = unit == TimeUnit::Days     ? day.addDays(1)
+              : unit == TimeUnit::Months ? day.addMonths(1)
+                                         : day.addYears(1);
     }
     return ticks;
 }

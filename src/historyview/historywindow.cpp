@@ -37,7 +37,6 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     , ui(new Ui::HistoryWindow)
     , store(store)
     , reader(store.path())
-    , month(Clock::wall().date())
 {
     ui->setupUi(this);
     for (QTableWidget *table : {ui->recordsTable, ui->climateTable}) {
@@ -49,14 +48,29 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(&askSoon, &QTimer::timeout, this, qOverload<>(&HistoryWindow::askCharts));
     summarySoon.setSingleShot(true);
     summarySoon.setInterval(1000);
-    connect(&summarySoon, &QTimer::timeout, this, &HistoryWindow::showSummary);
+    // New readings: today's extremes, and the records or the climate table
+    // where one shows (after midnight, of a new day); a page whose last
+    // question is still being answered (the records of years of readings
+    // take a while) is asked again after it, not meanwhile.
+    connect(&summarySoon, &QTimer::timeout, this, [this] {
+        showSummary();
+        const bool records = ui->pages->currentWidget() == ui->recordsPage;
+        const bool climate = ui->pages->currentWidget() == ui->climatePage;
+        if ((records && recordsQuestion != recordsAnswered)
+            || (climate && climateQuestion != climateAnswered))
+            summarySoon.start();
+        else if (records)
+            askRecords();
+        else if (climate)
+            askClimate();
+    });
     connect(ui->periodComboBox, &QComboBox::currentIndexChanged, this,
             qOverload<>(&HistoryWindow::askCharts));
     connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
     connect(ui->previousMonthButton, &QToolButton::clicked, this,
-            [this] { showMonth(month.addMonths(-1)); });
+            [this] { showMonth(shownMonth().addMonths(-1)); });
     connect(ui->nextMonthButton, &QToolButton::clicked, this,
-            [this] { showMonth(month.addMonths(1)); });
+            [this] { showMonth(shownMonth().addMonths(1)); });
     connect(&store, &HistoryStore::stored, this, &HistoryWindow::readingStored);
     // A new file (one set aside, or removed): read anew.
     connect(&store, &HistoryStore::opened, this, [this] {
@@ -81,13 +95,17 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
             });
     connect(&reader, &HistoryReader::recordsAnswered, this,
             [this](int asked, const HistoryRecords &records) {
-                if (asked == recordsQuestion)
-                    showRecords(records);
+                if (asked != recordsQuestion)
+                    return;
+                recordsAnswered = asked;
+                showRecords(records);
             });
     connect(&reader, &HistoryReader::climateAnswered, this,
             [this](int asked, const QList<ClimateDay> &days) {
-                if (asked == climateQuestion)
-                    showClimate(days);
+                if (asked != climateQuestion)
+                    return;
+                climateAnswered = asked;
+                showClimate(days);
             });
     connect(&reader, &HistoryReader::exportAnswered, this,
             [this](int asked, const QString &problem) {
@@ -158,6 +176,9 @@ void HistoryWindow::resizeEvent(QResizeEvent *event)
 void HistoryWindow::askCharts()
 {
     askSoon.stop();
+    // Answers still to come for the range before are late whatever this
+    // range asks: the first reading's time for "All" as much as a chart.
+    firstQuestion = chartQuestion = roseQuestion = 0;
     const qint64 now = Clock::wall().toSecsSinceEpoch();
     switch (Range(ui->periodComboBox->currentIndex())) {
     case Day:
@@ -198,17 +219,26 @@ void HistoryWindow::askRecords()
     reader.askRecords(recordsQuestion, source, Clock::wall(), dayStartHour);
 }
 
-void HistoryWindow::askClimate()
+QDate HistoryWindow::shownMonth() const
 {
-    ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
-                              .toString(month, QStringLiteral("MMMM yyyy")));
-    climateQuestion = ++question;
-    reader.askClimate(climateQuestion, source, month.year(), month.month(), dayStartHour);
+    if (month.isValid())
+        return month;
+    const QDate today = HistorySummary::dayStart(Clock::wall(), dayStartHour).date();
+    return QDate(today.year(), today.month(), 1);
 }
 
-void HistoryWindow::showMonth(const QDate &shownMonth)
+void HistoryWindow::askClimate()
 {
-    month = QDate(shownMonth.year(), shownMonth.month(), 1);
+    const QDate shown = shownMonth();
+    ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
+                              .toString(shown, QStringLiteral("MMMM yyyy")));
+    climateQuestion = ++question;
+    reader.askClimate(climateQuestion, source, shown.year(), shown.month(), dayStartHour);
+}
+
+void HistoryWindow::showMonth(const QDate &chosen)
+{
+    month = QDate(chosen.year(), chosen.month(), 1);
     askClimate();
 }
 
@@ -225,6 +255,11 @@ void HistoryWindow::chartAnswered(int asked, const ChartData &answer, bool answe
 void HistoryWindow::readingStored(const QString &stored, const HistoryReading &reading)
 {
     if (stored != source)
+        return;
+    // A reading stamped well after now (a station's clock gone wrong) would
+    // move the charts on to its time, and the readings after it, before
+    // their start, would never show: it stays in the file alone.
+    if (reading.time > Clock::wall().toSecsSinceEpoch() + 3600)
         return;
     // Into its column, and drawn; nothing read again.
     if (!latest || reading.time >= latest->time)

@@ -68,6 +68,8 @@ private:
     void askCharts(qint64 from, qint64 to);
     void askRecords();
     void askClimate();
+    // The month chosen, or today's (the day start's) while none is.
+    QDate shownMonth() const;
     void chartAnswered(int question, const ChartData &answer, bool answered);
     void readingStored(const QString &stored, const HistoryReading &reading);
     void showCharts();
@@ -85,6 +87,7 @@ private:
     QString source;
     ReadingFormat format;
     int dayStartHour = 0;
+    // The month chosen with the arrows; none: the current one.
     QDate month;
     ChartData data;
     // Whether the file answered the charts' question; when the history's
@@ -100,6 +103,9 @@ private:
     int firstQuestion = 0;
     int startQuestion = 0;
     int exportQuestion = 0;
+    // The newest records and climate questions answered.
+    int recordsAnswered = 0;
+    int climateAnswered = 0;
     // A window resized, or many readings at once: asked and drawn once.
     QTimer askSoon;
     QTimer summarySoon;
