@@ -181,6 +181,7 @@ int main(int argc, char **argv)
     // A reading a second with the 7-day view open: the GUI thread's time for
     // each, from the summary the client makes to the window drawn again.
     QList<qint64> holds;
+    QList<qint64> summaries; // of which today's summary
     {
         HistoryWindow window(store);
         window.resize(720, 620);
@@ -200,6 +201,7 @@ int main(int argc, char **argv)
             Q_UNUSED(summary);
             store.record(source, reading);
             qint64 held = threadCpuNanos() - before;
+            summaries << held;
             while (stored.count() < i)
                 stored.wait(10000);
             const qint64 handling = threadCpuNanos();
@@ -223,6 +225,8 @@ int main(int argc, char **argv)
         std::printf("| GUI thread held per reading, 7 days shown (300) | %.2f ms | %.2f ms | at "
                     "most 5 ms |\n",
                     median(holds), maximum(holds));
+        std::printf("| of which today's summary and the hand-over | %.2f ms | %.2f ms | |\n",
+                    median(summaries), maximum(summaries));
         std::printf(
             "| resident set, 7-day window open | %.1f MB above %.1f MB | | at most 10 MB above |\n",
             withWindow - withoutWindow, withoutWindow);
@@ -236,7 +240,7 @@ int main(int argc, char **argv)
         HistoryDatabase reader(QStringLiteral("bench-export"));
         QString problem;
         reader.open(path, false, &problem);
-        exports = timed(3, [&] {
+        exports = timed(1, [&] {
             QFile out(folder.filePath(QStringLiteral("year.csv")));
             out.open(QIODevice::WriteOnly | QIODevice::Truncate);
             const QList<HistoryDatabase::Row> year = reader.rows(source, end - 365 * 86400, end);
@@ -245,7 +249,7 @@ int main(int argc, char **argv)
             bytes = out.size();
         });
     }
-    std::printf("| a year exported (%lld rows, %.0f MB, 3 runs) | %.0f ms | %.0f ms | |\n", rows,
+    std::printf("| a year exported (%lld rows, %.0f MB, 1 run) | %.0f ms | %.0f ms | |\n", rows,
                 double(bytes) / 1e6, median(exports), maximum(exports));
     return 0;
 }
