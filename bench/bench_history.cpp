@@ -1,36 +1,46 @@
-// The readings history after a year: a file filled as a year of readings at
-// one every 48 s would fill it, pruned once a day as the client prunes it;
-// then the questions the window asks of it, the History window shown on it,
-// and how long the GUI thread is held for each new reading. Prints a table.
+// The readings history at its densest: ten years of hourly summaries and the
+// last 31 days at a reading a second, as a database station that writes as
+// often as it likes leaves it. Then the History window shown for each range,
+// the GUI thread's part of each new reading with the 7-day view open (what
+// the client does for a reading: today's summary, the reading handed to the
+// writer, the window's charts taking it and drawn again), the memory the
+// window takes, and a year exported. Prints a table.
+//
+// TARNWICK_BENCH_HISTORY=FILE keeps the generated history in FILE for the
+// next run (it takes a minute or two to make).
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
+#include "common/clock.h"
 #include "history/historydatabase.h"
+#include "history/historyexport.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
-#include "history/historywindow.h"
+#include "historyview/historywindow.h"
 
 namespace {
-constexpr qint64 interval = 48;
 const QString source = QStringLiteral("database 127.0.0.1:5432/weather BENCH");
 
-// A plausible reading: a daily and a yearly swing, a wandering pressure.
+// A plausible reading: a daily and a yearly swing, a wandering pressure and wind.
 HistoryReading readingAt(qint64 time)
 {
     const double day = 2 * M_PI * double(time % 86400) / 86400;
     const double year = 2 * M_PI * double(time % (365 * 86400)) / (365 * 86400);
     HistoryReading r;
     r.time = time;
-    r.temperature = 8 - 10 * std::cos(year) - 5 * std::cos(day);
+    r.temperature = 8 - 10 * std::cos(year) - 5 * std::cos(day) + std::sin(double(time) / 97);
     r.humidity = 70 + 20 * std::cos(day);
     r.dewPoint = r.temperature - 4;
     r.apparentTemperature = r.temperature - 1;
@@ -38,6 +48,7 @@ HistoryReading readingAt(qint64 time)
     r.pressure = 1013 + 12 * std::sin(double(time) / 200000);
     r.windSpeed = 3 + 2 * std::sin(double(time) / 5000);
     r.gust = r.windSpeed + 3;
+    r.windDirection = std::fmod(200 + 90 * std::sin(double(time) / 7000) + 360, 360);
     r.indoorTemperature = 21;
     r.indoorHumidity = 45;
     return r;
@@ -63,6 +74,55 @@ qint64 fileSize(const QString &path)
 {
     return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
 }
+
+qint64 threadCpuNanos()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Ten years of hours (each summed up from a reading at its start), then 31
+// days at a reading a second, a day a transaction.
+bool generate(const QString &path, qint64 end)
+{
+    HistoryDatabase writer(QStringLiteral("bench-writer"));
+    QString problem;
+    if (writer.open(path, true, &problem) != HistoryDatabase::Opened::Ok) {
+        std::fprintf(stderr, "bench_history: %s\n", qPrintable(problem));
+        return false;
+    }
+    const qint64 rawStart = end - HistoryDatabase::rawDays * 86400;
+    QList<HistoryDatabase::Entry> batch;
+    for (qint64 hour = (end - 3652 * 86400) / 3600 * 3600; hour < rawStart; hour += 3600)
+        batch << HistoryDatabase::Entry{source, readingAt(hour)};
+    if (!writer.store(batch, &problem) || !writer.prune(end, &problem)) {
+        std::fprintf(stderr, "bench_history: %s\n", qPrintable(problem));
+        return false;
+    }
+    for (qint64 day = rawStart; day < end; day += 86400) {
+        batch.clear();
+        for (qint64 time = day; time < std::min(day + 86400, end); ++time)
+            batch << HistoryDatabase::Entry{source, readingAt(time)};
+        if (!writer.store(batch, &problem)) {
+            std::fprintf(stderr, "bench_history: %s\n", qPrintable(problem));
+            return false;
+        }
+        std::fprintf(stderr, ".");
+    }
+    std::fprintf(stderr, "\n");
+    return true;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,39 +130,24 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    const QString path = HistoryStore::fileIn(folder.path());
-    const qint64 end = QDateTime::currentSecsSinceEpoch();
-    const qint64 start = end - 365 * 86400;
-
-    // A year, a day at a time, each day in one transaction, pruned at its end.
-    QList<qint64> prunes;
-    qint64 stored = 0;
-    {
-        HistoryDatabase writer(QStringLiteral("bench-writer"));
-        QString problem;
-        if (writer.open(path, true, &problem) != HistoryDatabase::Opened::Ok) {
-            std::fprintf(stderr, "bench_history: %s\n", qPrintable(problem));
-            return 1;
-        }
-        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench-writer"));
-        for (qint64 day = start; day < end; day += 86400) {
-            db.transaction();
-            for (qint64 time = day; time < std::min(day + 86400, end); time += interval, ++stored)
-                writer.store(source, readingAt(time), &problem);
-            db.commit();
-            QElapsedTimer timer;
-            timer.start();
-            writer.prune(std::min(day + 86400, end), &problem);
-            prunes << timer.nsecsElapsed();
-        }
-    }
+    const QString kept = qEnvironmentVariable("TARNWICK_BENCH_HISTORY");
+    const QString path = kept.isEmpty() ? HistoryStore::fileIn(folder.path()) : kept;
+    // The history ends now; a kept one at the time it was made.
+    const qint64 end = QFileInfo::exists(path) ? QFileInfo(path).lastModified().toSecsSinceEpoch()
+                                               : QDateTime::currentSecsSinceEpoch();
+    QElapsedTimer making;
+    making.start();
+    if (!QFileInfo::exists(path) && !generate(path, end))
+        return 1;
+    const qint64 made = making.elapsed();
+    Clock::setForTests([end] { return end * 1000; });
 
     HistoryStore store(path);
-    bool opened = false;
-    QObject::connect(&store, &HistoryStore::opened, [&opened] { opened = true; });
+    QSignalSpy opened(&store, &HistoryStore::opened);
     store.open();
-    while (!opened)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!opened.wait(600000))
+        return 1;
+    const double withoutWindow = residentMegabytes();
 
     const auto timed = [](int times, const auto &what) {
         QList<qint64> spent;
@@ -114,64 +159,97 @@ int main(int argc, char **argv)
         }
         return spent;
     };
-    qint64 rows = 0;
-    const QList<qint64> day
-        = timed(20, [&] { rows = store.readings(source, end - 86400, end).size(); });
-    qint64 weekRows = 0;
-    const QList<qint64> week
-        = timed(20, [&] { weekRows = store.readings(source, end - 7 * 86400, end).size(); });
-
-    // From nothing to the window drawn: made, given its source, read, shown
-    // and painted in full.
-    const auto shown = [&](int period) {
+    // From nothing to the charts drawn: made, given its source and range,
+    // answered by its reader, and painted in full.
+    const auto shown = [&](int range) {
         return timed(5, [&] {
             HistoryWindow window(store);
-            window.findChild<QComboBox *>(QStringLiteral("periodComboBox"))
-                ->setCurrentIndex(period);
-            window.setView(source, ReadingFormat(), 0);
             window.resize(720, 620);
+            window.findChild<QComboBox *>(QStringLiteral("periodComboBox"))->setCurrentIndex(range);
+            QSignalSpy answered(&window, &HistoryWindow::chartsAnswered);
+            window.setView(source, ReadingFormat(), 0);
             window.show();
+            answered.wait(60000);
             window.grab();
         });
     };
-    const QList<qint64> dayWindow = shown(0);
-    const QList<qint64> weekWindow = shown(1);
+    const char *const rangeNames[] = {"24 hours", "7 days", "30 days", "12 months", "all"};
+    QList<QList<qint64>> ranges;
+    for (int range = HistoryWindow::Day; range <= HistoryWindow::All; ++range)
+        ranges << shown(range);
 
-    // A thousand new readings as the window takes them: today's summary
-    // asked for and the reading handed to the writer, on the GUI thread,
-    // while the writer stores the ones before.
+    // A reading a second with the 7-day view open: the GUI thread's time for
+    // each, from the summary the client makes to the window drawn again.
     QList<qint64> holds;
-    qint64 written = 0;
-    QObject::connect(&store, &HistoryStore::stored, [&written] { ++written; });
-    for (int i = 1; i <= 1000; ++i) {
-        const HistoryReading reading = readingAt(end + i * interval);
-        const QDateTime now = QDateTime::fromSecsSinceEpoch(reading.time);
-        QElapsedTimer timer;
-        timer.start();
-        const HistorySummary summary = HistorySummary::of(store, source, reading, now, 0);
-        store.record(source, reading);
-        holds << timer.nsecsElapsed();
-        Q_UNUSED(summary);
-        while (written < i - 1)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QList<qint64> summaries; // of which today's summary
+    {
+        HistoryWindow window(store);
+        window.resize(720, 620);
+        window.findChild<QComboBox *>(QStringLiteral("periodComboBox"))
+            ->setCurrentIndex(HistoryWindow::Week);
+        QSignalSpy answered(&window, &HistoryWindow::chartsAnswered);
+        window.setView(source, ReadingFormat(), 0);
+        window.show();
+        answered.wait(60000);
+        QSignalSpy stored(&store, &HistoryStore::stored);
+        for (int i = 1; i <= 300; ++i) {
+            const HistoryReading reading = readingAt(end + i);
+            const QDateTime now = QDateTime::fromSecsSinceEpoch(reading.time);
+            Clock::setForTests([t = reading.time] { return t * 1000; });
+            const qint64 before = threadCpuNanos();
+            const HistorySummary summary = HistorySummary::of(store, source, reading, now, 0);
+            Q_UNUSED(summary);
+            store.record(source, reading);
+            qint64 held = threadCpuNanos() - before;
+            summaries << held;
+            while (stored.count() < i)
+                stored.wait(10000);
+            const qint64 handling = threadCpuNanos();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            held += threadCpuNanos() - handling;
+            holds << held;
+        }
+        std::printf("%s", ""); // the window stays open to the measure below
+        QCoreApplication::processEvents();
+        const double withWindow = residentMegabytes();
+        std::printf("\nThe history with 31 days at a reading a second and ten years of hours "
+                    "(%.0f s to make)\n\n",
+                    double(made) / 1000);
+        std::printf("| measure | median | max | target |\n|---|---|---|---|\n");
+        std::printf("| file size (with its WAL) | %.0f MB | | |\n", double(fileSize(path)) / 1e6);
+        for (int range = 0; range < ranges.size(); ++range)
+            std::printf(
+                "| History window shown, %s (5 runs) | %.1f ms | %.1f ms | at most 150 ms |\n",
+                rangeNames[range], median(ranges[range]), maximum(ranges[range]));
+        std::printf("| GUI thread held per reading, 7 days shown (300) | %.2f ms | %.2f ms | at "
+                    "most 5 ms |\n",
+                    median(holds), maximum(holds));
+        std::printf("| of which today's summary and the hand-over | %.2f ms | %.2f ms | |\n",
+                    median(summaries), maximum(summaries));
+        std::printf(
+            "| resident set, 7-day window open | %.1f MB above %.1f MB | | at most 10 MB above |\n",
+            withWindow - withoutWindow, withoutWindow);
     }
-    while (written < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    std::printf("\nThe history after a year of readings every %lld s (%lld stored)\n\n", interval,
-                stored);
-    std::printf("| measure | median | max | target |\n|---|---|---|---|\n");
-    std::printf("| file size (with its WAL) | %.1f MB | | |\n", double(fileSize(path)) / 1e6);
-    std::printf("| daily prune (365) | %.1f ms | %.1f ms | |\n", median(prunes), maximum(prunes));
-    std::printf("| 24 h query (%lld readings, 20 runs) | %.2f ms | %.2f ms | |\n", rows,
-                median(day), maximum(day));
-    std::printf("| 7 day query (%lld readings, 20 runs) | %.2f ms | %.2f ms | |\n", weekRows,
-                median(week), maximum(week));
-    std::printf("| History window shown, 24 h (5 runs) | %.1f ms | %.1f ms | at most 150 ms |\n",
-                median(dayWindow), maximum(dayWindow));
-    std::printf("| History window shown, 7 days (5 runs) | %.1f ms | %.1f ms | |\n",
-                median(weekWindow), maximum(weekWindow));
-    std::printf("| GUI thread held per reading (1000) | %.3f ms | %.3f ms | at most 5 ms |\n",
-                median(holds), maximum(holds));
+    // A year, as the export writes it.
+    QList<qint64> exports;
+    qint64 rows = 0;
+    qint64 bytes = 0;
+    {
+        HistoryDatabase reader(QStringLiteral("bench-export"));
+        QString problem;
+        reader.open(path, false, &problem);
+        exports = timed(1, [&] {
+            QFile out(folder.filePath(QStringLiteral("year.csv")));
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            const QList<HistoryDatabase::Row> year = reader.rows(source, end - 365 * 86400, end);
+            rows = year.size();
+            HistoryExport::write(out, year, &problem);
+            bytes = out.size();
+        });
+    }
+    std::printf("| a year exported (%lld rows, %.0f MB, 1 run) | %.0f ms | %.0f ms | |\n", rows,
+                double(bytes) / 1e6, median(exports), maximum(exports));
     return 0;
 }

@@ -140,21 +140,22 @@ void CommandLineTest::informationOnly_data()
     QTest::addColumn<QString>("expected"); // a line of the output
     QTest::addColumn<QString>("language");
     QTest::newRow("--help") << "--help"
-                            << "  --hidden       Start in the system tray without "
-                               "showing the window (where"
+                            << "  --hidden                 Start in the system tray "
+                               "without showing the window"
                             << "";
     QTest::newRow("-h") << "-h"
-                        << "  -v, --version  Displays version information."
+                        << "  -v, --version            Displays version information."
                         << "";
     QTest::newRow("--version") << "--version"
                                << "tarnwick-desktop " TARNWICK_VERSION << "";
     // In the user's language, Qt's own texts included.
     QTest::newRow("--help in German") << "--help"
-                                      << "  --hidden       Im Infobereich starten, ohne das "
-                                         "Fenster zu zeigen (sofern es"
+                                      << "  --hidden                  Im Infobereich starten, "
+                                         "ohne das Fenster zu zeigen"
                                       << "de";
     QTest::newRow("-h in French") << "-h"
-                                  << "  -v, --version  Afficher les informations de version."
+                                  << "  -v, --version               Afficher les informations "
+                                     "de version."
                                   << "fr";
 }
 

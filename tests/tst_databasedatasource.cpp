@@ -235,7 +235,10 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QVERIFY(tester.lateDataTimer()->isActive());
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("91% (45% inside)"));
-    QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270"));
+    // Degrees with their compass point, in the window and the tool tip.
+    QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270° W"));
+    QVERIFY2(tester.trayIcon()->toolTip().contains(QStringLiteral(" from 270° W")),
+             qPrintable(tester.trayIcon()->toolTip()));
     QVERIFY(tester.dataSource()->isConnected());
 
     QVERIFY(
@@ -1062,7 +1065,7 @@ void DatabaseDataSourceTest::textInAnotherEncoding()
         QTRY_COMPARE(label(window, "lblWindDirection"), QStringLiteral("Süd"));
     } else {
         QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
-        QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270"));
+        QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270° W"));
     }
     QCOMPARE(shown.count(), 0);
 }

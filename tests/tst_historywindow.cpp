@@ -2,15 +2,19 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <memory>
 
 #include "app/translations.h"
 #include "common/readingformat.h"
-#include "history/chartwidget.h"
+#include "historyview/chartscale.h"
+#include "historyview/chartwidget.h"
+#include "history/historydatabase.h"
 #include "history/historystore.h"
-#include "history/historywindow.h"
+#include "historyview/historywindow.h"
 #include "testclock.h"
 #include "testsupport.h"
 
@@ -59,10 +63,12 @@ int pixelsOf(const QImage &image, const QColor &colour, const QRect &area)
 
 // Moves the pointer onto a chart. Qt drops a move to where the pointer already
 // is, as after the same move in the previous window: it comes from aside.
-void pointAt(QWidget *chart, QPoint point)
+// A chart's column may be a pixel wide: the pointer goes to the pixel that
+// holds the point.
+void pointAt(QWidget *chart, QPointF point)
 {
     QTest::mouseMove(chart, QPoint(1, 1));
-    QTest::mouseMove(chart, point);
+    QTest::mouseMove(chart, QPoint(int(std::floor(point.x())), int(std::floor(point.y()))));
 }
 } // namespace
 
@@ -78,6 +84,7 @@ private slots:
 
     void linesGapsAndPointer();
     void newReadingsAppear();
+    void readingFromTheFuture();
     void emptyHistory();
     void units_data();
     void units();
@@ -85,6 +92,13 @@ private slots:
     void languages();
     void timeLabelsFit_data();
     void timeLabelsFit();
+    void valueAxis_data();
+    void valueAxis();
+    void eachRange_data();
+    void eachRange();
+    void recordsAndClimatePages();
+    void rangeChangedBeforeItsAnswer();
+    void pagesFollowTheClock();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -102,10 +116,13 @@ private:
     void showWindow(const ReadingFormat &format = ReadingFormat())
     {
         window = std::make_unique<HistoryWindow>(*store);
-        window->setView(station, format, 0);
         window->resize(640, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The charts are drawn once the reader has answered.
+        QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+        window->setView(station, format, 0);
+        QVERIFY(answered.wait(10000));
     }
 
     // Midday: the readings of the last hours are all of today.
@@ -115,6 +132,21 @@ private:
     std::unique_ptr<HistoryWindow> window;
     qint64 now = 0;
 };
+
+namespace {
+// Pixels tinted by a band of the temperature's colour (red over a light
+// background) in a column of the image between two heights.
+int tintedPixels(const QImage &image, int x, int top, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.red() > pixel.green() + 20 && pixel.red() > pixel.blue() + 20)
+            ++count;
+    }
+    return count;
+}
+} // namespace
 
 void HistoryWindowTest::initTestCase()
 {
@@ -156,7 +188,7 @@ void HistoryWindowTest::linesGapsAndPointer()
     const int gapX = qRound(temperature->position(now - 3 * 3600, 0).x());
     QCOMPARE(pixelsOf(image, temperatureColour, QRect(gapX - 1, 0, 3, image.height())), 0);
 
-    pointAt(temperature, line);
+    pointAt(temperature, temperature->position(before.time, before.temperature));
     QTRY_VERIFY(!temperature->hoverText().isEmpty());
     const QString pointed = temperature->hoverText();
     QVERIFY2(
@@ -187,6 +219,27 @@ void HistoryWindowTest::newReadingsAppear()
         pixelsOf(temperature->grab().toImage(), temperatureColour,
                  QRect(temperature->position(now, 25.0).toPoint() - QPoint(2, 2), QSize(5, 5)))
         > 0);
+}
+
+// A reading from a clock a year ahead leaves the charts where they are, and
+// the readings after it appear as ever.
+void HistoryWindowTest::readingFromTheFuture()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    const qint64 from = window->chartData().from();
+    HistoryReading ahead;
+    ahead.time = now + 365 * 86400;
+    ahead.temperature = 40.0;
+    HistoryReading last;
+    last.time = now;
+    last.temperature = 25.0;
+    QVERIFY(add({ahead, last}));
+    const ChartData &data = window->chartData();
+    QCOMPARE(data.from(), from);
+    const ChartData::Column &column = data.series(0)[int((now - from) / data.columnSeconds())];
+    QCOMPARE(column.count, 1);
+    QCOMPARE(column.mean, 25.0);
 }
 
 // No readings: the window says so in place of the charts.
@@ -252,10 +305,8 @@ void HistoryWindowTest::units()
     const HistoryReading &pointedAt = readings.at(3);
     ChartWidget *pressureChart = chart("pressureChart");
     pointAt(pressureChart,
-            pressureChart
-                ->position(pointedAt.time,
-                           format.inUnit(ReadingFormat::Quantity::Pressure, pointedAt.pressure))
-                .toPoint());
+            pressureChart->position(pointedAt.time, format.inUnit(ReadingFormat::Quantity::Pressure,
+                                                                  pointedAt.pressure)));
     QTRY_COMPARE(
         pressureChart->hoverText(),
         QStringLiteral("%1\nPressure: %2")
@@ -272,12 +323,12 @@ void HistoryWindowTest::languages_data()
     QTest::addColumn<QString>("pointed"); // a line of the values under the pointer
     QTest::newRow("German") << "de"
                             << "tarnwick-Verlauf"
-                            << "Noch keine Messwerte aufgezeichnet"
+                            << "Keine Messwerte in diesem Zeitraum aufgezeichnet"
                             << "Temperatur und Taupunkt (°C)"
                             << "Temperatur: 10,3\u00a0°C";
     QTest::newRow("French") << "fr"
                             << "Historique de tarnwick"
-                            << "Aucune mesure enregistrée pour l’instant"
+                            << "Aucune mesure enregistrée sur cette période"
                             << "Température et point de rosée (°C)"
                             << "Température : 10,3\u00a0°C";
 }
@@ -294,15 +345,18 @@ void HistoryWindowTest::languages()
     QVERIFY(add(readings));
     showWindow();
     Translations translations;
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
     QCOMPARE(translations.install(QLocale(language)), language);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(window->windowTitle(), title);
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblEmpty"))->text(), empty);
     QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("periodComboBox"))->currentIndex(), 0);
     QCOMPARE(chart("temperatureChart")->chartTitle(), temperatureTitle);
+    // The charts read again, and then pointed at.
+    QVERIFY(answered.wait(10000));
     ChartWidget *temperature = chart("temperatureChart");
     const HistoryReading &pointedAt = readings.at(3);
-    pointAt(temperature, temperature->position(pointedAt.time, pointedAt.temperature).toPoint());
+    pointAt(temperature, temperature->position(pointedAt.time, pointedAt.temperature));
     QTRY_VERIFY(!temperature->hoverText().isEmpty());
     QVERIFY2(temperature->hoverText().split(u'\n').contains(
                  QString(pointed).replace(QStringLiteral(" :"), QStringLiteral("\u00a0:"))),
@@ -342,6 +396,279 @@ void HistoryWindowTest::timeLabelsFit()
                      qPrintable(
                          QStringLiteral("%1: labels %2 and %3 touch").arg(name).arg(i - 1).arg(i)));
     }
+}
+
+void HistoryWindowTest::valueAxis_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    const double huge = 1e20;
+    QTest::newRow("ordinary") << 981.5 << 1034.25;
+    QTest::newRow("flat") << 1013.25 << 1013.25;
+    QTest::newRow("flat at zero, one of them negative") << -0.0 << 0.0;
+    QTest::newRow("flat and huge") << 1e30 << 1e30;
+    QTest::newRow("flat at a float's largest") << 3.4028234663852886e38 << 3.4028234663852886e38;
+    QTest::newRow("two neighbouring doubles") << huge << std::nextafter(huge, 2 * huge);
+    QTest::newRow("nothing to draw") << qInf() << -qInf();
+}
+
+// Round steps that cover the values, a few of them, each moving on from
+// the last: a step lost in the values' precision would draw (and count
+// labels) without end.
+void HistoryWindowTest::valueAxis()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const ChartScale::Axis axis = ChartScale::valueAxis(low, high);
+    QVERIFY(std::isfinite(axis.lowest) && std::isfinite(axis.highest));
+    QVERIFY2(axis.step > 0 && axis.lowest + axis.step > axis.lowest,
+             qPrintable(QString::number(axis.step)));
+    QVERIFY((axis.highest - axis.lowest) / axis.step <= 10);
+    if (low <= high) {
+        QVERIFY(axis.lowest <= low);
+        QVERIFY(axis.highest >= high);
+    }
+}
+
+void HistoryWindowTest::eachRange_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<qint64>("from"); // seconds before now, where the chart starts
+    QTest::addColumn<bool>("band");
+    QTest::addColumn<QString>("label"); // the kind of its time labels, by a pattern
+    QTest::newRow("24 hours") << int(HistoryWindow::Day) << qint64(86400) << false
+                              << "^(\\d+:00( [AP]M)?|\\d+/\\d+)$";
+    QTest::newRow("7 days") << int(HistoryWindow::Week) << qint64(7 * 86400) << false
+                            << "^\\d+/\\d+$";
+    QTest::newRow("30 days") << int(HistoryWindow::Month) << qint64(30 * 86400) << true
+                             << "^\\d+/\\d+$";
+    QTest::newRow("12 months") << int(HistoryWindow::Year) << qint64(365 * 86400) << true
+                               << "^([A-Z][a-z]{2}|\\d{4})$";
+    QTest::newRow("all") << int(HistoryWindow::All) << qint64(500 * 86400) << true
+                         << "^([A-Z][a-z]{2}|\\d{4})$";
+}
+
+// Each range from a history of readings every ten minutes for two days and
+// hourly summaries back over 500 days, with no readings for the hours 10 to
+// 8 before now nor for the 200th to the 170th day before: as many columns as
+// the chart is wide, lines or bands as the range asks, the gaps left empty,
+// time labels that fit the range; and a range without readings says so.
+void HistoryWindowTest::eachRange()
+{
+    QFETCH(int, range);
+    QFETCH(qint64, from);
+    QFETCH(bool, band);
+    QFETCH(QString, label);
+    store.reset();
+    {
+        HistoryDatabase file(QStringLiteral("ranges"));
+        QString problem;
+        QVERIFY(file.open(HistoryStore::fileIn(dir->path()), true, &problem)
+                == HistoryDatabase::Opened::Ok);
+        QList<HistoryDatabase::Entry> entries;
+        const qint64 hour = now - now % 3600;
+        for (qint64 t = hour - 500 * 86400; t < hour - 40 * 86400; t += 3600) {
+            if (t >= now - 200 * 86400 && t < now - 170 * 86400)
+                continue;
+            // Between 0 and 20 °C over the day.
+            HistoryReading r;
+            r.time = t;
+            r.temperature = 10 + 10 * std::sin(double(t % 86400) / 86400 * 2 * M_PI);
+            r.pressure = 1013;
+            entries << HistoryDatabase::Entry{station, r};
+        }
+        for (qint64 t = now - 2 * 86400; t < now; t += 600) {
+            if (t >= now - 10 * 3600 && t < now - 8 * 3600)
+                continue;
+            HistoryReading r;
+            r.time = t;
+            r.temperature = 10 + 10 * std::sin(double(t % 86400) / 86400 * 2 * M_PI);
+            r.pressure = 1013;
+            entries << HistoryDatabase::Entry{station, r};
+        }
+        QVERIFY(file.store(entries, &problem));
+        QVERIFY(file.prune(now, &problem));
+    }
+    store = std::make_unique<HistoryStore>(HistoryStore::fileIn(dir->path()));
+    QSignalSpy opened(store.get(), &HistoryStore::opened);
+    store->open();
+    QVERIFY(opened.count() == 1 || opened.wait(10000));
+    showWindow();
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+    auto *ranges = window->findChild<QComboBox *>(QStringLiteral("periodComboBox"));
+    if (ranges->currentIndex() == range)
+        window->reload();
+    ranges->setCurrentIndex(range);
+    QVERIFY(answered.wait(10000));
+
+    ChartWidget *temperature = chart("temperatureChart");
+    const ChartData &data = window->chartData();
+    if (band) {
+        // Bands are whole hours: as many columns as those take, at most one a pixel.
+        QCOMPARE(data.columnSeconds() % 3600, 0);
+        QVERIFY(data.columns() <= temperature->columnsWanted());
+    } else {
+        QCOMPARE(data.columns(), temperature->columnsWanted());
+    }
+    QVERIFY2(std::abs(data.from() - (now - from)) < 86400 / 2,
+             qPrintable(QDateTime::fromSecsSinceEpoch(data.from()).toString()));
+    QCOMPARE(data.isBand(), band);
+    const QImage image = temperature->grab().toImage();
+    // Where readings are: a line, and in a band the tint from low to high
+    // (looked for where they are furthest apart, within a run of columns).
+    int drawn = -1;
+    for (int column = 1; column + 1 < data.columns(); ++column) {
+        const ChartData::Column &each = data.series(0)[column];
+        if (each.count > 0
+            && (!band
+                || (data.series(0)[column - 1].count > 0 && data.series(0)[column + 1].count > 0))
+            && (drawn < 0
+                || each.high - each.low > data.series(0)[drawn].high - data.series(0)[drawn].low))
+            drawn = column;
+    }
+    QVERIFY(drawn >= 0);
+    const qint64 drawnTime = data.from() + drawn * data.columnSeconds();
+    const ChartData::Column &c = data.series(0)[drawn];
+    const int x = qRound(temperature->position(drawnTime, c.mean).x());
+    const int high = qRound(temperature->position(drawnTime, c.high).y());
+    const int low = qRound(temperature->position(drawnTime, c.low).y());
+    const int mean = qRound(temperature->position(drawnTime, c.mean).y());
+    if (band) {
+        QVERIFY2(low - high > 12, qPrintable(QStringLiteral("%1 to %2").arg(c.low).arg(c.high)));
+        const int tinted = tintedPixels(image, x, high + 2, mean - 3)
+                           + tintedPixels(image, x, mean + 3, low - 2);
+        QVERIFY2(tinted >= (low - high - 10) / 2,
+                 qPrintable(QStringLiteral("%1 of the %2 pixels from high to low")
+                                .arg(tinted)
+                                .arg(low - high)));
+    }
+    QVERIFY(pixelsOf(image, temperatureColour, QRect(x - 1, mean - 2, 3, 5)) > 0);
+    // Where there are none: nothing.
+    const qint64 gapTime = range == HistoryWindow::Day ? now - 9 * 3600 : now - 185 * 86400;
+    if (gapTime > data.from()) {
+        const int gapX = qRound(temperature->position(gapTime, 0).x());
+        QCOMPARE(tintedPixels(image, gapX, 0, image.height()), 0);
+    }
+    const QRegularExpression kind(label);
+    const QStringList labels = temperature->timeLabels();
+    QVERIFY(labels.size() >= 2);
+    for (const QString &each : labels)
+        QVERIFY2(kind.match(each).hasMatch(), qPrintable(labels.join(u' ')));
+
+    // A range of the long past alone: the charts give way to a word.
+    if (range == HistoryWindow::Day) {
+        QSignalSpy again(window.get(), &HistoryWindow::chartsAnswered);
+        clock.advance(3 * 86400 * 1000LL);
+        const auto back = qScopeGuard([this] { clock.advance(-3 * 86400 * 1000LL); });
+        window->reload();
+        QVERIFY(again.wait(10000));
+        auto *empty = window->findChild<QLabel *>(QStringLiteral("lblEmpty"));
+        QVERIFY(empty->isVisible());
+        QTRY_COMPARE(empty->text(), QStringLiteral("No readings recorded in this time"));
+    }
+}
+
+// The records and the month's climate as their pages show them: today's
+// highest temperature with its time, and today's row marked as recorded in
+// part, with the hours it has.
+void HistoryWindowTest::recordsAndClimatePages()
+{
+    const QList<HistoryReading> readings = readingsWithAGap(now);
+    QVERIFY(add(readings));
+    const ReadingFormat format(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    showWindow(format);
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.count() > 0 || records.wait(10000));
+    const HistoryReading warmest = *std::max_element(
+        readings.cbegin(), readings.cend(), [](const HistoryReading &a, const HistoryReading &b) {
+            return a.temperature < b.temperature;
+        });
+    auto *recordsTable = window->findChild<QTableWidget *>(QStringLiteral("recordsTable"));
+    QCOMPARE(recordsTable->verticalHeaderItem(0)->text(), QStringLiteral("Highest temperature"));
+    QCOMPARE(recordsTable->horizontalHeaderItem(0)->text(), QStringLiteral("Today"));
+    QCOMPARE(recordsTable->item(0, 0)->text(),
+             format.temperature(warmest.temperature) + QLatin1Char('\n')
+                 + format.time(QDateTime::fromSecsSinceEpoch(warmest.time)));
+    QVERIFY(!recordsTable->item(0, 1)); // nothing yesterday
+
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("climatePage")));
+    QVERIFY(climate.count() > 0 || climate.wait(10000));
+    auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
+    const QDate today = clock.now().date();
+    QCOMPARE(climateTable->rowCount(), today.daysInMonth());
+    const int row = today.day() - 1;
+    QSet<int> hours;
+    for (const HistoryReading &each : readings)
+        hours << QDateTime::fromSecsSinceEpoch(each.time).time().hour();
+    const int dayLength = int(
+        QDateTime(today, QTime(0, 0)).secsTo(QDateTime(today.addDays(1), QTime(0, 0))) / 3600);
+    QCOMPARE(climateTable->item(row, 8)->text(),
+             QStringLiteral("partial: %1 of %2\u00a0h").arg(hours.size()).arg(dayLength));
+    QCOMPARE(climateTable->item(row, 2)->text(), format.temperature(warmest.temperature));
+    QVERIFY(climateTable->item(row, 2)->foreground().color()
+            != climateTable->palette().color(QPalette::Text));
+}
+
+// "All" chosen and left again before the reader has told when the history
+// starts: its late answer draws nothing over the range chosen after it.
+void HistoryWindowTest::rangeChangedBeforeItsAnswer()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    auto *ranges = window->findChild<QComboBox *>(QStringLiteral("periodComboBox"));
+    ranges->setCurrentIndex(HistoryWindow::Week);
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+    ranges->setCurrentIndex(HistoryWindow::All);
+    ranges->setCurrentIndex(HistoryWindow::Day);
+    QVERIFY(answered.wait(10000));
+    // The reader answers in turn: whatever it was asked before, it has
+    // answered once the climate table asked now is shown.
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    window->showMonth(clock.now().date());
+    QVERIFY(climate.wait(10000));
+    QCOMPARE(window->chartData().from(), now - 86400);
+}
+
+// A window left open (or opened again) as days and months go by: a reading
+// that comes refreshes the records shown, today's of the new day, and the
+// climate table is of the new month.
+void HistoryWindowTest::pagesFollowTheClock()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    const ReadingFormat format(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    showWindow(format);
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.count() > 0 || records.wait(10000));
+
+    clock.advance(40 * 86400 * 1000LL);
+    const auto back = qScopeGuard([this] { clock.advance(-40 * 86400 * 1000LL); });
+    HistoryReading later;
+    later.time = clock.now().toSecsSinceEpoch();
+    later.temperature = 3.0;
+    records.clear();
+    QVERIFY(add({later}));
+    QVERIFY(records.wait(10000));
+    auto *recordsTable = window->findChild<QTableWidget *>(QStringLiteral("recordsTable"));
+    QCOMPARE(recordsTable->item(0, 0)->text(),
+             format.temperature(3.0) + QLatin1Char('\n') + format.time(clock.now()));
+
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("climatePage")));
+    QVERIFY(climate.wait(10000));
+    QCOMPARE(
+        window->findChild<QLabel *>(QStringLiteral("lblMonth"))->text(),
+        QLocale(QStringLiteral("en")).toString(clock.now().date(), QStringLiteral("MMMM yyyy")));
+    auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
+    QCOMPARE(climateTable->rowCount(), clock.now().date().daysInMonth());
+    QCOMPARE(climateTable->item(clock.now().date().day() - 1, 2)->text(), format.temperature(3.0));
 }
 
 QTEST_MAIN(HistoryWindowTest)

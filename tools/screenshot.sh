@@ -11,8 +11,9 @@
 # panel, four times enlarged.
 #
 # tools/screenshot.sh history makes docs/history.png: the History window, after
-# the demo station replayed the last 24 hours (about a minute), with the pointer
-# on the temperature chart.
+# the demo station replayed the last 72 hours (a few minutes), with the pointer
+# on the temperature chart; then docs/history-windrose.png,
+# docs/history-records.png and docs/history-climate.png, its other pages.
 set -euo pipefail
 [ -z "${TARNWICK_TRACE:-}" ] || set -x
 language=${1:-}
@@ -22,7 +23,7 @@ station_options=()
 case $language in
 tray-light) panel=light tint=0xf2f2f2 language= ;;
 tray-dark) panel=dark tint=0x303030 language= ;;
-history) history=yes language= station_options=(--past-hours 24 --day-minutes 1440) ;;
+history) history=yes language= station_options=(--past-hours 72 --day-minutes 1440) ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
@@ -55,7 +56,7 @@ fi
 client_pid=$!
 if [ -n "$history" ]; then
     output=$root/docs/history.png
-    for _ in $(seq 600); do
+    for _ in $(seq 1800); do
         grep -q "now in real time" "$state/station.log" && break
         sleep 0.2
     done
@@ -71,6 +72,14 @@ if [ -n "$history" ]; then
     sleep 1
     import -window "$window" "$output"
     echo "screenshot: $output"
+    # The other pages, by their tabs.
+    for page in windrose:${TARNWICK_TAB_WINDROSE:-117} records:${TARNWICK_TAB_RECORDS:-195} \
+        climate:${TARNWICK_TAB_CLIMATE:-266}; do
+        xdotool mousemove "${page#*:}" "${TARNWICK_TAB_Y:-86}" click 1
+        sleep 1
+        import -window "$window" "$root/docs/history-${page%%:*}.png"
+        echo "screenshot: $root/docs/history-${page%%:*}.png"
+    done
     exit 0
 fi
 sleep 8 # a few readings, so that the window shows a pushed one

@@ -85,11 +85,43 @@
     </message>
 </context>
 <context>
+    <name>ChartScale</name>
+    <message>
+        <source>en</source>
+        <comment>the language of month names</comment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <translation>d.M.</translation>
+    </message>
+</context>
+<context>
     <name>ChartWidget</name>
     <message>
         <source>%1: %2</source>
         <comment>a line of the chart and its value under the pointer</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a date and a time of day</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>a stretch of days</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>a stretch of time</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1 (%2 to %3)</source>
+        <comment>a mean, and its low and high</comment>
+        <translation>%1 (%2 bis %3)</translation>
     </message>
 </context>
 <context>
@@ -97,6 +129,146 @@
     <message>
         <source>Station &quot;%1&quot; was not found in the database</source>
         <translation>Die Station „%1“ wurde in der Datenbank nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryExport</name>
+    <message>
+        <source>it is the history file itself</source>
+        <translation>es ist die Verlaufsdatei selbst</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryExportCommand</name>
+    <message>
+        <source>Write the station&apos;s history as CSV to &lt;file&gt; (&quot;-&quot; for standard output) and end.</source>
+        <translation>Den Verlauf der Station als CSV in &lt;Datei&gt; schreiben (&quot;-&quot; für die Standardausgabe) und beenden.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>With --export-history: from this day on.</source>
+        <translation>Mit --export-history: ab diesem Tag.</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>JJJJ-MM-TT</translation>
+    </message>
+    <message>
+        <source>With --export-history: up to this day, included.</source>
+        <translation>Mit --export-history: bis einschließlich diesem Tag.</translation>
+    </message>
+    <message>
+        <source>--from and --to go with --export-history.</source>
+        <translation>--from und --to gehören zu --export-history.</translation>
+    </message>
+    <message>
+        <source>--export-history needs a file name, or &quot;-&quot; for standard output.</source>
+        <translation>--export-history braucht einen Dateinamen oder &quot;-&quot; für die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>--%1 takes a date as YYYY-MM-DD, not &quot;%2&quot;.</source>
+        <translation>--%1 erwartet ein Datum als JJJJ-MM-TT, nicht &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>--from is later than --to.</source>
+        <translation>--from liegt nach --to.</translation>
+    </message>
+    <message>
+        <source>There is no history at %1: tarnwick records it while it runs.</source>
+        <translation>Unter %1 gibt es keinen Verlauf: tarnwick zeichnet ihn auf, während es läuft.</translation>
+    </message>
+    <message>
+        <source>The history at %1 cannot be read: %2</source>
+        <translation>Der Verlauf unter %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>another program holds it</source>
+        <translation>ein anderes Programm hält ihn</translation>
+    </message>
+    <message>
+        <source>The history could not be written to standard output: %1</source>
+        <translation>Der Verlauf konnte nicht in die Standardausgabe geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReader</name>
+    <message>
+        <source>the history cannot be read</source>
+        <translation>der Verlauf kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryRecords</name>
+    <message>
+        <source>Highest temperature</source>
+        <translation>Höchste Temperatur</translation>
+    </message>
+    <message>
+        <source>Lowest temperature</source>
+        <translation>Tiefste Temperatur</translation>
+    </message>
+    <message>
+        <source>Highest apparent temperature</source>
+        <translation>Höchste gefühlte Temperatur</translation>
+    </message>
+    <message>
+        <source>Lowest apparent temperature</source>
+        <translation>Tiefste gefühlte Temperatur</translation>
+    </message>
+    <message>
+        <source>Peak gust</source>
+        <translation>Stärkste Böe</translation>
+    </message>
+    <message>
+        <source>Highest average wind</source>
+        <translation>Stärkster mittlerer Wind</translation>
+    </message>
+    <message>
+        <source>Highest pressure</source>
+        <translation>Höchster Luftdruck</translation>
+    </message>
+    <message>
+        <source>Lowest pressure</source>
+        <translation>Tiefster Luftdruck</translation>
+    </message>
+    <message>
+        <source>Lowest humidity</source>
+        <translation>Niedrigste Luftfeuchte</translation>
+    </message>
+    <message>
+        <source>Highest indoor temperature</source>
+        <translation>Höchste Innentemperatur</translation>
+    </message>
+    <message>
+        <source>Lowest indoor temperature</source>
+        <translation>Tiefste Innentemperatur</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Dieser Monat</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Dieses Jahr</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Insgesamt</translation>
     </message>
 </context>
 <context>
@@ -168,10 +340,6 @@
         <translation>tarnwick-Verlauf</translation>
     </message>
     <message>
-        <source>The time the charts show</source>
-        <translation>Der Zeitraum, den die Diagramme zeigen</translation>
-    </message>
-    <message>
         <source>Last 24 hours</source>
         <translation>Letzte 24 Stunden</translation>
     </message>
@@ -182,10 +350,6 @@
     <message>
         <source>No readings recorded yet</source>
         <translation>Noch keine Messwerte aufgezeichnet</translation>
-    </message>
-    <message>
-        <source>M/d</source>
-        <translation>d.M.</translation>
     </message>
     <message>
         <source>Temperature and dew point</source>
@@ -218,6 +382,124 @@
     <message>
         <source>The history cannot be read just now</source>
         <translation>Der Verlauf kann gerade nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The time the charts and the wind rose show</source>
+        <translation>Der Zeitraum, den Diagramme und Windrose zeigen</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>Letzte 30 Tage</translation>
+    </message>
+    <message>
+        <source>Last 12 months</source>
+        <translation>Letzte 12 Monate</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Write the time shown to a file for a spreadsheet (CSV)</source>
+        <translation>Den gezeigten Zeitraum in eine Datei für eine Tabellenkalkulation schreiben (CSV)</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren...</translation>
+    </message>
+    <message>
+        <source>Charts</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Wind rose</source>
+        <translation>Windrose</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Rekorde</translation>
+    </message>
+    <message>
+        <source>Climate</source>
+        <translation>Klima</translation>
+    </message>
+    <message>
+        <source>The month before</source>
+        <translation>Der Monat davor</translation>
+    </message>
+    <message>
+        <source>The month after</source>
+        <translation>Der Monat danach</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>The history could not be exported: %1</source>
+        <translation>Der Verlauf konnte nicht exportiert werden: %1</translation>
+    </message>
+    <message>
+        <source>No readings recorded in this time</source>
+        <translation>Keine Messwerte in diesem Zeitraum aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>an hour</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>M/d/yyyy</source>
+        <comment>a date with its year</comment>
+        <translation>d.M.yyyy</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Tiefst</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Höchst</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Luftfeuchte</translation>
+    </message>
+    <message>
+        <source>Peak gust</source>
+        <translation>Stärkste Böe</translation>
+    </message>
+    <message>
+        <source>Lowest pressure</source>
+        <translation>Tiefster Luftdruck</translation>
+    </message>
+    <message>
+        <source>Recorded</source>
+        <translation>Aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>partial: %1 of %2 h</source>
+        <translation>teilweise: %1 von %2 h</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation>Verlauf exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -442,6 +724,10 @@
     <message>
         <source>Waiting for the keyring</source>
         <translation>Warten auf den Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>Wind: %1 from %2</source>
+        <translation>Wind: %1 aus %2</translation>
     </message>
 </context>
 <context>
@@ -865,6 +1151,101 @@
     <message>
         <source>This is not a valid web address</source>
         <translation>Das ist keine gültige Webadresse</translation>
+    </message>
+</context>
+<context>
+    <name>WindDirection</name>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>NNE</source>
+        <translation>NNO</translation>
+    </message>
+    <message>
+        <source>NE</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>ENE</source>
+        <translation>ONO</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>ESE</source>
+        <translation>OSO</translation>
+    </message>
+    <message>
+        <source>SE</source>
+        <translation>SO</translation>
+    </message>
+    <message>
+        <source>SSE</source>
+        <translation>SSO</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>SSW</source>
+        <translation>SSW</translation>
+    </message>
+    <message>
+        <source>SW</source>
+        <translation>SW</translation>
+    </message>
+    <message>
+        <source>WSW</source>
+        <translation>WSW</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>WNW</source>
+        <translation>WNW</translation>
+    </message>
+    <message>
+        <source>NW</source>
+        <translation>NW</translation>
+    </message>
+    <message>
+        <source>NNW</source>
+        <translation>NNW</translation>
+    </message>
+    <message>
+        <source>%1° %2</source>
+        <comment>degrees and the compass point</comment>
+        <translation>%1° %2</translation>
+    </message>
+</context>
+<context>
+    <name>WindRose</name>
+    <message>
+        <source>below %1</source>
+        <translation>unter %1</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>a range of wind speeds</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1 and more</source>
+        <translation>%1 und mehr</translation>
+    </message>
+</context>
+<context>
+    <name>WindRoseWidget</name>
+    <message>
+        <source>Middle: calm</source>
+        <translation>Mitte: Windstille</translation>
     </message>
 </context>
 <context>

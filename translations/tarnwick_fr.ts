@@ -85,11 +85,43 @@
     </message>
 </context>
 <context>
+    <name>ChartScale</name>
+    <message>
+        <source>en</source>
+        <comment>the language of month names</comment>
+        <translation>fr</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <translation>d/M</translation>
+    </message>
+</context>
+<context>
     <name>ChartWidget</name>
     <message>
         <source>%1: %2</source>
         <comment>a line of the chart and its value under the pointer</comment>
         <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a date and a time of day</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>a stretch of days</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>a stretch of time</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1 (%2 to %3)</source>
+        <comment>a mean, and its low and high</comment>
+        <translation>%1 (de %2 à %3)</translation>
     </message>
 </context>
 <context>
@@ -97,6 +129,146 @@
     <message>
         <source>Station &quot;%1&quot; was not found in the database</source>
         <translation>La station «&#xa0;%1&#xa0;» est introuvable dans la base de données</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryExport</name>
+    <message>
+        <source>it is the history file itself</source>
+        <translation>c’est le fichier d’historique lui-même</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryExportCommand</name>
+    <message>
+        <source>Write the station&apos;s history as CSV to &lt;file&gt; (&quot;-&quot; for standard output) and end.</source>
+        <translation>Écrire l’historique de la station en CSV dans &lt;fichier&gt; (« - » pour la sortie standard) et terminer.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>With --export-history: from this day on.</source>
+        <translation>Avec --export-history&#xa0;: à partir de ce jour.</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>AAAA-MM-JJ</translation>
+    </message>
+    <message>
+        <source>With --export-history: up to this day, included.</source>
+        <translation>Avec --export-history&#xa0;: jusqu’à ce jour inclus.</translation>
+    </message>
+    <message>
+        <source>--from and --to go with --export-history.</source>
+        <translation>--from et --to s’emploient avec --export-history.</translation>
+    </message>
+    <message>
+        <source>--export-history needs a file name, or &quot;-&quot; for standard output.</source>
+        <translation>--export-history demande un nom de fichier, ou « - » pour la sortie standard.</translation>
+    </message>
+    <message>
+        <source>--%1 takes a date as YYYY-MM-DD, not &quot;%2&quot;.</source>
+        <translation>--%1 attend une date au format AAAA-MM-JJ, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>--from is later than --to.</source>
+        <translation>--from est postérieur à --to.</translation>
+    </message>
+    <message>
+        <source>There is no history at %1: tarnwick records it while it runs.</source>
+        <translation>Il n’y a pas d’historique dans %1&#xa0;: tarnwick l’enregistre pendant qu’il fonctionne.</translation>
+    </message>
+    <message>
+        <source>The history at %1 cannot be read: %2</source>
+        <translation>L’historique dans %1 ne peut pas être lu&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>another program holds it</source>
+        <translation>un autre programme le retient</translation>
+    </message>
+    <message>
+        <source>The history could not be written to standard output: %1</source>
+        <translation>L’historique n’a pas pu être écrit sur la sortie standard&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 ne peut pas être écrit&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReader</name>
+    <message>
+        <source>the history cannot be read</source>
+        <translation>l’historique ne peut pas être lu</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryRecords</name>
+    <message>
+        <source>Highest temperature</source>
+        <translation>Température la plus haute</translation>
+    </message>
+    <message>
+        <source>Lowest temperature</source>
+        <translation>Température la plus basse</translation>
+    </message>
+    <message>
+        <source>Highest apparent temperature</source>
+        <translation>Température ressentie la plus haute</translation>
+    </message>
+    <message>
+        <source>Lowest apparent temperature</source>
+        <translation>Température ressentie la plus basse</translation>
+    </message>
+    <message>
+        <source>Peak gust</source>
+        <translation>Rafale la plus forte</translation>
+    </message>
+    <message>
+        <source>Highest average wind</source>
+        <translation>Vent moyen le plus fort</translation>
+    </message>
+    <message>
+        <source>Highest pressure</source>
+        <translation>Pression la plus haute</translation>
+    </message>
+    <message>
+        <source>Lowest pressure</source>
+        <translation>Pression la plus basse</translation>
+    </message>
+    <message>
+        <source>Lowest humidity</source>
+        <translation>Humidité la plus basse</translation>
+    </message>
+    <message>
+        <source>Highest indoor temperature</source>
+        <translation>Température intérieure la plus haute</translation>
+    </message>
+    <message>
+        <source>Lowest indoor temperature</source>
+        <translation>Température intérieure la plus basse</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Hier</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Ce mois-ci</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Cette année</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Depuis toujours</translation>
     </message>
 </context>
 <context>
@@ -168,10 +340,6 @@
         <translation>Historique de tarnwick</translation>
     </message>
     <message>
-        <source>The time the charts show</source>
-        <translation>La période que montrent les graphiques</translation>
-    </message>
-    <message>
         <source>Last 24 hours</source>
         <translation>24 dernières heures</translation>
     </message>
@@ -182,10 +350,6 @@
     <message>
         <source>No readings recorded yet</source>
         <translation>Aucune mesure enregistrée pour l’instant</translation>
-    </message>
-    <message>
-        <source>M/d</source>
-        <translation>d/M</translation>
     </message>
     <message>
         <source>Temperature and dew point</source>
@@ -218,6 +382,124 @@
     <message>
         <source>The history cannot be read just now</source>
         <translation>L’historique ne peut pas être lu pour le moment</translation>
+    </message>
+    <message>
+        <source>The time the charts and the wind rose show</source>
+        <translation>La période que montrent les graphiques et la rose des vents</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>30 derniers jours</translation>
+    </message>
+    <message>
+        <source>Last 12 months</source>
+        <translation>12 derniers mois</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>Write the time shown to a file for a spreadsheet (CSV)</source>
+        <translation>Écrire la période affichée dans un fichier pour un tableur (CSV)</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter...</translation>
+    </message>
+    <message>
+        <source>Charts</source>
+        <translation>Graphiques</translation>
+    </message>
+    <message>
+        <source>Wind rose</source>
+        <translation>Rose des vents</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Climate</source>
+        <translation>Climat</translation>
+    </message>
+    <message>
+        <source>The month before</source>
+        <translation>Le mois précédent</translation>
+    </message>
+    <message>
+        <source>The month after</source>
+        <translation>Le mois suivant</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>The history could not be exported: %1</source>
+        <translation>L’historique n’a pas pu être exporté&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>No readings recorded in this time</source>
+        <translation>Aucune mesure enregistrée sur cette période</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>an hour</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>M/d/yyyy</source>
+        <comment>a date with its year</comment>
+        <translation>d/M/yyyy</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidité</translation>
+    </message>
+    <message>
+        <source>Peak gust</source>
+        <translation>Rafale max.</translation>
+    </message>
+    <message>
+        <source>Lowest pressure</source>
+        <translation>Pression min.</translation>
+    </message>
+    <message>
+        <source>Recorded</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>partial: %1 of %2 h</source>
+        <translation>partiel&#xa0;: %1 sur %2 h</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation>Exporter l’historique</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -442,6 +724,10 @@
     <message>
         <source>Waiting for the keyring</source>
         <translation>En attente du trousseau</translation>
+    </message>
+    <message>
+        <source>Wind: %1 from %2</source>
+        <translation>Vent&#xa0;: %1 du %2</translation>
     </message>
 </context>
 <context>
@@ -865,6 +1151,101 @@
     <message>
         <source>This is not a valid web address</source>
         <translation>Ce n’est pas une adresse web valide</translation>
+    </message>
+</context>
+<context>
+    <name>WindDirection</name>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>NNE</source>
+        <translation>NNE</translation>
+    </message>
+    <message>
+        <source>NE</source>
+        <translation>NE</translation>
+    </message>
+    <message>
+        <source>ENE</source>
+        <translation>ENE</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>ESE</source>
+        <translation>ESE</translation>
+    </message>
+    <message>
+        <source>SE</source>
+        <translation>SE</translation>
+    </message>
+    <message>
+        <source>SSE</source>
+        <translation>SSE</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>SSW</source>
+        <translation>SSO</translation>
+    </message>
+    <message>
+        <source>SW</source>
+        <translation>SO</translation>
+    </message>
+    <message>
+        <source>WSW</source>
+        <translation>OSO</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>WNW</source>
+        <translation>ONO</translation>
+    </message>
+    <message>
+        <source>NW</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>NNW</source>
+        <translation>NNO</translation>
+    </message>
+    <message>
+        <source>%1° %2</source>
+        <comment>degrees and the compass point</comment>
+        <translation>%1° %2</translation>
+    </message>
+</context>
+<context>
+    <name>WindRose</name>
+    <message>
+        <source>below %1</source>
+        <translation>moins de %1</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <comment>a range of wind speeds</comment>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1 and more</source>
+        <translation>%1 et plus</translation>
+    </message>
+</context>
+<context>
+    <name>WindRoseWidget</name>
+    <message>
+        <source>Middle: calm</source>
+        <translation>Au centre&#xa0;: calme</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/logging.h"
+#include "app/historyexportcommand.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"
@@ -34,6 +35,7 @@ QCommandLineOption describeOptions(QCommandLineParser &parser)
         QCoreApplication::translate("main", "Start in the system tray without showing the window "
                                             "(where there is a system tray)."));
     parser.addOption(hidden);
+    HistoryExportCommand::describe(parser);
     // "-hidden" as well as "--hidden", as Qt takes its own options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     return hidden;
@@ -59,6 +61,14 @@ void describeQtOptions(QCommandLineParser &parser)
         addQtOption(name, false);
 }
 
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 // Whether every option is the client's or Qt's, told without an application
 // object: making one first would need a display even to say that an option is
 // unknown.
@@ -67,10 +77,7 @@ bool optionsKnown(int argc, char **argv)
     QCommandLineParser parser;
     describeOptions(parser);
     describeQtOptions(parser);
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return parser.parse(arguments);
+    return parser.parse(argumentsOf(argc, argv));
 }
 
 int runClient(int &argc, char **argv)
@@ -104,6 +111,21 @@ int runClient(int &argc, char **argv)
         describeQtOptions(parser);
         parser.process(core);
         return 1;
+    }
+
+    // An export needs the settings and the history file alone: no display,
+    // and no claim on the one client per settings store.
+    {
+        QCommandLineParser exportParser;
+        describeOptions(exportParser);
+        describeQtOptions(exportParser);
+        if (exportParser.parse(argumentsOf(argc, argv))
+            && HistoryExportCommand::asked(exportParser)) {
+            QCoreApplication core(argc, argv);
+            Translations translations;
+            translations.install();
+            return HistoryExportCommand::run(exportParser);
+        }
     }
 
     QApplication app(argc, argv);

@@ -26,7 +26,8 @@
 #include "dialogs/settingsdialog.h"
 #include "settings/settings.h"
 #include "history/historystore.h"
-#include "history/historywindow.h"
+#include "history/winddirection.h"
+#include "historyview/historywindow.h"
 #include "tray/trayicon.h"
 
 namespace {
@@ -387,7 +388,8 @@ void MainWindow::showReadings(const AbstractLiveData &data)
     ui->lblAverageWindSpeed->setText(format.windSpeed(data.getAverageWindSpeed()));
     ui->lblGustWindSpeed->setText(format.windSpeed(data.getGustWindSpeed()));
     const QString windDirection = data.getWindDirection();
-    ui->lblWindDirection->setText(windDirection.isEmpty() ? ReadingFormat::missing : windDirection);
+    ui->lblWindDirection->setText(windDirection.isEmpty() ? ReadingFormat::missing
+                                                          : WindDirection::shown(windDirection));
     ui->lblTimestamp->setText(format.time(data.getTimestamp()));
 }
 
@@ -442,6 +444,12 @@ QString MainWindow::readingsToolTip(const AbstractLiveData &data) const
                   : tr("Humidity: %1").arg(humidity));
     lines << historySummary.extremesText(readingFormat)
           << historySummary.tendencyText(readingFormat);
+    // Where the wind comes from, with its speed, where the station says.
+    const QString windDirection = data.getWindDirection();
+    if (!windDirection.isEmpty())
+        lines << tr("Wind: %1 from %2")
+                     .arg(readingFormat.windSpeed(data.getAverageWindSpeed()),
+                          WindDirection::shown(windDirection));
     lines.removeAll(QString());
     return lines.join(QLatin1Char('\n'));
 }

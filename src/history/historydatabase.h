@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+
+#include <array>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -22,7 +24,7 @@ public:
     static constexpr qint64 rawDays = 31;
     static constexpr int hourlyYears = 10;
     // The schema this client writes; an older file is brought up to it.
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 4;
 
     enum class Opened { Ok, Damaged, LaterVersion, Failed };
     // What a failed operation met: a damaged file (to set aside), another
@@ -47,6 +49,53 @@ public:
         double maximum = 0;
         std::optional<int> count; // unknown in hours an older client summed up
     };
+
+    // The values a history keeps, in the order of HistoryReading's fields.
+    enum Value {
+        Temperature,
+        Humidity,
+        DewPoint,
+        ApparentTemperature,
+        WindChill,
+        Pressure,
+        WindSpeed,
+        Gust,
+        IndoorTemperature,
+        IndoorHumidity,
+    };
+    static constexpr int valueCount = 10;
+    // Low, mean and high of each value over a stretch of time (an hour of
+    // a day, a pixel column of a chart), from raw readings and hourly
+    // summaries alike, and how many readings made them; NaN where none had
+    // the value.
+    struct Stretch
+    {
+        qint64 start = 0;
+        qint64 first = 0; // the time of its first reading (or hour)
+        int count = 0;
+        std::array<double, valueCount> low{};
+        std::array<double, valueCount> mean{};
+        std::array<double, valueCount> high{};
+    };
+    // A wind rose's share: the time the wind came from a compass point in a
+    // class of speed; point -1 for calm. A reading stands for the time to the
+    // next one (ten minutes at most), an hour's summary for its hour.
+    struct WindTally
+    {
+        int point = 0;
+        int speedClass = 0;
+        double seconds = 0;
+    };
+    // A row of an export: a reading, or an hour's summary (its means, the
+    // gust its highest, and how many readings it holds).
+    struct Row
+    {
+        HistoryReading values;
+        int hourOf = 0; // readings summed up in it; 0 for a reading
+    };
+
+    // A value's column, as extreme() and nearest() take it.
+    static const char *columnName(Value value);
 
     // connection: a name of its own for this object's connection.
     explicit HistoryDatabase(const QString &connection);
@@ -86,6 +135,25 @@ public:
     std::optional<Point> nearest(const QString &source, const char *column, qint64 time,
                                  qint64 within, bool *ok = nullptr) const;
     QList<Hour> temperatureHours(const QString &source) const;
+
+    // The same extreme among the hourly summaries (an hour's highest or
+    // lowest), its time the hour's start.
+    std::optional<Point> extremeOfHours(const QString &source, Value value, qint64 from, qint64 to,
+                                        bool highest, bool *ok = nullptr) const;
+    // Stretches of width seconds from from on, up to to (excluded); only
+    // those with readings, in time order.
+    QList<Stretch> stretches(const QString &source, qint64 from, qint64 to, qint64 width,
+                             bool *ok = nullptr) const;
+    // The wind between from and to (excluded) by point and speed class, the
+    // classes' upper limits in m/s given, slower than calmBelow as calm.
+    QList<WindTally> windTallies(const QString &source, qint64 from, qint64 to,
+                                 const QList<double> &classLimits, double calmBelow,
+                                 bool *ok = nullptr) const;
+    // Readings and hourly summaries between from and to (both included), in
+    // time order.
+    QList<Row> rows(const QString &source, qint64 from, qint64 to, bool *ok = nullptr) const;
+    // The time of the source's first reading or summary; none without any.
+    std::optional<qint64> firstTime(const QString &source, bool *ok = nullptr) const;
 
 private:
     // The source's number in the file; 0 where it has none (and create is false).

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "datasource/abstractlivedata.h"
+#include "history/winddirection.h"
 
 #include <cstdlib>
 
@@ -63,6 +64,7 @@ std::optional<HistoryReading> HistoryReading::from(const AbstractLiveData &data,
     reading.pressure = data.getAbsolutePressure();
     reading.windSpeed = data.getAverageWindSpeed();
     reading.gust = data.getGustWindSpeed();
+    reading.windDirection = WindDirection::degreesOf(data.getWindDirection());
     if (data.indoorDataAvailable()) {
         reading.indoorTemperature = data.getIndoorTemperature();
         reading.indoorHumidity = percent(data.getIndoorRelativeHumidity());

@@ -23,6 +23,9 @@ struct HistoryReading
     double gust = qQNaN();
     double indoorTemperature = qQNaN();
     double indoorHumidity = qQNaN();
+    // Degrees the wind comes from, 0 for north; a station's compass point as
+    // its degrees.
+    double windDirection = qQNaN();
 
     // A record's values at its reading time; nothing where it has none. A
     // time of day alone (a web interface's without the document's age) is

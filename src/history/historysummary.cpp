@@ -29,7 +29,26 @@ QDateTime HistorySummary::dayStart(const QDateTime &now, int dayStartHour)
     QDate day = local.date();
     if (local.time() < QTime(dayStartHour, 0))
         day = day.addDays(-1);
-    return QDateTime(day, QTime(dayStartHour, 0));
+    return dayStartOn(day, dayStartHour);
+}
+
+QDateTime HistorySummary::dayStartOn(const QDate &day, int dayStartHour)
+{
+    const QDateTime start(day, QTime(dayStartHour, 0));
+    if (start.isValid()) {
+        // Of an hour the clocks repeat, Qt may give the second pass; the day
+        // starts with the first.
+        for (const qint64 back : {3600, 1800}) {
+            const QDateTime earlier = start.addSecs(-back);
+            if (earlier.date() == day && earlier.time() == start.time())
+                return earlier;
+        }
+        return start;
+    }
+    // Qt leaves a time in the gap invalid, and counting back from it fails:
+    // the hour on the clock as it was before the change is when it jumped.
+    const int before = QDateTime(day.addDays(-1), QTime(12, 0)).offsetFromUtc();
+    return QDateTime(day, QTime(dayStartHour, 0), Qt::OffsetFromUTC, before).toLocalTime();
 }
 
 HistorySummary HistorySummary::of(const HistoryStore &store, const QString &source,

@@ -26,7 +26,7 @@ public:
     std::optional<HistoryDatabase::Point> high;
     std::optional<HistoryDatabase::Point> low;
     std::optional<HistoryDatabase::Point> gust;
-    std::optional<double> pressureChange;    // hPa in 3 h
+    std::optional<double> pressureChange; // hPa in 3 h
     // Whether the history could say if there was a reading 3 h before.
     bool pressureAnswered = false;
     std::optional<double> temperatureChange; // degrees Celsius in 1 h
@@ -38,6 +38,9 @@ public:
     // The start of now's day: the last local midnight (or dayStartHour
     // o'clock) before it, whatever the clocks did that day.
     static QDateTime dayStart(const QDateTime &now, int dayStartHour);
+    // When day's start hour first came; where the clocks skipped it, the
+    // moment they jumped (a day they skipped whole starts with the next).
+    static QDateTime dayStartOn(const QDate &day, int dayStartHour);
 
     // "High 12.3°C at 14:05, low -3.3°C at 06:12"; empty without readings today.
     QString extremesText(const ReadingFormat &format) const;

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "datasource/abstractdatasource.h"
 #include "history/historystore.h"
-#include "history/historywindow.h"
+#include "historyview/historywindow.h"
 #include "tray/trayicon.h"
 
 #include <QAction>

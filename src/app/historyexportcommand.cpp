@@ -1,0 +1,113 @@
+#include "historyexportcommand.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <optional>
+
+#include "common/clock.h"
+#include "history/historydatabase.h"
+#include "history/historyexport.h"
+#include "history/historystore.h"
+#include "settings/settings.h"
+
+namespace {
+const QString exportOption = QStringLiteral("export-history");
+const QString fromOption = QStringLiteral("from");
+const QString toOption = QStringLiteral("to");
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return 1;
+}
+
+// A date as the options take it, YYYY-MM-DD and nothing else.
+std::optional<QDate> dateOf(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+} // namespace
+
+void HistoryExportCommand::describe(QCommandLineParser &parser)
+{
+    parser.addOption({exportOption,
+                      tr("Write the station's history as CSV to <file> (\"-\" for standard "
+                         "output) and end."),
+                      tr("file")});
+    parser.addOption(
+        {fromOption, tr("With --export-history: from this day on."), tr("YYYY-MM-DD")});
+    parser.addOption(
+        {toOption, tr("With --export-history: up to this day, included."), tr("YYYY-MM-DD")});
+}
+
+bool HistoryExportCommand::asked(const QCommandLineParser &parser)
+{
+    return parser.isSet(exportOption) || parser.isSet(fromOption) || parser.isSet(toOption);
+}
+
+int HistoryExportCommand::run(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(exportOption))
+        return fail(tr("--from and --to go with --export-history."));
+    const QString target = parser.value(exportOption);
+    if (target.isEmpty())
+        return fail(tr("--export-history needs a file name, or \"-\" for standard output."));
+
+    // The days in local time, both whole: from the start of the first to the
+    // end of the last.
+    qint64 from = 0;
+    qint64 to = Clock::wall().toSecsSinceEpoch();
+    for (const QString &option : {fromOption, toOption}) {
+        if (!parser.isSet(option))
+            continue;
+        const std::optional<QDate> date = dateOf(parser.value(option));
+        if (!date)
+            return fail(tr("--%1 takes a date as YYYY-MM-DD, not \"%2\".")
+                            .arg(option, parser.value(option)));
+        if (option == fromOption)
+            from = date->startOfDay().toSecsSinceEpoch();
+        else
+            to = date->addDays(1).startOfDay().toSecsSinceEpoch() - 1;
+    }
+    if (from > to)
+        return fail(tr("--from is later than --to."));
+
+    Settings &settings = Settings::getInstance();
+    const QString path = HistoryStore::fileIn(settings.historyFolder());
+    if (!QFileInfo(path).isFile())
+        return fail(tr("There is no history at %1: tarnwick records it while it runs.").arg(path));
+    QString problem;
+    bool read = false;
+    QList<HistoryDatabase::Row> rows;
+    {
+        HistoryDatabase file(QStringLiteral("history-export"));
+        if (file.open(path, false, &problem) == HistoryDatabase::Opened::Ok)
+            rows = file.rows(settings.readingsSource(), from, to, &read);
+        if (!read)
+            return fail(
+                tr("The history at %1 cannot be read: %2")
+                    .arg(path, problem.isEmpty() ? tr("another program holds it") : problem));
+    }
+
+    if (target == QLatin1String("-")) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem)
+            || !out.flush())
+            return fail(tr("The history could not be written to standard output: %1")
+                            .arg(problem.isEmpty() ? out.errorString() : problem));
+        return 0;
+    }
+    if (!HistoryExport::save(target, path, rows, &problem))
+        return fail(tr("%1 cannot be written: %2").arg(target, problem));
+    return 0;
+}

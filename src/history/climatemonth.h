@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "history/historydatabase.h"
+
+// A month's climate table: for each day (from its day start to the next, in
+// local time, 23 or 25 hours where the clocks change), the outdoor
+// temperature's low, high and mean, the mean humidity, the highest gust, the
+// pressure's mean and low, and how many of the day's hours the history holds
+// readings of. The client records only while it runs: a day it saw for three
+// hours is partial, and its values those hours', never the day's.
+struct ClimateDay
+{
+    QDate date;
+    int hours = 24;       // the day's length
+    int hoursCovered = 0; // hours with readings
+    double low = qQNaN();
+    double high = qQNaN();
+    double mean = qQNaN();
+    double humidity = qQNaN();
+    double gust = qQNaN();
+    double pressureMean = qQNaN();
+    double pressureLow = qQNaN();
+
+    bool partial() const { return hoursCovered < hours; }
+};
+
+namespace ClimateMonth {
+// Every day of the month, in order; a day without readings has none.
+QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
+                     int dayStartHour, bool *ok = nullptr);
+} // namespace ClimateMonth

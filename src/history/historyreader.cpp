@@ -1,0 +1,152 @@
+#include "historyreader.h"
+
+#include <QThread>
+
+#include <atomic>
+
+// The reader's half on its thread: a connection to the file and the
+// questions' answers.
+class HistoryReader::Worker : public QObject
+{
+public:
+    explicit Worker(const QString &path)
+        : path(path)
+    {}
+
+    HistoryDatabase *file()
+    {
+        if (!database) {
+            static std::atomic<int> readers{0};
+            database = std::make_unique<HistoryDatabase>(
+                QStringLiteral("history-long-reader-%1").arg(++readers));
+            QString why;
+            if (database->open(path, false, &why) != HistoryDatabase::Opened::Ok)
+                database.reset();
+        }
+        return database.get();
+    }
+    void reopen() { database.reset(); }
+
+    const QString path;
+    std::unique_ptr<HistoryDatabase> database;
+};
+
+HistoryReader::HistoryReader(const QString &path, QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<ChartData>();
+    qRegisterMetaType<HistoryRecords>();
+    qRegisterMetaType<WindRose>();
+    qRegisterMetaType<QList<ClimateDay>>();
+    thread = new QThread;
+    thread->setObjectName(QStringLiteral("tarnwick history reader"));
+    worker = new Worker(path);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    thread->start();
+}
+
+HistoryReader::~HistoryReader()
+{
+    thread->quit();
+    // A question over a year of hours ends in moments.
+    thread->wait();
+    delete thread;
+}
+
+void HistoryReader::reopen()
+{
+    QMetaObject::invokeMethod(
+        worker, [w = worker] { w->reopen(); }, Qt::QueuedConnection);
+}
+
+void HistoryReader::askChart(int question, const QString &source, const ChartData &empty)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, data = empty]() mutable {
+            bool answered = false;
+            if (HistoryDatabase *file = w->file())
+                data.take(file->stretches(source, data.from(), data.to(), data.columnSeconds(),
+                                          &answered));
+            emit chartAnswered(question, data, answered);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryReader::askRecords(int question, const QString &source, const QDateTime &now,
+                               int dayStartHour)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, now, dayStartHour] {
+            HistoryRecords records;
+            if (HistoryDatabase *file = w->file())
+                records = HistoryRecords::of(*file, source, now, dayStartHour);
+            emit recordsAnswered(question, records);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryReader::askClimate(int question, const QString &source, int year, int month,
+                               int dayStartHour)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, year, month, dayStartHour] {
+            QList<ClimateDay> days;
+            if (HistoryDatabase *file = w->file())
+                days = ClimateMonth::of(*file, source, year, month, dayStartHour);
+            emit climateAnswered(question, days);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryReader::askWindRose(int question, const QString &source, qint64 from, qint64 to,
+                                const QList<double> &classLimits)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, from, to, classLimits] {
+            WindRose rose;
+            if (HistoryDatabase *file = w->file())
+                for (const HistoryDatabase::WindTally &tally :
+                     file->windTallies(source, from, to, classLimits, WindRose::calmBelow))
+                    rose.add(tally);
+            emit windRoseAnswered(question, rose);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryReader::askFirstTime(int question, const QString &source)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source] {
+            qint64 first = -1;
+            if (HistoryDatabase *file = w->file())
+                first = file->firstTime(source).value_or(-1);
+            emit firstTimeAnswered(question, first);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryReader::askExport(int question, const QString &source, qint64 from, qint64 to,
+                              const QString &path)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, from, to, path] {
+            QString problem;
+            bool read = false;
+            HistoryDatabase *file = w->file();
+            const QList<HistoryDatabase::Row> rows
+                = file ? file->rows(source, from, to, &read) : QList<HistoryDatabase::Row>();
+            if (!read)
+                problem = tr("the history cannot be read");
+            else
+                HistoryExport::save(path, w->path, rows, &problem);
+            emit exportAnswered(question, problem);
+        },
+        Qt::QueuedConnection);
+}

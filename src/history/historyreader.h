@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "history/chartdata.h"
+#include "history/climatemonth.h"
+#include "history/historydatabase.h"
+#include "history/historyexport.h"
+#include "history/historyrecords.h"
+#include "history/windrose.h"
+
+class QThread;
+
+// Answers the History window's long questions (a range of a year, the
+// records, a month's climate) on a thread of its own, from a connection of
+// its own, so that the window keeps drawing what it has meanwhile. Each
+// question carries a number; its answer comes back with it, as values.
+//
+// Threads: asked through the public functions (queued), answers through
+// signals; the worker object lives on the reader's thread alone.
+class HistoryReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryReader(const QString &path, QObject *parent = nullptr);
+    // Waits for the question under way, if any.
+    ~HistoryReader() override;
+
+    // The file to read (again, after a new one was started).
+    void reopen();
+
+    void askChart(int question, const QString &source, const ChartData &empty);
+    void askRecords(int question, const QString &source, const QDateTime &now, int dayStartHour);
+    void askClimate(int question, const QString &source, int year, int month, int dayStartHour);
+    void askWindRose(int question, const QString &source, qint64 from, qint64 to,
+                     const QList<double> &classLimits);
+    void askFirstTime(int question, const QString &source);
+    // Writes from and to (both included) to a CSV file at path.
+    void askExport(int question, const QString &source, qint64 from, qint64 to,
+                   const QString &path);
+
+signals:
+    // answered: false where the file could not be read.
+    void chartAnswered(int question, const ChartData &data, bool answered);
+    void recordsAnswered(int question, const HistoryRecords &records);
+    void climateAnswered(int question, const QList<ClimateDay> &days);
+    void windRoseAnswered(int question, const WindRose &rose);
+    // -1 where the source has no readings.
+    void firstTimeAnswered(int question, qint64 time);
+    // problem: empty where the file was written.
+    void exportAnswered(int question, const QString &problem);
+
+private:
+    class Worker;
+    QThread *thread = nullptr;
+    Worker *worker = nullptr;
+};
+
+Q_DECLARE_METATYPE(ChartData)
+Q_DECLARE_METATYPE(HistoryRecords)
+Q_DECLARE_METATYPE(WindRose)

@@ -1,0 +1,423 @@
+#include "chartwidget.h"
+
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/readingformat.h"
+
+ChartWidget::ChartWidget(QWidget *parent)
+    : QWidget(parent)
+    , inUnit([](double value) { return value; })
+    , valueText([](double value) { return ReadingFormat::number(value, 1); })
+    , pointedText(valueText)
+    , clock([](qint64 time) {
+        return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("HH:mm"));
+    })
+{
+    setMouseTracking(true);
+}
+
+void ChartWidget::setTitle(const QString &text)
+{
+    title = text;
+    update();
+}
+
+void ChartWidget::setData(const ChartData &newData, const QList<Series> &newSeries)
+{
+    series = newSeries;
+    dataChanged(newData);
+}
+
+void ChartWidget::dataChanged(const ChartData &newData)
+{
+    // Columns of other times: the one pointed at is no longer under the pointer.
+    if (newData.from() != data.from() || newData.columns() != data.columns())
+        hovered.reset();
+    data = newData;
+    scaleValues();
+    update();
+}
+
+void ChartWidget::setInUnit(std::function<double(double)> convert)
+{
+    inUnit = std::move(convert);
+    scaleValues();
+    update();
+}
+
+void ChartWidget::setValueText(std::function<QString(double)> axisText,
+                               std::function<QString(double)> pointed)
+{
+    valueText = std::move(axisText);
+    pointedText = std::move(pointed);
+    update();
+}
+
+void ChartWidget::setClock(std::function<QString(qint64)> text)
+{
+    clock = std::move(text);
+    update();
+}
+
+void ChartWidget::setMarks(const QList<QPair<qint64, QString>> &newMarks)
+{
+    marks = newMarks;
+    update();
+}
+
+void ChartWidget::scaleValues()
+{
+    double low = qInf(), high = -qInf();
+    for (const Series &each : std::as_const(series)) {
+        if (each.index >= data.values().size())
+            continue;
+        for (const ChartData::Column &column : data.series(each.index)) {
+            if (column.count == 0 || std::isnan(column.mean))
+                continue;
+            low = std::min(low, inUnit(column.low));
+            high = std::max(high, inUnit(column.high));
+        }
+    }
+    axis = ChartScale::valueAxis(low, high);
+}
+
+int ChartWidget::valueLabelWidth() const
+{
+    const QFontMetrics metrics(font());
+    int labelWidth = 0;
+    for (double value = axis.lowest; value <= axis.highest + axis.step / 2; value += axis.step)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(valueText(value)));
+    return labelWidth;
+}
+
+void ChartWidget::setMinimumValueLabelWidth(int width)
+{
+    minimumLabelWidth = width;
+    update();
+}
+
+QRectF ChartWidget::plotArea() const
+{
+    const QFontMetrics metrics(font());
+    const qreal left = std::max(valueLabelWidth(), minimumLabelWidth) + 8;
+    const qreal top = metrics.height() + 6;
+    const qreal bottom = metrics.height() + 6;
+    return QRectF(left, top, std::max<qreal>(width() - left - 8, 10),
+                  std::max<qreal>(height() - top - bottom, 10));
+}
+
+int ChartWidget::columnsWanted() const
+{
+    return std::max(10, int(plotArea().width()));
+}
+
+QPointF ChartWidget::position(qint64 time, double value) const
+{
+    return positionIn(plotArea(), time, value);
+}
+
+// The plot area costs the measuring of every value label: worked out once by
+// callers that place many points.
+QPointF ChartWidget::positionIn(const QRectF &area, qint64 time, double value) const
+{
+    // A time of the chart is drawn in the middle of its column.
+    const qint64 column = time >= data.from() ? (time - data.from()) / data.columnSeconds() : -1;
+    const double span = std::max<double>(1, data.to() - data.from());
+    const qreal x = column >= 0 && column < data.columns()
+                        ? columnX(area, int(column))
+                        : area.left() + area.width() * double(time - data.from()) / span;
+    const qreal y
+        = area.bottom() - area.height() * (value - axis.lowest) / (axis.highest - axis.lowest);
+    return QPointF(x, y);
+}
+
+qreal ChartWidget::columnX(const QRectF &area, int column) const
+{
+    return area.left() + area.width() * (column + 0.5) / std::max(1, data.columns());
+}
+
+QString ChartWidget::columnPeriod(int column) const
+{
+    const qint64 start = data.from() + column * data.columnSeconds();
+    const qint64 end = start + data.columnSeconds();
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(start);
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(end);
+    // A column of a reading or two is its first reading's time; a longer
+    // one its stretch, with the day where the chart spans days or the time
+    // is not of the chart's last day.
+    const QDate lastDay = QDateTime::fromSecsSinceEpoch(data.to() - 1).date();
+    const bool days = data.to() - data.from() > 2 * 86400;
+    const auto dayAndTime = [this, days, lastDay](const QDateTime &at) {
+        return days || at.date() != lastDay
+                   ? tr("%1 %2", "a date and a time of day")
+                         .arg(at.toString(ChartScale::tr("M/d")), clock(at.toSecsSinceEpoch()))
+                   : clock(at.toSecsSinceEpoch());
+    };
+    if (!series.isEmpty() && series.first().index < data.values().size()) {
+        const ChartData::Column &first = data.series(series.first().index)[column];
+        if (first.count == 1 && first.first >= start)
+            return dayAndTime(QDateTime::fromSecsSinceEpoch(first.first));
+    }
+    if (data.columnSeconds() >= 86400)
+        return tr("%1–%2", "a stretch of days")
+            .arg(from.toString(ChartScale::tr("M/d")),
+                 to.addSecs(-1).toString(ChartScale::tr("M/d")));
+    return tr("%1–%2", "a stretch of time").arg(dayAndTime(from), clock(end));
+}
+
+QString ChartWidget::hoverText() const
+{
+    if (!hovered)
+        return QString();
+    QStringList lines{columnPeriod(*hovered)};
+    for (const Series &each : std::as_const(series)) {
+        if (each.index >= data.values().size())
+            continue;
+        const ChartData::Column &column = data.series(each.index)[*hovered];
+        QString value = ReadingFormat::missing;
+        if (column.count > 0 && !std::isnan(column.mean)) {
+            value = pointedText(inUnit(column.mean));
+            if (data.isBand() && column.low < column.high)
+                value = tr("%1 (%2 to %3)", "a mean, and its low and high")
+                            .arg(value, pointedText(inUnit(column.low)),
+                                 pointedText(inUnit(column.high)));
+        }
+        lines << tr("%1: %2", "a line of the chart and its value under the pointer")
+                     .arg(each.name, value);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const QRectF area = plotArea();
+    std::optional<int> column;
+    if (area.contains(event->position()) && data.columns() > 0) {
+        // The pixel under the pointer, by its middle: a column may be a pixel wide.
+        const qreal x = std::floor(event->position().x()) + 0.5;
+        const int index = int((x - area.left()) / area.width() * data.columns());
+        // The column with readings nearest to the pointer, within a few pixels.
+        const int reach = std::max(1, int(12 * data.columns() / std::max<qreal>(1, area.width())));
+        for (int distance = 0; distance <= reach && !column; ++distance)
+            for (int candidate : {index - distance, index + distance})
+                if (!column && candidate >= 0 && candidate < data.columns() && !series.isEmpty()
+                    && series.first().index < data.values().size()
+                    && data.series(series.first().index)[candidate].count > 0)
+                    column = candidate;
+    }
+    if (column != hovered) {
+        hovered = column;
+        update();
+    }
+}
+
+void ChartWidget::leaveEvent(QEvent *)
+{
+    hovered.reset();
+    update();
+}
+
+QSize ChartWidget::minimumSizeHint() const
+{
+    return QSize(220, 90);
+}
+
+QSize ChartWidget::sizeHint() const
+{
+    return QSize(560, 150);
+}
+
+QList<QPair<QString, QRectF>> ChartWidget::timeLabelsIn(const QRectF &area) const
+{
+    const QFontMetrics metrics(font());
+    const QList<qint64> ticks = ChartScale::timeTicks(data.from(), data.to());
+    const ChartScale::TimeUnit unit = ChartScale::unitFor(data.to() - data.from());
+    QStringList texts;
+    QList<qreal> centres, widths;
+    for (qint64 tick : ticks) {
+        texts << ChartScale::tickLabel(tick, unit, clock);
+        centres << positionIn(area, tick, axis.lowest).x();
+        widths << metrics.horizontalAdvance(texts.constLast());
+    }
+    QList<QPair<QString, QRectF>> labels;
+    for (int i : ChartScale::fitting(centres, widths, 0, width(), 6)) {
+        const qreal left
+            = std::clamp(centres[i] - widths[i] / 2.0, 0.0, std::max(0.0, width() - widths[i]));
+        labels << qMakePair(texts[i], QRectF(left, area.bottom() + 3, widths[i], metrics.height()));
+    }
+    return labels;
+}
+
+QList<QRectF> ChartWidget::timeLabelBoxes() const
+{
+    QList<QRectF> boxes;
+    for (const auto &label : timeLabelsIn(plotArea()))
+        boxes << label.second;
+    return boxes;
+}
+
+QStringList ChartWidget::timeLabels() const
+{
+    QStringList labels;
+    for (const auto &label : timeLabelsIn(plotArea()))
+        labels << label.first;
+    return labels;
+}
+
+void ChartWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette colours = palette();
+    const QRectF area = plotArea();
+    const QFontMetrics metrics(font());
+
+    painter.setPen(colours.color(QPalette::WindowText));
+    painter.drawText(QRectF(area.left(), 0, area.width(), area.top() - 2),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    // Which line is which, where there are several: at the right of the
+    // title, where it fits beside it.
+    qreal legendWidth = 0;
+    for (const Series &each : std::as_const(series))
+        legendWidth += 14 + 4 + metrics.horizontalAdvance(each.name) + 12;
+    if (series.size() > 1 && metrics.horizontalAdvance(title) + legendWidth <= area.width()) {
+        qreal right = area.right();
+        const qreal middle = (area.top() - 2) / 2.0;
+        for (auto each = series.crbegin(); each != series.crend(); ++each) {
+            const qreal nameWidth = metrics.horizontalAdvance(each->name);
+            painter.setPen(colours.color(QPalette::WindowText));
+            painter.drawText(QRectF(right - nameWidth, 0, nameWidth, area.top() - 2),
+                             Qt::AlignRight | Qt::AlignVCenter, each->name);
+            right -= nameWidth + 4;
+            painter.setPen(QPen(each->colour, 2));
+            painter.drawLine(QPointF(right - 14, middle), QPointF(right, middle));
+            right -= 14 + 12;
+        }
+    }
+
+    // Value grid and labels.
+    QColor grid = colours.color(QPalette::Mid);
+    grid.setAlpha(120);
+    for (double value = axis.lowest; value <= axis.highest + axis.step / 2; value += axis.step) {
+        const qreal y = positionIn(area, data.from(), value).y();
+        painter.setPen(grid);
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(colours.color(QPalette::WindowText));
+        painter.drawText(QRectF(0, y - metrics.height() / 2.0, area.left() - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, valueText(value));
+    }
+    // Time grid, and the labels that stand apart.
+    for (qint64 tick : ChartScale::timeTicks(data.from(), data.to())) {
+        const qreal x = positionIn(area, tick, axis.lowest).x();
+        painter.setPen(grid);
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+    painter.setPen(colours.color(QPalette::WindowText));
+    for (const auto &[label, box] : timeLabelsIn(area))
+        painter.drawText(QPointF(box.left(), area.bottom() + metrics.ascent() + 3), label);
+    painter.setPen(colours.color(QPalette::Mid));
+    painter.drawRect(area);
+
+    // Marks: a dashed line at each moment, its label at the top.
+    for (const auto &mark : std::as_const(marks)) {
+        if (mark.first < data.from() || mark.first > data.to())
+            continue;
+        const qreal x = positionIn(area, mark.first, axis.lowest).x();
+        painter.setPen(QPen(QColor(0xd0, 0x80, 0x00), 1, Qt::DashLine));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        // The label right of the line, or left of it near the right edge.
+        const qreal labelWidth = metrics.horizontalAdvance(mark.second);
+        const qreal labelX = x + 3 + labelWidth <= area.right() ? x + 3 : x - 3 - labelWidth;
+        painter.drawText(QPointF(std::max(labelX, area.left() + 1), area.top() + metrics.ascent()),
+                         mark.second);
+    }
+
+    // The series, column by column: runs of columns with readings close
+    // enough together, each a line through the means with each column's low
+    // to high, or, where columns hold many readings, a band with its mean.
+    painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+    const qint64 gap = data.maxGap();
+    const auto y = [&](double value) {
+        return area.bottom()
+               - area.height() * (inUnit(value) - axis.lowest) / (axis.highest - axis.lowest);
+    };
+    for (const Series &each : std::as_const(series)) {
+        if (each.index >= data.values().size())
+            continue;
+        const QList<ChartData::Column> &columns = data.series(each.index);
+        QList<QList<int>> runs;
+        int last = -1;
+        for (int i = 0; i < data.columns(); ++i) {
+            if (columns[i].count == 0 || std::isnan(columns[i].mean))
+                continue;
+            if (last < 0 || (i - last) * data.columnSeconds() > gap)
+                runs << QList<int>();
+            runs.last() << i;
+            last = i;
+        }
+        QPainterPath means, extents, bands;
+        for (const QList<int> &run : std::as_const(runs)) {
+            const QPointF first(columnX(area, run.first()), y(columns[run.first()].mean));
+            if (run.size() == 1)
+                means.addEllipse(first, 0.8, 0.8);
+            means.moveTo(first);
+            for (int i : run) {
+                const qreal x = columnX(area, i);
+                means.lineTo(x, y(columns[i].mean));
+                if (columns[i].low < columns[i].high) {
+                    extents.moveTo(x, y(columns[i].low));
+                    extents.lineTo(x, y(columns[i].high));
+                }
+            }
+            if (data.isBand() && run.size() > 1) {
+                QPolygonF band;
+                for (int i : run)
+                    band << QPointF(columnX(area, i), y(columns[i].high));
+                for (auto i = run.crbegin(); i != run.crend(); ++i)
+                    band << QPointF(columnX(area, *i), y(columns[*i].low));
+                bands.addPolygon(band);
+                bands.closeSubpath();
+            }
+        }
+        QColor fill = each.colour;
+        fill.setAlpha(60);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawPath(bands);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(data.isBand() ? fill : each.colour, 1.0));
+        painter.drawPath(extents);
+        painter.setPen(QPen(each.colour, 1.6));
+        painter.drawPath(means);
+    }
+    painter.setClipping(false);
+
+    // The values of the column under the pointer.
+    if (hovered) {
+        const qreal x = columnX(area, *hovered);
+        painter.setPen(QPen(colours.color(QPalette::Highlight), 1));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        const QStringList lines = hoverText().split(QLatin1Char('\n'));
+        int boxWidth = 0;
+        for (const QString &line : lines)
+            boxWidth = std::max(boxWidth, metrics.horizontalAdvance(line));
+        QRectF box(x + 6, area.top() + 4, boxWidth + 10, lines.size() * metrics.height() + 6);
+        if (box.right() > area.right())
+            box.moveRight(x - 6);
+        painter.setPen(colours.color(QPalette::Mid));
+        painter.setBrush(colours.color(QPalette::ToolTipBase));
+        painter.drawRect(box);
+        painter.setPen(colours.color(QPalette::ToolTipText));
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(
+                QPointF(box.left() + 5, box.top() + 3 + metrics.ascent() + i * metrics.height()),
+                lines[i]);
+    }
+}

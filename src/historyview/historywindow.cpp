@@ -1,0 +1,452 @@
+#include "historywindow.h"
+#include "ui_historywindow.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/clock.h"
+#include "history/historystore.h"
+#include "history/historysummary.h"
+#include "history/windrose.h"
+#include "historyview/chartscale.h"
+
+namespace {
+using Quantity = ReadingFormat::Quantity;
+using Value = HistoryDatabase::Value;
+
+const QColor temperatureColour(0xd8, 0x1e, 0x1e);
+const QColor dewPointColour(0x1e, 0x6f, 0xd8);
+const QColor pressureColour(0x4a, 0x4a, 0x4a);
+const QColor windColour(0x2e, 0x8b, 0x57);
+const QColor gustColour(0xe0, 0x8a, 0x00);
+
+// The values the charts draw, in the order of their data.
+const QList<Value> chartValues{Value::Temperature, Value::DewPoint, Value::Pressure,
+                               Value::WindSpeed, Value::Gust};
+} // namespace
+
+HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::HistoryWindow)
+    , store(store)
+    , reader(store.path())
+{
+    ui->setupUi(this);
+    for (QTableWidget *table : {ui->recordsTable, ui->climateTable}) {
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
+    askSoon.setSingleShot(true);
+    askSoon.setInterval(200);
+    connect(&askSoon, &QTimer::timeout, this, qOverload<>(&HistoryWindow::askCharts));
+    summarySoon.setSingleShot(true);
+    summarySoon.setInterval(1000);
+    // New readings: today's extremes, and the records or the climate table
+    // where one shows (after midnight, of a new day); a page whose last
+    // question is still being answered (the records of years of readings
+    // take a while) is asked again after it, not meanwhile.
+    connect(&summarySoon, &QTimer::timeout, this, [this] {
+        showSummary();
+        const bool records = ui->pages->currentWidget() == ui->recordsPage;
+        const bool climate = ui->pages->currentWidget() == ui->climatePage;
+        if ((records && recordsQuestion != recordsAnswered)
+            || (climate && climateQuestion != climateAnswered))
+            summarySoon.start();
+        else if (records)
+            askRecords();
+        else if (climate)
+            askClimate();
+    });
+    connect(ui->periodComboBox, &QComboBox::currentIndexChanged, this,
+            qOverload<>(&HistoryWindow::askCharts));
+    connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
+    connect(ui->previousMonthButton, &QToolButton::clicked, this,
+            [this] { showMonth(shownMonth().addMonths(-1)); });
+    connect(ui->nextMonthButton, &QToolButton::clicked, this,
+            [this] { showMonth(shownMonth().addMonths(1)); });
+    connect(&store, &HistoryStore::stored, this, &HistoryWindow::readingStored);
+    // A new file (one set aside, or removed): read anew.
+    connect(&store, &HistoryStore::opened, this, [this] {
+        reader.reopen();
+        reload();
+    });
+    connect(&reader, &HistoryReader::chartAnswered, this, &HistoryWindow::chartAnswered);
+    connect(&reader, &HistoryReader::firstTimeAnswered, this, [this](int asked, qint64 first) {
+        if (asked == startQuestion) {
+            historyStart = first;
+            showEmptyText();
+        }
+        if (asked != firstQuestion)
+            return;
+        const qint64 now = Clock::wall().toSecsSinceEpoch();
+        askCharts(first < 0 ? now - 86400 : std::min(first, now - 3600), now);
+    });
+    connect(&reader, &HistoryReader::windRoseAnswered, this,
+            [this](int asked, const WindRose &rose) {
+                if (asked == roseQuestion)
+                    ui->windRose->setRose(rose, WindRose::classNames(format));
+            });
+    connect(&reader, &HistoryReader::recordsAnswered, this,
+            [this](int asked, const HistoryRecords &records) {
+                if (asked != recordsQuestion)
+                    return;
+                recordsAnswered = asked;
+                showRecords(records);
+            });
+    connect(&reader, &HistoryReader::climateAnswered, this,
+            [this](int asked, const QList<ClimateDay> &days) {
+                if (asked != climateQuestion)
+                    return;
+                climateAnswered = asked;
+                showClimate(days);
+            });
+    connect(&reader, &HistoryReader::exportAnswered, this,
+            [this](int asked, const QString &problem) {
+                if (asked != exportQuestion)
+                    return;
+                if (!problem.isEmpty())
+                    QMessageBox::warning(this, tr("Export"),
+                                         tr("The history could not be exported: %1").arg(problem));
+                emit exported(problem);
+            });
+    connect(ui->pages, &QTabWidget::currentChanged, this, [this] {
+        if (ui->pages->currentWidget() == ui->recordsPage)
+            askRecords();
+        else if (ui->pages->currentWidget() == ui->climatePage)
+            askClimate();
+    });
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFormat,
+                            int newDayStartHour)
+{
+    if (newSource != source)
+        latest.reset();
+    source = newSource;
+    format = newFormat;
+    dayStartHour = newDayStartHour;
+    reload();
+}
+
+void HistoryWindow::setMarks(const QList<QPair<qint64, QString>> &marks)
+{
+    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        chart->setMarks(marks);
+}
+
+void HistoryWindow::reload()
+{
+    // Whether there is any history, for what an empty chart says.
+    startQuestion = ++question;
+    reader.askFirstTime(startQuestion, source);
+    askCharts();
+    showSummary();
+    askRecords();
+    askClimate();
+}
+
+void HistoryWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        // The titles and names at once, the values once read again.
+        showCharts();
+        reload();
+    }
+}
+
+void HistoryWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // As many columns as the charts have pixels: asked again once resized.
+    if (ui->temperatureChart->columnsWanted() != data.columns())
+        askSoon.start();
+}
+
+void HistoryWindow::askCharts()
+{
+    askSoon.stop();
+    // Answers still to come for the range before are late whatever this
+    // range asks: the first reading's time for "All" as much as a chart.
+    firstQuestion = chartQuestion = roseQuestion = 0;
+    const qint64 now = Clock::wall().toSecsSinceEpoch();
+    switch (Range(ui->periodComboBox->currentIndex())) {
+    case Day:
+        askCharts(now - 86400, now);
+        break;
+    case Week:
+        askCharts(now - 7 * 86400, now);
+        break;
+    case Month:
+        askCharts(now - 30 * 86400, now);
+        break;
+    case Year:
+        askCharts(Clock::wall().addYears(-1).toSecsSinceEpoch(), now);
+        break;
+    case All:
+        // From the first reading: asked first.
+        firstQuestion = ++question;
+        reader.askFirstTime(firstQuestion, source);
+        break;
+    }
+}
+
+void HistoryWindow::askCharts(qint64 from, qint64 to)
+{
+    // A little room at the right for the readings still to come.
+    const int columns = ui->temperatureChart->columnsWanted();
+    const qint64 ahead = (to - from) / columns;
+    const ChartData empty(from, to + ahead, columns, chartValues);
+    chartQuestion = ++question;
+    reader.askChart(chartQuestion, source, empty);
+    roseQuestion = ++question;
+    reader.askWindRose(roseQuestion, source, from, to + ahead, WindRose::classLimits(format));
+}
+
+void HistoryWindow::askRecords()
+{
+    recordsQuestion = ++question;
+    reader.askRecords(recordsQuestion, source, Clock::wall(), dayStartHour);
+}
+
+QDate HistoryWindow::shownMonth() const
+{
+    if (month.isValid())
+        return month;
+    const QDate today = HistorySummary::dayStart(Clock::wall(), dayStartHour).date();
+    return QDate(today.year(), today.month(), 1);
+}
+
+void HistoryWindow::askClimate()
+{
+    const QDate shown = shownMonth();
+    ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
+                              .toString(shown, QStringLiteral("MMMM yyyy")));
+    climateQuestion = ++question;
+    reader.askClimate(climateQuestion, source, shown.year(), shown.month(), dayStartHour);
+}
+
+void HistoryWindow::showMonth(const QDate &chosen)
+{
+    month = QDate(chosen.year(), chosen.month(), 1);
+    askClimate();
+}
+
+void HistoryWindow::chartAnswered(int asked, const ChartData &answer, bool answered)
+{
+    if (asked != chartQuestion)
+        return;
+    data = answer;
+    readable = answered;
+    showCharts();
+    emit chartsAnswered();
+}
+
+void HistoryWindow::readingStored(const QString &stored, const HistoryReading &reading)
+{
+    if (stored != source)
+        return;
+    // A reading stamped well after now (a station's clock gone wrong) would
+    // move the charts on to its time, and the readings after it, before
+    // their start, would never show: it stays in the file alone.
+    if (reading.time > Clock::wall().toSecsSinceEpoch() + 3600)
+        return;
+    // Into its column, and drawn; nothing read again.
+    if (!latest || reading.time >= latest->time)
+        latest = reading;
+    const bool wasEmpty = data.isEmpty();
+    data.add(reading);
+    if (wasEmpty)
+        showCharts();
+    else
+        for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+            chart->dataChanged(data);
+    if (!summarySoon.isActive())
+        summarySoon.start();
+}
+
+void HistoryWindow::showEmptyText()
+{
+    ui->lblEmpty->setText(!readable           ? tr("The history cannot be read just now")
+                          : historyStart >= 0 ? tr("No readings recorded in this time")
+                                              : tr("No readings recorded yet"));
+}
+
+void HistoryWindow::showCharts()
+{
+    const bool empty = data.isEmpty();
+    showEmptyText();
+    ui->lblEmpty->setVisible(empty);
+    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        chart->setVisible(!empty);
+    const ReadingFormat shownFormat = format;
+    const auto setUp = [&](ChartWidget *chart, Quantity quantity, const QString &title,
+                           const QList<ChartWidget::Series> &series) {
+        chart->setTitle(QStringLiteral("%1 (%2)").arg(title, shownFormat.unitSymbol(quantity)));
+        chart->setInUnit([shownFormat, quantity](double metric) {
+            return shownFormat.inUnit(quantity, metric);
+        });
+        chart->setValueText(
+            [shownFormat, quantity](double value) {
+                return ReadingFormat::number(value, shownFormat.decimals(quantity));
+            },
+            [shownFormat, quantity](double value) {
+                return shownFormat.withUnit(quantity, value);
+            });
+        chart->setClock([shownFormat](qint64 time) {
+            return shownFormat.time(QDateTime::fromSecsSinceEpoch(time));
+        });
+        chart->setData(data, series);
+    };
+    setUp(ui->temperatureChart, Quantity::Temperature, tr("Temperature and dew point"),
+          {{tr("Temperature"), temperatureColour, 0}, {tr("Dew point"), dewPointColour, 1}});
+    setUp(ui->pressureChart, Quantity::Pressure, tr("Pressure"),
+          {{tr("Pressure"), pressureColour, 2}});
+    setUp(ui->windChart, Quantity::WindSpeed, tr("Wind"),
+          {{tr("Average wind"), windColour, 3}, {tr("Gusts"), gustColour, 4}});
+
+    // One time axis for the three, below each other.
+    int labelWidth = 0;
+    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        labelWidth = std::max(labelWidth, chart->valueLabelWidth());
+    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        chart->setMinimumValueLabelWidth(labelWidth);
+}
+
+void HistoryWindow::showSummary()
+{
+    // Today's extremes and the tendency, from the last reading of the hour.
+    const QDateTime now = Clock::wall();
+    if (!latest || latest->time < now.toSecsSinceEpoch() - 3600) {
+        const QList<HistoryReading> recent
+            = store.readings(source, now.toSecsSinceEpoch() - 3600, now.toSecsSinceEpoch());
+        latest.reset();
+        if (!recent.isEmpty())
+            latest = recent.constLast();
+    }
+    if (!latest) {
+        ui->lblSummary->clear();
+        return;
+    }
+    const HistorySummary summary = HistorySummary::of(store, source, *latest, now, dayStartHour);
+    QStringList lines;
+    for (const QString &line : {summary.extremesText(format), summary.gustText(format),
+                                summary.tendencyText(format), summary.trendText(format)})
+        if (!line.isEmpty())
+            lines << line;
+    ui->lblSummary->setText(lines.join(QLatin1Char('\n')));
+}
+
+QString HistoryWindow::shown(Value value, double metric) const
+{
+    switch (value) {
+    case Value::Humidity:
+    case Value::IndoorHumidity:
+        return std::isnan(metric) ? ReadingFormat::missing
+                                  : ReadingFormat::humidity(int(std::lround(metric)));
+    case Value::Pressure:
+        return format.pressure(metric);
+    case Value::WindSpeed:
+    case Value::Gust:
+        return format.windSpeed(metric);
+    default:
+        return format.temperature(metric);
+    }
+}
+
+void HistoryWindow::showRecords(const HistoryRecords &records)
+{
+    QTableWidget *table = ui->recordsTable;
+    const QList<HistoryRecords::Kind> &kinds = HistoryRecords::kinds();
+    table->clear();
+    table->setRowCount(int(kinds.size()));
+    table->setColumnCount(HistoryRecords::periods);
+    QStringList periods, names;
+    for (int period = 0; period < HistoryRecords::periods; ++period)
+        periods << HistoryRecords::periodName(HistoryRecords::Period(period));
+    for (int kind = 0; kind < int(kinds.size()); ++kind)
+        names << HistoryRecords::kindName(kind);
+    table->setHorizontalHeaderLabels(periods);
+    table->setVerticalHeaderLabels(names);
+    for (int kind = 0; kind < int(records.records.size()); ++kind) {
+        for (int period = 0; period < HistoryRecords::periods; ++period) {
+            const std::optional<HistoryRecords::Record> &record = records.records[kind][period];
+            if (!record)
+                continue;
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(record->time);
+            // Where only an hour's summary holds it, its hour.
+            const QString time
+                = record->toTheHour
+                      ? tr("%1–%2", "an hour").arg(format.time(at), format.time(at.addSecs(3600)))
+                      : format.time(at);
+            const QString date = period <= HistoryRecords::Yesterday
+                                     ? QString()
+                                     : at.toString(period == HistoryRecords::AllTime
+                                                       ? tr("M/d/yyyy", "a date with its year")
+                                                       : ChartScale::tr("M/d"))
+                                           + QLatin1Char(' ');
+            table->setItem(kind, period,
+                           new QTableWidgetItem(shown(kinds[kind].value, record->value)
+                                                + QLatin1Char('\n') + date + time));
+        }
+    }
+    emit recordsShown();
+}
+
+void HistoryWindow::showClimate(const QList<ClimateDay> &days)
+{
+    QTableWidget *table = ui->climateTable;
+    table->clear();
+    table->setColumnCount(9);
+    table->setHorizontalHeaderLabels({tr("Day"), tr("Low"), tr("High"), tr("Mean"), tr("Humidity"),
+                                      tr("Peak gust"), tr("Pressure"), tr("Lowest pressure"),
+                                      tr("Recorded")});
+    table->setRowCount(int(days.size()));
+    table->verticalHeader()->hide();
+    const QColor partial = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int row = 0; row < int(days.size()); ++row) {
+        const ClimateDay &day = days[row];
+        // A day recorded in part says so, and its values are the part's.
+        const QString recorded
+            = day.hoursCovered == 0 ? QString()
+              : day.partial()       ? tr("partial: %1 of %2 h").arg(day.hoursCovered).arg(day.hours)
+                                    : tr("%1 h").arg(day.hours);
+        const QStringList cells{day.date.toString(ChartScale::tr("M/d")),
+                                day.hoursCovered ? format.temperature(day.low) : QString(),
+                                day.hoursCovered ? format.temperature(day.high) : QString(),
+                                day.hoursCovered ? format.temperature(day.mean) : QString(),
+                                day.hoursCovered ? shown(Value::Humidity, day.humidity) : QString(),
+                                day.hoursCovered ? format.windSpeed(day.gust) : QString(),
+                                day.hoursCovered ? format.pressure(day.pressureMean) : QString(),
+                                day.hoursCovered ? format.pressure(day.pressureLow) : QString(),
+                                ReadingFormat::keptTogether(recorded)};
+        for (int column = 0; column < int(cells.size()); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (day.partial() && column > 0)
+                item->setForeground(partial);
+            table->setItem(row, column, item);
+        }
+    }
+    emit climateShown();
+}
+
+void HistoryWindow::exportShown()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export the history"),
+                                                      QStringLiteral("tarnwick-history.csv"),
+                                                      tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    exportQuestion = ++question;
+    reader.askExport(exportQuestion, source, data.from(), data.to(), path);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "common/readingformat.h"
+#include "history/chartdata.h"
+#include "history/historyreader.h"
+#include "history/historyreading.h"
+
+class HistoryStore;
+
+namespace Ui {
+class HistoryWindow;
+}
+
+// The station's history: charts of the last day, week, month, year or all of
+// it (the outdoor temperature with the dew point, the pressure, the average
+// wind with the gusts), the wind rose of that time, the records of today,
+// yesterday, the month, the year and all time, and a month's climate table;
+// today's high and low and the pressure tendency above; and the time shown
+// exported for a spreadsheet. What it reads of the file it asks a reader on
+// a thread of its own, drawing what it has meanwhile; a reading stored goes
+// into the charts at once, without reading them again.
+class HistoryWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The chart ranges of the choice, in its order.
+    enum Range { Day, Week, Month, Year, All };
+
+    explicit HistoryWindow(HistoryStore &store, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Whose readings, the units and clock, and the hour today starts at;
+    // read once for all three.
+    void setView(const QString &source, const ReadingFormat &format, int dayStartHour);
+    // Alert starts to mark, each with its name.
+    void setMarks(const QList<QPair<qint64, QString>> &marks);
+    // Asks the history again, now.
+    void reload();
+    // The month the climate table shows.
+    void showMonth(const QDate &month);
+
+    // What the charts hold, for checks.
+    const ChartData &chartData() const { return data; }
+
+signals:
+    // The charts, the wind rose, the records or the climate table hold what
+    // the history had to say, for checks and benchmarks.
+    void chartsAnswered();
+    void recordsShown();
+    void climateShown();
+    void exported(const QString &problem);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void askCharts();
+    void askCharts(qint64 from, qint64 to);
+    void askRecords();
+    void askClimate();
+    // The month chosen, or today's (the day start's) while none is.
+    QDate shownMonth() const;
+    void chartAnswered(int question, const ChartData &answer, bool answered);
+    void readingStored(const QString &stored, const HistoryReading &reading);
+    void showCharts();
+    void showEmptyText();
+    void showSummary();
+    void showRecords(const HistoryRecords &records);
+    void showClimate(const QList<ClimateDay> &days);
+    void exportShown();
+    // A value of the history as the window writes it.
+    QString shown(HistoryDatabase::Value value, double metric) const;
+
+    std::unique_ptr<Ui::HistoryWindow> ui;
+    HistoryStore &store;
+    HistoryReader reader;
+    QString source;
+    ReadingFormat format;
+    int dayStartHour = 0;
+    // The month chosen with the arrows; none: the current one.
+    QDate month;
+    ChartData data;
+    // Whether the file answered the charts' question; when the history's
+    // first reading is (-1: none, or not known yet).
+    bool readable = true;
+    qint64 historyStart = -1;
+    // The newest question of each kind; older answers are late and let go.
+    int question = 0;
+    int chartQuestion = 0;
+    int roseQuestion = 0;
+    int recordsQuestion = 0;
+    int climateQuestion = 0;
+    int firstQuestion = 0;
+    int startQuestion = 0;
+    int exportQuestion = 0;
+    // The newest records and climate questions answered.
+    int recordsAnswered = 0;
+    int climateAnswered = 0;
+    // A window resized, or many readings at once: asked and drawn once.
+    QTimer askSoon;
+    QTimer summarySoon;
+    // The newest reading stored of the source, for the summary; none until
+    // one comes (or after the source changes), when the file is asked.
+    std::optional<HistoryReading> latest;
+};
