@@ -84,6 +84,8 @@ private slots:
 
     void linesGapsAndPointer();
     void newReadingsAppear();
+    void newReadingDrawnInPlace_data();
+    void newReadingDrawnInPlace();
     void readingFromTheFuture();
     void emptyHistory();
     void units_data();
@@ -219,6 +221,73 @@ void HistoryWindowTest::newReadingsAppear()
         pixelsOf(temperature->grab().toImage(), temperatureColour,
                  QRect(temperature->position(now, 25.0).toPoint() - QPoint(2, 2), QSize(5, 5)))
         > 0);
+}
+
+void HistoryWindowTest::newReadingDrawnInPlace_data()
+{
+    QTest::addColumn<double>("temperature"); // of the new reading
+    QTest::addColumn<int>("minutes");        // after the last
+    QTest::addColumn<bool>("inPlace");       // only its columns drawn again
+    QTest::newRow("within the scale") << 5.5 << 1 << true;
+    QTest::newRow("into the next column") << 5.5 << 16 << true;
+    QTest::newRow("beyond the scale") << 40.0 << 1 << false;
+    QTest::newRow("after a gap") << 5.0 << 200 << true;
+}
+
+// A new reading redraws only the columns it changed where nothing else
+// moves: what the widget draws again, over the chart as it was, is the
+// chart drawn whole with the reading.
+void HistoryWindowTest::newReadingDrawnInPlace()
+{
+    QFETCH(double, temperature);
+    QFETCH(int, minutes);
+    QFETCH(bool, inPlace);
+    const qint64 start = 1790000000;
+    ChartData data(start, start + 86400, 96, {HistoryDatabase::Value::Temperature});
+    qint64 last = 0;
+    for (qint64 time = start; time < start + 86400 - 8 * 3600; time += 300) {
+        HistoryReading r;
+        r.time = last = time;
+        r.temperature = 5 + std::sin(double(time) / 9000);
+        data.add(r);
+    }
+    const QList<ChartWidget::Series> series{{QStringLiteral("Temperature"), Qt::red, 0}};
+    ChartWidget chart;
+    chart.resize(500, 220);
+    chart.setData(data, series);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QImage drawn(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    chart.render(&drawn);
+
+    // What the widget asks to have painted again.
+    struct PaintedRegion : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } painted;
+    chart.installEventFilter(&painted);
+    HistoryReading r;
+    r.time = last + minutes * 60;
+    r.temperature = temperature;
+    data.add(r);
+    chart.dataChanged(data);
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QCOMPARE(painted.region.boundingRect().width() < chart.width() / 4, inPlace);
+    for (const QRect &part : painted.region)
+        chart.render(&drawn, part.topLeft(), QRegion(part));
+
+    ChartWidget whole;
+    whole.resize(chart.size());
+    whole.setData(data, series);
+    QImage expected(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.render(&expected);
+    QCOMPARE(drawn, expected);
 }
 
 // A reading from a clock a year ahead leaves the charts where they are, and

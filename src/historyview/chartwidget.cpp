@@ -35,14 +35,51 @@ void ChartWidget::setData(const ChartData &newData, const QList<Series> &newSeri
     dataChanged(newData);
 }
 
+namespace {
+// Two values alike, missing ones included.
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+} // namespace
+
 void ChartWidget::dataChanged(const ChartData &newData)
 {
     // Columns of other times: the one pointed at is no longer under the pointer.
-    if (newData.from() != data.from() || newData.columns() != data.columns())
+    const bool sameColumns = newData.from() == data.from() && newData.columns() == data.columns()
+                             && newData.columnSeconds() == data.columnSeconds()
+                             && newData.values() == data.values();
+    if (!sameColumns)
         hovered.reset();
-    data = newData;
+    const ChartData before = std::exchange(data, newData);
+    const ChartScale::Axis axisBefore = axis;
     scaleValues();
-    update();
+    // A reading a second changes a column or two: only they are drawn again,
+    // where the scale, the breaks in the lines and what is pointed at stay.
+    if (!sameColumns || hovered || axis.lowest != axisBefore.lowest
+        || axis.highest != axisBefore.highest || axis.step != axisBefore.step
+        || data.maxGap() != before.maxGap()) {
+        update();
+        return;
+    }
+    int first = data.columns(), last = -1;
+    for (qsizetype i = 0; i < data.values().size(); ++i)
+        for (int column = 0; column < data.columns(); ++column) {
+            const ChartData::Column &a = data.series(i)[column];
+            const ChartData::Column &b = before.series(i)[column];
+            if (a.count != b.count || a.first != b.first || !same(a.low, b.low)
+                || !same(a.mean, b.mean) || !same(a.high, b.high)) {
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+        }
+    if (last < 0)
+        return;
+    // With the lines to the columns beside them.
+    const QRectF area = plotArea();
+    const qreal left = columnX(area, std::max(0, first - 1)) - 2;
+    const qreal right = columnX(area, std::min(data.columns() - 1, last + 1)) + 2;
+    update(QRectF(left, 0, right - left, height()).toAlignedRect());
 }
 
 void ChartWidget::setInUnit(std::function<double(double)> convert)
@@ -271,7 +308,7 @@ QStringList ChartWidget::timeLabels() const
     return labels;
 }
 
-void ChartWidget::paintEvent(QPaintEvent *)
+void ChartWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -344,6 +381,14 @@ void ChartWidget::paintEvent(QPaintEvent *)
     // to high, or, where columns hold many readings, a band with its mean.
     painter.setClipRect(area.adjusted(-1, -1, 1, 1));
     const qint64 gap = data.maxGap();
+    // Only the columns where the chart is drawn again, and one beyond at
+    // either side for the lines that cross into it.
+    const qreal columnWidth = area.width() / std::max(1, data.columns());
+    const int shownFirst
+        = std::max(0, int(std::floor((event->rect().left() - area.left()) / columnWidth)) - 2);
+    const int shownLast
+        = std::min(data.columns() - 1,
+                   int(std::ceil((event->rect().right() - area.left()) / columnWidth)) + 2);
     const auto y = [&](double value) {
         return area.bottom()
                - area.height() * (inUnit(value) - axis.lowest) / (axis.highest - axis.lowest);
@@ -363,9 +408,25 @@ void ChartWidget::paintEvent(QPaintEvent *)
             last = i;
         }
         QPainterPath means, extents, bands;
-        for (const QList<int> &run : std::as_const(runs)) {
+        for (const QList<int> &whole : std::as_const(runs)) {
+            if (whole.first() > shownLast || whole.last() < shownFirst)
+                continue;
+            // The run's columns there, with its last before and first after.
+            QList<int> run;
+            int before = -1;
+            for (int i : whole) {
+                if (i < shownFirst) {
+                    before = i;
+                    continue;
+                }
+                run << i;
+                if (i > shownLast)
+                    break;
+            }
+            if (before >= 0)
+                run.prepend(before);
             const QPointF first(columnX(area, run.first()), y(columns[run.first()].mean));
-            if (run.size() == 1)
+            if (whole.size() == 1)
                 means.addEllipse(first, 0.8, 0.8);
             means.moveTo(first);
             for (int i : run) {
