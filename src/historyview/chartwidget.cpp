@@ -33,6 +33,8 @@ void ChartWidget::setData(const ChartData &newData, const QList<Series> &newSeri
 {
     series = newSeries;
     dataChanged(newData);
+    // Other lines, names or colours: drawn again whole.
+    update();
 }
 
 namespace {
