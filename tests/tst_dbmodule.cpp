@@ -336,8 +336,8 @@ void DbModuleTest::notifications()
 
     // Another channel only (one the connection was made to listen to as well).
     {
-        PGresult *listen
-            = PQexec(ECPGget_PGconn("notification_connection"), "LISTEN other_channel");
+        PGresult *listen = PQexec(ECPGget_PGconn(db_connection_name(DB_NOTIFICATION_SOCKET)),
+                                  "LISTEN other_channel");
         QCOMPARE(PQresultStatus(listen), PGRES_COMMAND_OK);
         PQclear(listen);
         DebugCapture debug;
@@ -463,7 +463,8 @@ void DbModuleTest::lostServerIsNoticed()
     QCOMPARE(module.errors.count(), 0);
 
     db_close_connections();
-    QVERIFY(!ECPGget_PGconn("data_connection") && !ECPGget_PGconn("notification_connection"));
+    QVERIFY(!ECPGget_PGconn(db_connection_name(DB_DATA_SOCKET))
+            && !ECPGget_PGconn(db_connection_name(DB_NOTIFICATION_SOCKET)));
     QVERIFY(!db_connection_lost());
 }
 
@@ -528,9 +529,10 @@ void DbModuleTest::socketsAreAnnounced()
     SocketLog sockets;
     std::optional<ModuleConnection> module(db);
     QVERIFY(module->connected);
-    QCOMPARE(sockets.take(),
-             (QStringList{SocketLog::entry(DB_DATA_SOCKET, socketOf("data_connection")),
-                          SocketLog::entry(DB_NOTIFICATION_SOCKET, db_notification_socket())}));
+    QCOMPARE(
+        sockets.take(),
+        (QStringList{SocketLog::entry(DB_DATA_SOCKET, socketOf(db_connection_name(DB_DATA_SOCKET))),
+                     SocketLog::entry(DB_NOTIFICATION_SOCKET, db_notification_socket())}));
 
     DebugCapture quiet;
     QCOMPARE(ModuleConnection::record(), v2Record);
@@ -540,8 +542,8 @@ void DbModuleTest::socketsAreAnnounced()
     // Each reset: the connection's new socket.
     QCOMPARE(db.terminateBackends(QStringLiteral("query NOT LIKE 'LISTEN%'")), 1);
     QCOMPARE(ModuleConnection::record(), v2Record);
-    QCOMPARE(sockets.take(),
-             QStringList{SocketLog::entry(DB_DATA_SOCKET, socketOf("data_connection"))});
+    QCOMPARE(sockets.take(), QStringList{SocketLog::entry(
+                                 DB_DATA_SOCKET, socketOf(db_connection_name(DB_DATA_SOCKET)))});
     QCOMPARE(db.terminateBackends(QStringLiteral("query LIKE 'LISTEN%'")), 1);
     pumpUntil(
         [&] { return quiet.lines().contains(QStringLiteral("Secondary reconnect succeeded.")); });

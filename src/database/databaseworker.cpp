@@ -17,11 +17,6 @@
 #include "database/dbsignaladapter.h"
 
 namespace {
-// The module's state and its connection names are the process's: a worker
-// holds this from its first module call to its disconnect, so that a replaced
-// worker closes its connections before the next one opens its own.
-QMutex moduleLock;
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -111,9 +106,8 @@ void DatabaseWorker::abort()
 
 void DatabaseWorker::start()
 {
-    while (!moduleLock.tryLock(50))
-        if (stopping)
-            return;
+    if (stopping)
+        return;
     holdsModule = true;
     db_set_signal_adapter(signalAdapter);
     db_set_socket_watcher(&DatabaseWorker::socketChanged, this);
@@ -132,7 +126,6 @@ void DatabaseWorker::stop()
         db_set_socket_watcher(nullptr, nullptr);
         db_set_signal_adapter(nullptr);
         holdsModule = false;
-        moduleLock.unlock();
     }
     closeAbortSockets();
     thread()->quit();

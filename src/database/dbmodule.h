@@ -1,8 +1,9 @@
 #pragma once
 
 // The embedded-SQL module: the only code that talks to the weather database.
-// Procedural, over module-level state; one thread at a time uses it (the
-// database source's worker, which holds the module while it is connected).
+// Procedural, over a state of each thread that calls it: each database
+// source's worker has its own state and its own connections, so that several
+// stations' sources run side by side.
 // Strings are 8-bit and zero-terminated, in UTF-8 (the connections' client
 // encoding).
 
@@ -51,6 +52,9 @@ enum db_socket_role { DB_DATA_SOCKET, DB_NOTIFICATION_SOCKET, DB_PROBE_SOCKET };
 // module call; it must not call the module. The last registration wins.
 typedef void (*db_socket_watcher)(void *context, db_socket_role role, int socket);
 void db_set_socket_watcher(db_socket_watcher watcher, void *context);
+// The name the embedded-SQL run time knows the calling thread's data or
+// notification connection by.
+const char *db_connection_name(db_socket_role role);
 // Opens the data and the notification connection to target ("name",
 // "name@host:port"), finds the schema version and the station's id. True when
 // both connections are up and set.
