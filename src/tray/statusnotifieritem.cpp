@@ -37,19 +37,35 @@ StatusNotifierItem::StatusNotifierItem(QMenu *menu, QObject *parent)
 {
     DBusTray::registerTypes();
     static std::atomic<int> items{0};
+    const int number = ++items;
     serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                       .arg(QCoreApplication::applicationPid())
-                      .arg(++items);
+                      .arg(number);
+    if (number > 1)
+        connectionName = QStringLiteral("tarnwick-tray-%1").arg(number);
+}
+
+QDBusConnection StatusNotifierItem::bus() const
+{
+    if (connectionName.isEmpty())
+        return QDBusConnection::sessionBus();
+    // Made when first asked for, and kept while the item lives.
+    const QDBusConnection existing(connectionName);
+    if (existing.isConnected())
+        return existing;
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
 }
 
 StatusNotifierItem::~StatusNotifierItem()
 {
-    if (!exported)
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(itemPath);
-    bus.unregisterObject(menuObjectPath);
-    bus.unregisterService(serviceName);
+    if (exported) {
+        QDBusConnection connection = bus();
+        connection.unregisterObject(itemPath);
+        connection.unregisterObject(menuObjectPath);
+        connection.unregisterService(serviceName);
+    }
+    if (!connectionName.isEmpty())
+        QDBusConnection::disconnectFromBus(connectionName);
 }
 
 bool StatusNotifierItem::watcherPresent()
@@ -68,7 +84,7 @@ bool StatusNotifierItem::watcherPresent()
 
 void StatusNotifierItem::start()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = this->bus();
     if (exported || !bus.isConnected())
         return;
     exported = bus.registerService(serviceName)
@@ -101,7 +117,7 @@ void StatusNotifierItem::registerWithWatcher(bool wait)
 {
     QDBusMessage call = watcherCall(QStringLiteral("RegisterStatusNotifierItem"));
     call.setArguments({serviceName});
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = this->bus();
     if (wait) {
         takeAnswer(bus.call(call, QDBus::Block, askMs));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QIcon>
@@ -101,11 +102,17 @@ private slots:
 private:
     void takeAnswer(const QDBusMessage &reply);
     void setRegistered(bool value);
+    // The connection the item is offered on: the session bus for the first
+    // item, one of its own for each further one, since a watcher finds every
+    // item at the same object path of its connection.
+    QDBusConnection bus() const;
 
     QMenu *menu;
     std::unique_ptr<DBusMenu> dbusMenu;
     QDBusServiceWatcher *watcher = nullptr;
     QString serviceName;
+    // The further items' own connection; empty for the first.
+    QString connectionName;
     bool exported = false;
     bool registered = false;
     DBusTray::IconPixmapList pixmaps;
