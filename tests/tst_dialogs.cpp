@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,6 +92,9 @@ private slots:
     void alertThresholdsInEachUnit_data();
     void alertThresholdsInEachUnit();
     void alertsStored();
+    void stationsPage();
+    void stationDialogRefuses_data();
+    void stationDialogRefuses();
 
     void about();
     void aboutFromToolbar();
@@ -740,6 +744,147 @@ void DialogsTest::aboutFromToolbar()
     window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QCOMPARE(catcher.count("AboutDialog"), 1);
     QCOMPARE(catcher.dialogs[0].title, QStringLiteral("About tarnwick"));
+}
+
+// Further stations added, edited and removed on the Stations page: the INI
+// keys, the passwords in the keyring only, and a removed station's keyring
+// entry and alert state gone; Cancel keeps everything.
+void DialogsTest::stationsPage()
+{
+    Settings &settings = Settings::getInstance();
+    // Each station dialog the page opens gets the next of these.
+    QList<std::function<void(QDialog *)>> answers;
+    ModalDialogCatcher catcher([&answers](QDialog *dialog) {
+        if (!answers.isEmpty())
+            answers.takeFirst()(dialog);
+        // One the answer did not close (a field refused) fails the test, never holds it.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const auto fill = [](QDialog *dialog, const QMap<const char *, QString> &fields) {
+        for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+            child<QLineEdit>(*dialog, field.key())->setText(field.value());
+    };
+    {
+        SettingsDialog dialog;
+        answers << [&fill](QDialog *station) {
+            fill(station, {{"databaseLineEdit", "weather"},
+                           {"hostnameLineEdit", "allotment.example"},
+                           {"usernameLineEdit", "reader"},
+                           {"passwordLineEdit", "s3cret"},
+                           {"stationNameLineEdit", "ALLOT"},
+                           {"titleLineEdit", "Allotment"}});
+            clickOk(station);
+        };
+        answers << [&fill](QDialog *station) {
+            child<QRadioButton>(*station, "rbWebInterface")->setChecked(true);
+            fill(station, {{"UrlLineEdit", "http://u:p%40ss@127.0.0.1:9/data/roof/"}});
+            clickOk(station);
+        };
+        // The first renamed; a second edit cancelled changes nothing.
+        answers << [&fill](QDialog *station) {
+            QCOMPARE(text(*station, "passwordLineEdit"), QStringLiteral("s3cret"));
+            fill(station, {{"titleLineEdit", "Plot"}});
+            clickOk(station);
+        };
+        answers << [&fill](QDialog *station) {
+            fill(station, {{"titleLineEdit", "Never"}});
+            station->reject();
+        };
+        child<QPushButton>(dialog, "addStationButton")->click();
+        child<QPushButton>(dialog, "addStationButton")->click();
+        auto *list = child<QListWidget>(dialog, "stationsList");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("roof (http://127.0.0.1:9/data/roof/)"));
+        list->setCurrentRow(0);
+        child<QPushButton>(dialog, "editStationButton")->click();
+        child<QPushButton>(dialog, "editStationButton")->click();
+        QCOMPARE(list->item(0)->text(),
+                 QStringLiteral("Plot (database weather on allotment.example)"));
+        // Nothing is kept before OK.
+        QCOMPARE(settings.stations().size(), 0);
+        clickOk(&dialog);
+    }
+    QVERIFY(answers.isEmpty());
+    store->sync();
+    QCOMPARE(store->value("Stations/size").toInt(), 2);
+    QCOMPARE(store->value("Stations/1/type").toInt(), 0);
+    QCOMPARE(store->value("Stations/1/Database/name").toString(), QStringLiteral("weather"));
+    QCOMPARE(store->value("Stations/1/Database/hostname").toString(),
+             QStringLiteral("allotment.example"));
+    QCOMPARE(store->value("Stations/1/Database/port").toInt(), 5432);
+    QCOMPARE(store->value("Stations/1/Database/username").toString(), QStringLiteral("reader"));
+    QCOMPARE(store->value("Stations/1/Database/station").toString(), QStringLiteral("ALLOT"));
+    QCOMPARE(store->value("Stations/1/title").toString(), QStringLiteral("Plot"));
+    QCOMPARE(store->value("Stations/2/type").toInt(), 1);
+    QCOMPARE(store->value("Stations/2/url").toString(),
+             QStringLiteral("http://u@127.0.0.1:9/data/roof/"));
+    QFile file(settings.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(!written.contains("s3cret") && !written.contains("p@ss")
+            && !written.contains("p%40ss"));
+    const QList<StationSettings> stations = settings.stations();
+    QCOMPARE(settings.knownStationPassword(stations[0]), QStringLiteral("s3cret"));
+    QCOMPARE(settings.knownStationPassword(stations[1]), QStringLiteral("p@ss"));
+
+    // An event of the plot holds; then the plot is removed, once with Cancel.
+    settings.setAlertState(stations[0], {{QStringLiteral("frost_since"), 1}});
+    const auto before = snapshot(*store);
+    for (const bool ok : {false, true}) {
+        SettingsDialog dialog;
+        child<QListWidget>(dialog, "stationsList")->setCurrentRow(0);
+        child<QPushButton>(dialog, "removeStationButton")->click();
+        QCOMPARE(child<QListWidget>(dialog, "stationsList")->count(), 1);
+        if (ok)
+            clickOk(&dialog);
+        else
+            child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        store->sync();
+        if (!ok)
+            QCOMPARE(snapshot(*store), before);
+    }
+    QCOMPARE(settings.stations().size(), 1);
+    QCOMPARE(settings.stations()[0].id, stations[1].id);
+    QCOMPARE(settings.alertState(stations[0]), QVariantMap());
+    QCOMPARE(settings.knownStationPassword(stations[0]), QString());
+    QCOMPARE(settings.knownStationPassword(stations[1]), QStringLiteral("p@ss"));
+    settings.setStations({});
+}
+
+void DialogsTest::stationDialogRefuses_data()
+{
+    QTest::addColumn<bool>("web");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("problemLabel");
+    QTest::newRow("database without a station code") << false << "  "
+                                                     << "stationProblemLabel";
+    QTest::newRow("web interface without an address") << true << ""
+                                                      << "urlProblemLabel";
+    QTest::newRow("web interface, not an address") << true << "ftp://x/"
+                                                   << "urlProblemLabel";
+}
+
+void DialogsTest::stationDialogRefuses()
+{
+    QFETCH(bool, web);
+    QFETCH(QString, entered);
+    QFETCH(QString, problemLabel);
+    bool refused = false;
+    ModalDialogCatcher catcher([&](QDialog *station) {
+        if (web)
+            child<QRadioButton>(*station, "rbWebInterface")->setChecked(true);
+        child<QLineEdit>(*station, web ? "UrlLineEdit" : "stationNameLineEdit")->setText(entered);
+        clickOk(station);
+        // Still open, saying why under the field.
+        refused = station->isVisible() && station->result() != QDialog::Accepted
+                  && !child<QLabel>(*station, qPrintable(problemLabel))->text().isEmpty();
+        station->reject();
+    });
+    SettingsDialog dialog;
+    child<QPushButton>(dialog, "addStationButton")->click();
+    QVERIFY(refused);
+    QCOMPARE(child<QListWidget>(dialog, "stationsList")->count(), 0);
 }
 
 QTEST_MAIN(DialogsTest)

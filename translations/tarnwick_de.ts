@@ -72,6 +72,22 @@
         <source>Gusts since %1</source>
         <translation>Böen seit %1</translation>
     </message>
+    <message>
+        <source>Frost at %3: %1 at %2</source>
+        <translation>Frost bei %3: %1 um %2</translation>
+    </message>
+    <message>
+        <source>Heat at %3: feels like %1 at %2</source>
+        <translation>Hitze bei %3: gefühlt %1 um %2</translation>
+    </message>
+    <message>
+        <source>Gusts at %3: %1 at %2</source>
+        <translation>Böen bei %3: %1 um %2</translation>
+    </message>
+    <message>
+        <source>Falling pressure at %3: %1 in 3 h at %2</source>
+        <translation>Fallender Luftdruck bei %3: %1 in 3 h um %2</translation>
+    </message>
 </context>
 <context>
     <name>Autostart</name>
@@ -501,6 +517,10 @@
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
+    <message>
+        <source>The station whose history is shown</source>
+        <translation>Die Station, deren Verlauf gezeigt wird</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>
@@ -643,28 +663,8 @@
         <translation>%1 (%2 innen)</translation>
     </message>
     <message>
-        <source>Live data is late</source>
-        <translation>Messwerte bleiben aus</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Database connect failed</source>
-        <translation>Keine Verbindung zur Datenbank</translation>
-    </message>
-    <message>
-        <source>Database Error</source>
-        <translation>Datenbankfehler</translation>
-    </message>
-    <message>
-        <source>Network Error</source>
-        <translation>Netzwerkfehler</translation>
     </message>
     <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
@@ -675,59 +675,8 @@
         <translation>Verlauf</translation>
     </message>
     <message>
-        <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
-        <translation>Die Adresse der Weboberfläche in den Einstellungen ist nicht verwendbar: %1. Bitte korrigieren Sie sie in den Einstellungen.</translation>
-    </message>
-    <message>
-        <source>Temperature: %1 (%2 inside)</source>
-        <translation>Temperatur: %1 (%2 innen)</translation>
-    </message>
-    <message>
-        <source>Temperature: %1</source>
-        <translation>Temperatur: %1</translation>
-    </message>
-    <message>
-        <source>Humidity: %1 (%2 inside)</source>
-        <translation>Luftfeuchte: %1 (%2 innen)</translation>
-    </message>
-    <message>
-        <source>Humidity: %1</source>
-        <translation>Luftfeuchte: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
-        <translation>
-            <numerusform>Seit über %n Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.</numerusform>
-            <numerusform>Seit über %n Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database at %1</source>
-        <translation>Die Verbindung zur Datenbank unter %1 ist fehlgeschlagen</translation>
-    </message>
-    <message>
         <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Quit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
         <translation>tarnwick läuft im Infobereich weiter. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Zum Beenden klicken Sie mit der rechten Maustaste auf das Symbol im Infobereich und wählen &lt;b&gt;Beenden&lt;/b&gt;. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database</source>
-        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The keyring did not answer; retrying</source>
-        <translation>Der Schlüsselbund hat nicht geantwortet; neuer Versuch folgt</translation>
-    </message>
-    <message>
-        <source>Keyring</source>
-        <translation>Schlüsselbund</translation>
-    </message>
-    <message>
-        <source>Waiting for the keyring</source>
-        <translation>Warten auf den Schlüsselbund</translation>
-    </message>
-    <message>
-        <source>Wind: %1 from %2</source>
-        <translation>Wind: %1 aus %2</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1058,228 @@
     <message>
         <source>User to log in to the database server as</source>
         <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Stationen</translation>
+    </message>
+    <message>
+        <source>Further stations, each with its own tray icon, window, notices and alerts:</source>
+        <translation>Weitere Stationen, jede mit eigenem Symbol im Infobereich, eigenem Fenster, eigenen Meldungen und Warnungen:</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>database %1 on %2</source>
+        <translation>Datenbank %1 auf %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>Station</name>
+    <message>
+        <source>No data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message>
+        <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
+        <translation>Die Adresse der Weboberfläche in den Einstellungen ist nicht verwendbar: %1. Bitte korrigieren Sie sie in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>No station code is set for this database. Complete it in the settings.</source>
+        <translation>Für diese Datenbank ist kein Stationskürzel eingetragen. Ergänzen Sie es in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Database connect failed</source>
+        <translation>Keine Verbindung zur Datenbank</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer; retrying</source>
+        <translation>Der Schlüsselbund hat nicht geantwortet; neuer Versuch folgt</translation>
+    </message>
+    <message>
+        <source>Keyring</source>
+        <translation>Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyring</source>
+        <translation>Warten auf den Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <comment>a notice&apos;s title and its station</comment>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>Temperature: %1 (%2 inside)</source>
+        <translation>Temperatur: %1 (%2 innen)</translation>
+    </message>
+    <message>
+        <source>Temperature: %1</source>
+        <translation>Temperatur: %1</translation>
+    </message>
+    <message>
+        <source>Humidity: %1 (%2 inside)</source>
+        <translation>Luftfeuchte: %1 (%2 innen)</translation>
+    </message>
+    <message>
+        <source>Humidity: %1</source>
+        <translation>Luftfeuchte: %1</translation>
+    </message>
+    <message>
+        <source>Wind: %1 from %2</source>
+        <translation>Wind: %1 aus %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
+        <translation>
+            <numerusform>Seit über %n Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.</numerusform>
+            <numerusform>Seit über %n Minuten sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Live data is late</source>
+        <translation>Messwerte bleiben aus</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database</source>
+        <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database at %1</source>
+        <translation>Die Verbindung zur Datenbank unter %1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+</context>
+<context>
+    <name>StationDialog</name>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen.</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche alle 48 Sekunden abgefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Name of the database containing weather data</source>
+        <translation>Name der Datenbank mit den Wetterdaten</translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation>Hostname</translation>
+    </message>
+    <message>
+        <source>IP Address or DNS name of the database server.</source>
+        <translation>IP-Adresse oder DNS-Name des Datenbankservers.</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Port the database server is listening on. This is normally 5432.</source>
+        <translation>Port, auf dem der Datenbankserver auf Verbindungen wartet. Üblich ist 5432.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>User to log in to the database server as</source>
+        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Password for the database user account</source>
+        <translation>Passwort des Datenbankbenutzers</translation>
+    </message>
+    <message>
+        <source>station code</source>
+        <translation>Stationskürzel</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Die Daten über die Weboberfläche abrufen. Geeignet, wenn kein direkter Zugang zum Datenbankserver möglich ist. Die Daten werden alle 48 Sekunden aktualisiert; Innentemperatur und Innenluftfeuchte sind nicht verfügbar.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Web Interface</source>
+        <translation>Weboberfläche</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>The name its icon, window and notices show; the station code or the address&apos;s last part where none is given</source>
+        <translation>Der Name, den Symbol, Fenster und Meldungen zeigen; ohne ihn das Stationskürzel oder der letzte Teil der Adresse</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>optional</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring (not read)</source>
+        <translation>Im Schlüsselbund (nicht geladen)</translation>
+    </message>
+    <message>
+        <source>Enter the web interface&apos;s address.</source>
+        <translation>Geben Sie die Adresse der Weboberfläche ein.</translation>
+    </message>
+    <message>
+        <source>Enter the station code.</source>
+        <translation>Geben Sie das Stationskürzel ein.</translation>
     </message>
 </context>
 <context>

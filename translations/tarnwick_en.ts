@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>MainWindow</name>
+    <name>Station</name>
     <message numerus="yes">
         <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
         <translation>

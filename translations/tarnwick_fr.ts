@@ -72,6 +72,22 @@
         <source>Gusts since %1</source>
         <translation>Rafales depuis %1</translation>
     </message>
+    <message>
+        <source>Frost at %3: %1 at %2</source>
+        <translation>Gel à %3&#xa0;: %1 à %2</translation>
+    </message>
+    <message>
+        <source>Heat at %3: feels like %1 at %2</source>
+        <translation>Chaleur à %3&#xa0;: ressenti %1 à %2</translation>
+    </message>
+    <message>
+        <source>Gusts at %3: %1 at %2</source>
+        <translation>Rafales à %3&#xa0;: %1 à %2</translation>
+    </message>
+    <message>
+        <source>Falling pressure at %3: %1 in 3 h at %2</source>
+        <translation>Baisse de pression à %3&#xa0;: %1 en 3 h à %2</translation>
+    </message>
 </context>
 <context>
     <name>Autostart</name>
@@ -501,6 +517,10 @@
         <source>CSV files (*.csv)</source>
         <translation>Fichiers CSV (*.csv)</translation>
     </message>
+    <message>
+        <source>The station whose history is shown</source>
+        <translation>La station dont l’historique est affiché</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>
@@ -643,28 +663,8 @@
         <translation>%1 (%2 à l’intérieur)</translation>
     </message>
     <message>
-        <source>Live data is late</source>
-        <translation>Mesures en retard</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Erreur</translation>
-    </message>
-    <message>
-        <source>Database connect failed</source>
-        <translation>Pas de connexion à la base de données</translation>
-    </message>
-    <message>
-        <source>Database Error</source>
-        <translation>Erreur de base de données</translation>
-    </message>
-    <message>
-        <source>Network Error</source>
-        <translation>Erreur réseau</translation>
     </message>
     <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
@@ -675,59 +675,8 @@
         <translation>Historique</translation>
     </message>
     <message>
-        <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
-        <translation>L’adresse de l’interface web dans les paramètres est inutilisable&#xa0;: %1. Corrigez-la dans les paramètres.</translation>
-    </message>
-    <message>
-        <source>Temperature: %1 (%2 inside)</source>
-        <translation>Température&#xa0;: %1 (%2 à l’intérieur)</translation>
-    </message>
-    <message>
-        <source>Temperature: %1</source>
-        <translation>Température&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>Humidity: %1 (%2 inside)</source>
-        <translation>Humidité&#xa0;: %1 (%2 à l’intérieur)</translation>
-    </message>
-    <message>
-        <source>Humidity: %1</source>
-        <translation>Humidité&#xa0;: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
-        <translation>
-            <numerusform>Aucune nouvelle mesure depuis plus de %n minute. Vérifiez que la station météo et son serveur fonctionnent.</numerusform>
-            <numerusform>Aucune nouvelle mesure depuis plus de %n minutes. Vérifiez que la station météo et son serveur fonctionnent.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database at %1</source>
-        <translation>La connexion à la base de données à %1 a échoué</translation>
-    </message>
-    <message>
         <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Quit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
         <translation>tarnwick reste actif dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Pour quitter, faites un clic droit sur l’icône de la zone de notification et choisissez &lt;b&gt;Quitter&lt;/b&gt;. Ce comportement peut être modifié dans les paramètres.</translation>
-    </message>
-    <message>
-        <source>Failed to connect to the database</source>
-        <translation>La connexion à la base de données a échoué</translation>
-    </message>
-    <message>
-        <source>The keyring did not answer; retrying</source>
-        <translation>Le trousseau n’a pas répondu&#xa0;; nouvel essai à venir</translation>
-    </message>
-    <message>
-        <source>Keyring</source>
-        <translation>Trousseau</translation>
-    </message>
-    <message>
-        <source>Waiting for the keyring</source>
-        <translation>En attente du trousseau</translation>
-    </message>
-    <message>
-        <source>Wind: %1 from %2</source>
-        <translation>Vent&#xa0;: %1 du %2</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1058,228 @@
     <message>
         <source>User to log in to the database server as</source>
         <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Stations</translation>
+    </message>
+    <message>
+        <source>Further stations, each with its own tray icon, window, notices and alerts:</source>
+        <translation>Autres stations, chacune avec sa propre icône dans la zone de notification, sa fenêtre, ses notifications et ses alertes&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Ajouter...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Modifier...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>database %1 on %2</source>
+        <translation>base de données %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>Station</name>
+    <message>
+        <source>No data</source>
+        <translation>Aucune donnée</translation>
+    </message>
+    <message>
+        <source>The web interface&apos;s address in the settings cannot be used: %1. Correct it in the settings.</source>
+        <translation>L’adresse de l’interface web dans les paramètres est inutilisable&#xa0;: %1. Corrigez-la dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Erreur réseau</translation>
+    </message>
+    <message>
+        <source>No station code is set for this database. Complete it in the settings.</source>
+        <translation>Aucun code de station n’est indiqué pour cette base de données. Complétez-le dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>Database connect failed</source>
+        <translation>Pas de connexion à la base de données</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer; retrying</source>
+        <translation>Le trousseau n’a pas répondu&#xa0;; nouvel essai à venir</translation>
+    </message>
+    <message>
+        <source>Keyring</source>
+        <translation>Trousseau</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyring</source>
+        <translation>En attente du trousseau</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <comment>a notice&apos;s title and its station</comment>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>Temperature: %1 (%2 inside)</source>
+        <translation>Température&#xa0;: %1 (%2 à l’intérieur)</translation>
+    </message>
+    <message>
+        <source>Temperature: %1</source>
+        <translation>Température&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Humidity: %1 (%2 inside)</source>
+        <translation>Humidité&#xa0;: %1 (%2 à l’intérieur)</translation>
+    </message>
+    <message>
+        <source>Humidity: %1</source>
+        <translation>Humidité&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Wind: %1 from %2</source>
+        <translation>Vent&#xa0;: %1 du %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Live data has not been refreshed in over %n minute(s). Check that the weather station and its server are running.</source>
+        <translation>
+            <numerusform>Aucune nouvelle mesure depuis plus de %n minute. Vérifiez que la station météo et son serveur fonctionnent.</numerusform>
+            <numerusform>Aucune nouvelle mesure depuis plus de %n minutes. Vérifiez que la station météo et son serveur fonctionnent.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Live data is late</source>
+        <translation>Mesures en retard</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database</source>
+        <translation>La connexion à la base de données a échoué</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the database at %1</source>
+        <translation>La connexion à la base de données à %1 a échoué</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+</context>
+<context>
+    <name>StationDialog</name>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database.</source>
+        <translation>Récupérer les données directement dans la base de données.</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
+        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées toutes les 48 secondes comme avec l’interface web.</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Name of the database containing weather data</source>
+        <translation>Nom de la base de données qui contient les données météo</translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation>Nom d’hôte</translation>
+    </message>
+    <message>
+        <source>IP Address or DNS name of the database server.</source>
+        <translation>Adresse IP ou nom DNS du serveur de base de données.</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Port the database server is listening on. This is normally 5432.</source>
+        <translation>Port sur lequel le serveur de base de données attend les connexions. C’est normalement 5432.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>User to log in to the database server as</source>
+        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Password for the database user account</source>
+        <translation>Mot de passe du compte utilisateur de la base de données</translation>
+    </message>
+    <message>
+        <source>station code</source>
+        <translation>code de la station</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Récupérer les données par l’interface web. Convient lorsque l’accès direct au serveur de base de données n’est pas possible. Les données sont actualisées toutes les 48 secondes&#xa0;; la température et l’humidité intérieures ne sont pas disponibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Web Interface</source>
+        <translation>Interface web</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>The name its icon, window and notices show; the station code or the address&apos;s last part where none is given</source>
+        <translation>Le nom qu’affichent son icône, sa fenêtre et ses notifications ; à défaut, le code de la station ou la dernière partie de l’adresse</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>facultatif</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring (not read)</source>
+        <translation>Dans le trousseau (non chargé)</translation>
+    </message>
+    <message>
+        <source>Enter the web interface&apos;s address.</source>
+        <translation>Saisissez l’adresse de l’interface web.</translation>
+    </message>
+    <message>
+        <source>Enter the station code.</source>
+        <translation>Saisissez le code de la station.</translation>
     </message>
 </context>
 <context>

@@ -11,22 +11,27 @@ struct Texts
     const char *title;
     const char *notice;
     const char *since;
+    const char *named;
 };
 
 // clang-format off
 const Texts texts[AlertRules::kinds] = {
     {"frost", QT_TRANSLATE_NOOP("AlertWatcher", "Frost"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Frost: %1 at %2"),
-     QT_TRANSLATE_NOOP("AlertWatcher", "Frost since %1")},
+     QT_TRANSLATE_NOOP("AlertWatcher", "Frost since %1"),
+     QT_TRANSLATE_NOOP("AlertWatcher", "Frost at %3: %1 at %2")},
     {"heat", QT_TRANSLATE_NOOP("AlertWatcher", "Heat"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Heat: feels like %1 at %2"),
-     QT_TRANSLATE_NOOP("AlertWatcher", "Heat since %1")},
+     QT_TRANSLATE_NOOP("AlertWatcher", "Heat since %1"),
+     QT_TRANSLATE_NOOP("AlertWatcher", "Heat at %3: feels like %1 at %2")},
     {"gust", QT_TRANSLATE_NOOP("AlertWatcher", "Gusts"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Gusts: %1 at %2"),
-     QT_TRANSLATE_NOOP("AlertWatcher", "Gusts since %1")},
+     QT_TRANSLATE_NOOP("AlertWatcher", "Gusts since %1"),
+     QT_TRANSLATE_NOOP("AlertWatcher", "Gusts at %3: %1 at %2")},
     {"pressure", QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure"),
      QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure: %1 in 3 h at %2"),
-     QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure since %1")},
+     QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure since %1"),
+     QT_TRANSLATE_NOOP("AlertWatcher", "Falling pressure at %3: %1 in 3 h at %2")},
 };
 // clang-format on
 
@@ -91,7 +96,7 @@ QString AlertWatcher::Notice::title() const
     return AlertWatcher::title(kind);
 }
 
-QString AlertWatcher::Notice::text(const ReadingFormat &format) const
+QString AlertWatcher::Notice::text(const ReadingFormat &format, const QString &station) const
 {
     QString shown;
     switch (kind) {
@@ -106,8 +111,10 @@ QString AlertWatcher::Notice::text(const ReadingFormat &format) const
         shown = format.change(ReadingFormat::Quantity::Pressure, -value);
         break;
     }
-    return ReadingFormat::keptTogether(
-        tr(texts[kind].notice).arg(shown, format.time(QDateTime::fromSecsSinceEpoch(time))));
+    const QString at = format.time(QDateTime::fromSecsSinceEpoch(time));
+    if (station.isEmpty())
+        return ReadingFormat::keptTogether(tr(texts[kind].notice).arg(shown, at));
+    return ReadingFormat::keptTogether(tr(texts[kind].named).arg(shown, at, station));
 }
 
 void AlertWatcher::setRules(const AlertRules &newRules)

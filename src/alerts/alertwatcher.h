@@ -48,8 +48,9 @@ public:
         qint64 time;
 
         QString title() const;
-        // "Frost: -0.4°C at 05:12"
-        QString text(const ReadingFormat &format) const;
+        // "Frost: -0.4°C at 05:12", or where a station is named
+        // "Frost at Allotment: -0.4°C at 05:12".
+        QString text(const ReadingFormat &format, const QString &station = QString()) const;
     };
 
     void setRules(const AlertRules &rules);

@@ -4,11 +4,14 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QUrl>
+#include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/webaddress.h"
 #include "settings/autostart.h"
+#include "dialogs/stationdialog.h"
 #include "settings/settings.h"
 
 namespace {
@@ -39,6 +42,12 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     for (QComboBox *unit : {ui->temperatureUnitComboBox, ui->windSpeedUnitComboBox,
                             ui->pressureUnitComboBox, ui->clockComboBox})
         connect(unit, &QComboBox::currentIndexChanged, this, &SettingsDialog::showAlertThresholds);
+    connect(ui->addStationButton, &QPushButton::clicked, this, &SettingsDialog::addStation);
+    connect(ui->editStationButton, &QPushButton::clicked, this,
+            qOverload<>(&SettingsDialog::editStation));
+    connect(ui->removeStationButton, &QPushButton::clicked, this, &SettingsDialog::removeStation);
+    connect(ui->stationsList, &QListWidget::itemActivated, this,
+            qOverload<>(&SettingsDialog::editStation));
     loadSettings();
 }
 
@@ -51,6 +60,7 @@ void SettingsDialog::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         showPasswordState();
         showAlertThresholds();
+        showStations();
     }
 }
 
@@ -84,7 +94,13 @@ void SettingsDialog::dialogAccepted()
     const bool urlPasswordUnstored
         = settings.urlPasswordKeptForThisRunOnly() && ui->UrlLineEdit->isModified()
           && !WebAddress::entered(ui->UrlLineEdit->text()).url.password().isEmpty();
-    if (databasePasswordUnstored || urlPasswordUnstored)
+    bool stationPasswordUnstored = false;
+    for (const StationSettings &station : std::as_const(stations))
+        if (const auto entered = stationPasswords.constFind(station.id);
+            entered != stationPasswords.cend() && !settings.setStationPassword(station, *entered)
+            && !entered->isEmpty())
+            stationPasswordUnstored = true;
+    if (databasePasswordUnstored || urlPasswordUnstored || stationPasswordUnstored)
         QMessageBox::warning(this, tr("Password not stored"),
                              tr("The password could not be stored in a keyring (%1). It is kept "
                                 "only until tarnwick quits.")
@@ -139,6 +155,7 @@ void SettingsDialog::writeSettings()
         alerts.quietTo = ui->quietToTimeEdit->time();
     }
     settings.setAlertRules(alerts);
+    settings.setStations(stations);
 }
 
 ReadingFormat SettingsDialog::chosenFormat() const
@@ -240,6 +257,8 @@ void SettingsDialog::loadSettings()
     ui->quietFromTimeEdit->setTime(alerts.quietFrom.value_or(QTime(22, 0)));
     ui->quietToTimeEdit->setTime(alerts.quietTo.value_or(QTime(7, 0)));
     showAlertThresholds();
+    stations = settings.stations();
+    showStations();
     // The radio buttons' wiring enables the fields of the chosen source.
     if (settings.dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE) {
         ui->rbDatabase->setChecked(false);
@@ -248,4 +267,70 @@ void SettingsDialog::loadSettings()
         ui->rbDatabase->setChecked(true);
         ui->rbWebInterface->setChecked(false);
     }
+}
+
+void SettingsDialog::showStations()
+{
+    const int current = ui->stationsList->currentRow();
+    ui->stationsList->clear();
+    for (const StationSettings &station : std::as_const(stations)) {
+        const QString where = station.type == StationSettings::WebInterface
+                                  ? WebAddress::shown(station.url)
+                                  : tr("database %1 on %2")
+                                        .arg(station.databaseName, station.hostName.isEmpty()
+                                                                       ? QStringLiteral("localhost")
+                                                                       : station.hostName);
+        ui->stationsList->addItem(tr("%1 (%2)").arg(station.name(), where));
+    }
+    ui->stationsList->setCurrentRow(std::min(current, int(stations.size()) - 1));
+    ui->editStationButton->setEnabled(!stations.isEmpty());
+    ui->removeStationButton->setEnabled(!stations.isEmpty());
+}
+
+bool SettingsDialog::editStation(StationSettings &station)
+{
+    // A password entered in this dialog before stands for the stored one.
+    const auto entered = stationPasswords.constFind(station.id);
+    const std::optional<QString> password
+        = entered != stationPasswords.cend() ? std::optional(*entered)
+          : station.id.isEmpty()             ? std::optional(QString())
+                                 : Settings::getInstance().knownStationPassword(station);
+    StationDialog dialog(station, password, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    station = dialog.station();
+    if (station.id.isEmpty())
+        station.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (const std::optional<QString> typed = dialog.password())
+        stationPasswords.insert(station.id, *typed);
+    return true;
+}
+
+void SettingsDialog::addStation()
+{
+    StationSettings station;
+    if (!editStation(station))
+        return;
+    stations << station;
+    showStations();
+    ui->stationsList->setCurrentRow(int(stations.size()) - 1);
+}
+
+void SettingsDialog::editStation()
+{
+    const int row = ui->stationsList->currentRow();
+    if (row < 0 || row >= stations.size())
+        return;
+    if (editStation(stations[row]))
+        showStations();
+}
+
+void SettingsDialog::removeStation()
+{
+    const int row = ui->stationsList->currentRow();
+    if (row < 0 || row >= stations.size())
+        return;
+    stationPasswords.remove(stations.at(row).id);
+    stations.removeAt(row);
+    showStations();
 }

@@ -2,11 +2,14 @@
 
 #include <QDialog>
 
+#include <QMap>
+
 #include <array>
 #include <memory>
 
 #include "alerts/alertrules.h"
 #include "common/readingformat.h"
+#include "settings/stationsettings.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -49,6 +52,14 @@ private:
     // The alerts' thresholds in the units chosen on the General page.
     void showAlertThresholds();
     void alertThresholdEdited(AlertRules::Kind kind, double shown);
+    // The Stations page: the further stations, added, edited and removed
+    // here, kept on OK.
+    void showStations();
+    void addStation();
+    void editStation();
+    void removeStation();
+    // Edits a station; true where the user took what was entered.
+    bool editStation(StationSettings &station);
 
     std::unique_ptr<Ui::SettingsDialog> ui;
     // The keyring did not answer when the dialog opened: the password field
@@ -58,4 +69,7 @@ private:
     // The thresholds in the station's units: a threshold the user did not
     // touch is written back as it was read, whatever units it was shown in.
     std::array<double, AlertRules::kinds> alertThresholds{};
+    // The further stations as edited, and the passwords entered for them (by id).
+    QList<StationSettings> stations;
+    QMap<QString, QString> stationPasswords;
 };

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     });
     connect(ui->periodComboBox, &QComboBox::currentIndexChanged, this,
             qOverload<>(&HistoryWindow::askCharts));
+    ui->stationComboBox->hide();
+    connect(ui->stationComboBox, &QComboBox::activated, this, [this](int index) {
+        emit stationChosen(ui->stationComboBox->itemData(index).toString());
+    });
     connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
     connect(ui->previousMonthButton, &QToolButton::clicked, this,
             [this] { showMonth(shownMonth().addMonths(-1)); });
@@ -134,7 +139,25 @@ void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFo
     source = newSource;
     format = newFormat;
     dayStartHour = newDayStartHour;
+    showStationChoice();
     reload();
+}
+
+void HistoryWindow::setStations(const QList<QPair<QString, QString>> &stations)
+{
+    QComboBox *choice = ui->stationComboBox;
+    const QSignalBlocker blocker(choice);
+    choice->clear();
+    for (const auto &[name, stationSource] : stations)
+        choice->addItem(name, stationSource);
+    choice->setVisible(stations.size() > 1);
+    showStationChoice();
+}
+
+void HistoryWindow::showStationChoice()
+{
+    const QSignalBlocker blocker(ui->stationComboBox);
+    ui->stationComboBox->setCurrentIndex(ui->stationComboBox->findData(source));
 }
 
 void HistoryWindow::setMarks(const QList<QPair<qint64, QString>> &marks)

@@ -41,6 +41,11 @@ public:
     // Whose readings, the units and clock, and the hour today starts at;
     // read once for all three.
     void setView(const QString &source, const ReadingFormat &format, int dayStartHour);
+    // The stations to choose from, each a name and its readings' source;
+    // none where there is one station.
+    void setStations(const QList<QPair<QString, QString>> &stations);
+    // Whose readings it shows.
+    const QString &shownSource() const { return source; }
     // Alert starts to mark, each with its name.
     void setMarks(const QList<QPair<qint64, QString>> &marks);
     // Asks the history again, now.
@@ -52,6 +57,8 @@ public:
     const ChartData &chartData() const { return data; }
 
 signals:
+    // The user chose another station's history.
+    void stationChosen(const QString &source);
     // The charts, the wind rose, the records or the climate table hold what
     // the history had to say, for checks and benchmarks.
     void chartsAnswered();
@@ -74,6 +81,8 @@ private:
     void readingStored(const QString &stored, const HistoryReading &reading);
     void showCharts();
     void showEmptyText();
+    // The station chosen is the one shown.
+    void showStationChoice();
     void showSummary();
     void showRecords(const HistoryRecords &records);
     void showClimate(const QList<ClimateDay> &days);

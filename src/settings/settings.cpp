@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
@@ -39,6 +40,18 @@ const QString keyDatabasePort = QStringLiteral("DataSource/Database/port");
 const QString keyDatabaseUsername = QStringLiteral("DataSource/Database/username");
 const QString keyDatabasePassword = QStringLiteral("DataSource/Database/password");
 const QString keyStationName = QStringLiteral("DataSource/Database/station");
+// The further stations: an array of these keys beside an id of each.
+const QString arrayStations = QStringLiteral("Stations");
+const QString groupStationAlertState = QStringLiteral("StationAlertState");
+const QString keyStationType = QStringLiteral("type");
+const QString keyStationDatabaseName = QStringLiteral("Database/name");
+const QString keyStationHostname = QStringLiteral("Database/hostname");
+const QString keyStationPort = QStringLiteral("Database/port");
+const QString keyStationUsername = QStringLiteral("Database/username");
+const QString keyStationStation = QStringLiteral("Database/station");
+const QString keyStationUrl = QStringLiteral("url");
+const QString keyStationTitle = QStringLiteral("title");
+const QString keyStationId = QStringLiteral("id");
 const QString keySingleShotMinimise = QStringLiteral("SingleShot/minimise_to_systray_info");
 const QString keySingleShotClose = QStringLiteral("SingleShot/close_to_systray_info");
 const QString keySingleShotFirstRun = QStringLiteral("SingleShot/first_run");
@@ -196,16 +209,171 @@ void Settings::setTrayPanel(TrayPanel panel)
 
 QString Settings::readingsSource() const
 {
-    if (dataSourceType() == DS_TYPE_WEB_INTERFACE) {
-        const WebAddress::Entered address = WebAddress::entered(storedUrl());
-        return QStringLiteral("web ")
-               + (address.problem.isEmpty() ? address.url.adjusted(QUrl::RemoveUserInfo).toString()
-                                            : WebAddress::shown(storedUrl()));
+    return firstStation().readingsSource();
+}
+
+StationSettings Settings::firstStation() const
+{
+    StationSettings station;
+    station.type = dataSourceType() == DS_TYPE_WEB_INTERFACE ? StationSettings::WebInterface
+                                                             : StationSettings::Database;
+    station.databaseName = databaseName();
+    station.hostName = databaseHostName();
+    station.port = databasePort();
+    station.username = databaseUsername();
+    station.station = stationName();
+    station.url = storedUrl();
+    return station;
+}
+
+QList<StationSettings> Settings::stations() const
+{
+    QList<StationSettings> list;
+    const int size = settings->beginReadArray(arrayStations);
+    for (int i = 0; i < size; ++i) {
+        settings->setArrayIndex(i);
+        StationSettings station;
+        station.type = settings->value(keyStationType, 0).toInt() == 1
+                           ? StationSettings::WebInterface
+                           : StationSettings::Database;
+        station.databaseName = settings->value(keyStationDatabaseName).toString();
+        station.hostName = settings->value(keyStationHostname).toString();
+        bool number = false;
+        const int port = settings->value(keyStationPort).toInt(&number);
+        station.port = number && port > 0 && port <= 65535 ? port : defaultDatabasePort;
+        station.username = settings->value(keyStationUsername).toString();
+        station.station = settings->value(keyStationStation).toString();
+        station.url = settings->value(keyStationUrl).toString();
+        station.title = settings->value(keyStationTitle).toString();
+        station.id = settings->value(keyStationId).toString();
+        // An entry written by hand has no id: its place names it.
+        if (station.id.isEmpty())
+            station.id = QString::number(i + 1);
+        list << station;
     }
-    return QStringLiteral("database %1:%2/%3 %4")
-        .arg(databaseHostName())
-        .arg(databasePort())
-        .arg(databaseName(), stationName());
+    settings->endArray();
+    return list;
+}
+
+void Settings::setStations(QList<StationSettings> list)
+{
+    QStringList kept;
+    for (StationSettings &station : list) {
+        if (station.id.isEmpty())
+            station.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        kept << station.id;
+    }
+    for (const StationSettings &old : stations()) {
+        if (kept.contains(old.id))
+            continue;
+        credentials.write(stationPasswordEntryName(old), QString());
+        unstoredStationPasswords.remove(old.id);
+        settings->remove(alertStateGroup(old));
+    }
+    settings->remove(arrayStations);
+    if (list.isEmpty())
+        return;
+    settings->beginWriteArray(arrayStations, int(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const StationSettings &station = list.at(i);
+        settings->setArrayIndex(i);
+        settings->setValue(keyStationType, int(station.type));
+        settings->setValue(keyStationDatabaseName, station.databaseName);
+        settings->setValue(keyStationHostname, station.hostName);
+        settings->setValue(keyStationPort, station.port);
+        settings->setValue(keyStationUsername, station.username);
+        settings->setValue(keyStationStation, station.station);
+        settings->setValue(keyStationUrl, station.url);
+        settings->setValue(keyStationTitle, station.title);
+        settings->setValue(keyStationId, station.id);
+    }
+    settings->endArray();
+}
+
+QString Settings::urlProblem(const StationSettings &station) const
+{
+    if (station.isFirst())
+        return urlProblem();
+    return station.url.trimmed().isEmpty()
+               ? QCoreApplication::translate("Settings", "no address is set")
+               : WebAddress::entered(station.url).problem;
+}
+
+QString Settings::stationPasswordEntryName(const StationSettings &station) const
+{
+    return settings->fileName() + QStringLiteral(" (station %1)").arg(station.id);
+}
+
+QString Settings::alertStateGroup(const StationSettings &station) const
+{
+    return groupStationAlertState + QLatin1Char('/') + station.id;
+}
+
+void Settings::askDatabasePassword(const StationSettings &station, QObject *context,
+                                   Known done) const
+{
+    if (station.isFirst()) {
+        askDatabasePassword(context, std::move(done));
+        return;
+    }
+    if (const auto unstored = unstoredStationPasswords.constFind(station.id);
+        unstored != unstoredStationPasswords.cend()) {
+        done(*unstored);
+        return;
+    }
+    credentials.ask(stationPasswordEntryName(station), context, keyringWaitMs,
+                    [done](std::optional<QString> stored, bool answered) {
+                        if (!answered)
+                            done(std::nullopt);
+                        else
+                            done(stored.value_or(QString()));
+                    });
+}
+
+void Settings::askUrlWithPassword(const StationSettings &station, QObject *context,
+                                  Known done) const
+{
+    if (station.isFirst()) {
+        askUrlWithPassword(context, std::move(done));
+        return;
+    }
+    const WebAddress::Entered entered = WebAddress::entered(station.url);
+    if (!entered.problem.isEmpty() || entered.url.userName().isEmpty()) {
+        done(station.url);
+        return;
+    }
+    askDatabasePassword(station, context,
+                        [address = entered.url, done](std::optional<QString> password) mutable {
+                            if (password && !password->isEmpty())
+                                address.setPassword(*password, QUrl::DecodedMode);
+                            done(password ? std::optional(address.toString()) : std::nullopt);
+                        });
+}
+
+std::optional<QString> Settings::knownStationPassword(const StationSettings &station) const
+{
+    if (const auto unstored = unstoredStationPasswords.constFind(station.id);
+        unstored != unstoredStationPasswords.cend())
+        return *unstored;
+    bool answered = true;
+    const std::optional<QString> stored
+        = credentials.read(stationPasswordEntryName(station), &answered);
+    if (!answered)
+        return std::nullopt;
+    return stored.value_or(QString());
+}
+
+bool Settings::setStationPassword(const StationSettings &station, const QString &password)
+{
+    if (!credentials.write(stationPasswordEntryName(station), password)) {
+        unstoredStationPasswords.insert(station.id, password);
+        qCDebug(lcSettings) << "A station's password could not be stored securely, keeping it "
+                               "for this run only:"
+                            << credentials.errorString();
+        return false;
+    }
+    unstoredStationPasswords.remove(station.id);
+    return true;
 }
 
 QString Settings::historyFolder() const
@@ -271,19 +439,39 @@ void Settings::setAlertRules(const AlertRules &alerts)
 
 QVariantMap Settings::alertState() const
 {
-    QVariantMap state;
-    settings->beginGroup(groupAlertState);
-    for (const QString &key : settings->childKeys())
-        state.insert(key, settings->value(key));
-    settings->endGroup();
-    return state;
+    return groupValues(groupAlertState);
 }
 
 void Settings::setAlertState(const QVariantMap &state)
 {
-    settings->remove(groupAlertState);
-    settings->beginGroup(groupAlertState);
-    for (auto each = state.cbegin(); each != state.cend(); ++each)
+    setGroupValues(groupAlertState, state);
+}
+
+QVariantMap Settings::alertState(const StationSettings &station) const
+{
+    return groupValues(station.isFirst() ? groupAlertState : alertStateGroup(station));
+}
+
+void Settings::setAlertState(const StationSettings &station, const QVariantMap &state)
+{
+    setGroupValues(station.isFirst() ? groupAlertState : alertStateGroup(station), state);
+}
+
+QVariantMap Settings::groupValues(const QString &group) const
+{
+    QVariantMap values;
+    settings->beginGroup(group);
+    for (const QString &key : settings->childKeys())
+        values.insert(key, settings->value(key));
+    settings->endGroup();
+    return values;
+}
+
+void Settings::setGroupValues(const QString &group, const QVariantMap &values)
+{
+    settings->remove(group);
+    settings->beginGroup(group);
+    for (auto each = values.cbegin(); each != values.cend(); ++each)
         settings->setValue(each.key(), each.value());
     settings->endGroup();
     settings->sync();

@@ -12,6 +12,7 @@
 #include "common/readingformat.h"
 #include "common/units.h"
 #include "settings/credentialstore.h"
+#include "settings/stationsettings.h"
 
 class QSettings;
 class QVariant;
@@ -130,12 +131,37 @@ public:
     int dayStartHour() const;
     void setDayStartHour(int hour);
 
+    // The first station, as the data source settings above hold it.
+    StationSettings firstStation() const;
+    // The further stations (Stations\N\...), in their order.
+    QList<StationSettings> stations() const;
+    // Replaces the further stations; one no longer listed loses its keyring
+    // entry and its alert state (its history stays). A station without an id
+    // gets one.
+    void setStations(QList<StationSettings> stations);
+    // What is wrong with a station's URL, for the user; empty where it is an address.
+    QString urlProblem(const StationSettings &station) const;
+    // A station's password without waiting (see askUrlWithPassword()): the
+    // database's, or the web interface's within its URL. The first station's
+    // are those above.
+    void askDatabasePassword(const StationSettings &station, QObject *context, Known done) const;
+    void askUrlWithPassword(const StationSettings &station, QObject *context, Known done) const;
+    // A further station's password as the keyring holds it, waiting a little;
+    // nothing where the keyring did not answer.
+    std::optional<QString> knownStationPassword(const StationSettings &station) const;
+    // Keeps a further station's password in the keyring; false where the
+    // keyring refused it and it is kept for this run only.
+    bool setStationPassword(const StationSettings &station, const QString &password);
+
     // The alerts the owner set, their thresholds in the station's units.
     AlertRules alertRules() const;
     void setAlertRules(const AlertRules &rules);
     // The alerts' events that hold, kept across restarts; written at once.
     QVariantMap alertState() const;
     void setAlertState(const QVariantMap &state);
+    // The same for a station, the first's being the above.
+    QVariantMap alertState(const StationSettings &station) const;
+    void setAlertState(const StationSettings &station, const QVariantMap &state);
 
     // Writes what was set to the store; empty when it got there, otherwise
     // why not. Values that did not get there stay in force for this run.
@@ -167,6 +193,11 @@ private:
     // The credential store entry of the password belongs to this settings store.
     QString passwordEntryName() const;
     QString urlPasswordEntryName() const;
+    QString stationPasswordEntryName(const StationSettings &station) const;
+    QString alertStateGroup(const StationSettings &station) const;
+    // A group's keys and values, written at once.
+    QVariantMap groupValues(const QString &group) const;
+    void setGroupValues(const QString &group, const QVariantMap &values);
     // The URL as stored, with a password where an older client left one.
     QString storedUrl() const;
     void setUrlPassword(const QString &password);
@@ -176,4 +207,6 @@ private:
     // A password the credential store refused, kept for this run only.
     std::optional<QString> unstoredPassword;
     std::optional<QString> unstoredUrlPassword;
+    // Further stations' passwords the credential store refused, by station id.
+    QMap<QString, QString> unstoredStationPasswords;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "station/station.h"
 #include "datasource/abstractdatasource.h"
 #include "history/historystore.h"
 #include "historyview/historywindow.h"
@@ -23,10 +24,10 @@ public:
     // Wires a source as the window's data source builders do and starts the late-data timer.
     void adopt(AbstractDataSource *source)
     {
-        QObject::connect(source, &AbstractDataSource::liveDataRefreshed, &window,
-                         &MainWindow::liveDataRefreshed);
-        window.dataSource.reset(source);
-        window.ldTimer->start();
+        QObject::connect(source, &AbstractDataSource::liveDataRefreshed, window.station.get(),
+                         &Station::liveDataRefreshed);
+        window.station->dataSource.reset(source);
+        window.station->ldTimer->start();
     }
 
     QSystemTrayIcon *trayIcon() const { return window.tray->icon(); }
@@ -35,10 +36,11 @@ public:
     QAction *restoreAction() const { return window.tray->restore(); }
     QAction *quitAction() const { return window.tray->quit(); }
     TrayIcon *tray() const { return window.tray.get(); }
-    HistoryStore *history() const { return window.history.get(); }
-    HistoryWindow *historyWindow() const { return window.historyWindow.get(); }
-    QTimer *lateDataTimer() const { return window.ldTimer.get(); }
-    AbstractDataSource *dataSource() const { return window.dataSource.get(); }
+    HistoryStore *history() const { return window.first->history.get(); }
+    HistoryWindow *historyWindow() const { return window.first->historyWindow.get(); }
+    QTimer *lateDataTimer() const { return window.station->ldTimer.get(); }
+    AbstractDataSource *dataSource() const { return window.station->dataSource.get(); }
+    Station *station() const { return window.station.get(); }
 
 private:
     MainWindow &window;

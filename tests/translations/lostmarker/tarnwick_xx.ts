@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>MainWindow</name>
+    <name>Station</name>
     <message>
         <source>Failed to connect to the database at %1</source>
         <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>

@@ -1,0 +1,432 @@
+#include "station.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "common/clock.h"
+#include "common/logging.h"
+#include "database/databasedatasource.h"
+#include "datasource/abstractdatasource.h"
+#include "datasource/abstractlivedata.h"
+#include "datasource/jsondatasource.h"
+#include "history/historystore.h"
+#include "history/winddirection.h"
+#include "settings/settings.h"
+
+namespace {
+constexpr int firstPasswordRetryMs = 2000;
+constexpr int maxPasswordRetryMs = 60000;
+// Whether two records are one reading: its time and every value alike (a
+// station may write two rows within one second). Two without a time are
+// told apart by nothing and taken as new.
+bool sameReading(const AbstractLiveData &a, const AbstractLiveData &b)
+{
+    const auto same = [](float x, float y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    };
+    return a.readingTime().isValid() && a.readingTime() == b.readingTime()
+           && same(a.getTemperature(), b.getTemperature())
+           && same(a.getIndoorTemperature(), b.getIndoorTemperature())
+           && same(a.getDewPoint(), b.getDewPoint()) && same(a.getWindChill(), b.getWindChill())
+           && same(a.getApparentTemperature(), b.getApparentTemperature())
+           && same(a.getAbsolutePressure(), b.getAbsolutePressure())
+           && same(a.getAverageWindSpeed(), b.getAverageWindSpeed())
+           && same(a.getGustWindSpeed(), b.getGustWindSpeed())
+           && a.getRelativeHumidity() == b.getRelativeHumidity()
+           && a.getIndoorRelativeHumidity() == b.getIndoorRelativeHumidity()
+           && a.getWindDirection() == b.getWindDirection()
+           && a.indoorDataAvailable() == b.indoorDataAvailable();
+}
+} // namespace
+
+Station::Station(const StationSettings &settings, HistoryStore &history, QObject *parent)
+    : QObject(parent)
+    , stationSettings(settings)
+    , history(history)
+{
+    setTrayToolTip([] { return tr("No data"); });
+
+    ldTimer = std::make_unique<QTimer>();
+    ldTimer->setInterval(1000);
+    lastReadingMs = Clock::elapsedMs();
+    connect(ldTimer.get(), &QTimer::timeout, this, &Station::ld_timeout);
+
+    passwordRetryTimer = std::make_unique<QTimer>();
+    passwordRetryTimer->setSingleShot(true);
+    passwordRetryMs = firstPasswordRetryMs;
+    connect(passwordRetryTimer.get(), &QTimer::timeout, this, &Station::connectDataSource);
+
+    // An event that held when the client last ran is not told of again.
+    keptAlertState = Settings::getInstance().alertState(stationSettings);
+    alerts.restore(keptAlertState);
+    readSettings();
+}
+
+// The owned members go in reverse order of declaration, the data source before its timers.
+Station::~Station() = default;
+
+void Station::setShownName(const QString &newName)
+{
+    if (name == newName)
+        return;
+    name = newName;
+    emit toolTipChanged();
+}
+
+void Station::readSettings()
+{
+    const Settings &settings = Settings::getInstance();
+    if (stationSettings.isFirst())
+        stationSettings = settings.firstStation();
+    readingFormat = settings.readingFormat();
+    dayStart = settings.dayStartHour();
+    alerts.setRules(settings.alertRules());
+    alerts.setSource(readingsSource());
+    keepAlertState();
+}
+
+void Station::connectDataSource()
+{
+    if (stationSettings.type == StationSettings::WebInterface)
+        connectJsonDataSource();
+    else
+        connectDatabaseDataSource();
+}
+
+void Station::connectJsonDataSource()
+{
+    // An address the settings hold that reads as none (an older client's
+    // "@" in a password) is left as it is, and the user told what is wrong.
+    const Settings &settings = Settings::getInstance();
+    if (const QString problem = settings.urlProblem(stationSettings); !problem.isEmpty()) {
+        ++sourceRequests;
+        dataSource.reset();
+        showSourceError(tr("The web interface's address in the settings cannot be used: %1. "
+                           "Correct it in the settings.")
+                            .arg(problem),
+                        tr("Error"), QT_TR_NOOP("Network Error"), true);
+        return;
+    }
+    // With the password, from the keyring, where the URL names a user; the
+    // keyring is asked without waiting, so the window never stops answering.
+    const quint64 asked = ++sourceRequests;
+    settings.askUrlWithPassword(stationSettings, this, [this, asked](std::optional<QString> url) {
+        if (asked != sourceRequests)
+            return; // another source was asked for since
+        if (!url) {
+            waitForPassword();
+            return;
+        }
+        passwordRetryTimer->stop();
+        passwordRetryMs = firstPasswordRetryMs;
+        auto *source = new JsonDataSource(*url, this);
+        connect(source, &JsonDataSource::networkError, this, &Station::networkError);
+        connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
+        // The previous source goes only now, after the new one exists.
+        dataSource.reset(source);
+        ldTimer->start();
+    });
+}
+
+void Station::connectDatabaseDataSource()
+{
+    if (stationSettings.station.isEmpty()) {
+        ++sourceRequests;
+        dataSource.reset();
+        // The first station's settings are completed at once; a further
+        // station's (a settings file written by hand) wait for the user.
+        if (stationSettings.isFirst())
+            emit stationCodeMissing();
+        else
+            showSourceError(tr("No station code is set for this database. Complete it in the "
+                               "settings."),
+                            tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+        return;
+    }
+    // Only one source of a station may exist at a time: the old one goes
+    // first. Its worker closes the old connections before the new one opens its own.
+    dataSource.reset();
+    const quint64 asked = ++sourceRequests;
+    Settings::getInstance().askDatabasePassword(
+        stationSettings, this, [this, asked](std::optional<QString> password) {
+            if (asked != sourceRequests)
+                return; // another source was asked for since
+            if (!password) {
+                waitForPassword();
+                return;
+            }
+            passwordRetryTimer->stop();
+            passwordRetryMs = firstPasswordRetryMs;
+            buildDatabaseDataSource(*password);
+        });
+}
+
+void Station::buildDatabaseDataSource(const QString &password)
+{
+    const StationSettings &settings = stationSettings;
+    auto *source = new DatabaseDataSource(settings.databaseName, settings.hostName, settings.port,
+                                          settings.username, password, settings.station, this);
+    databaseAddress
+        = QStringLiteral("%1:%2")
+              .arg(settings.hostName.isEmpty() ? QStringLiteral("localhost") : settings.hostName)
+              .arg(settings.port);
+    // The source connects on its own thread, and again after every failure; it
+    // announces its first readings as soon as it has them.
+    connect(source, &DatabaseDataSource::connection_failed, this, &Station::connection_failed);
+    connect(source, &DatabaseDataSource::connection_established, this,
+            &Station::connection_established);
+    connect(source, &DatabaseDataSource::database_error, this, &Station::unknown_db_error);
+    connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
+    dataSource.reset(source);
+    ldTimer->start();
+    emit titleChanged(settings.station);
+}
+
+void Station::waitForPassword()
+{
+    // A keyring waiting on an unlock prompt, or busy: logging in without the
+    // password would only fail. Said once a spell; asked again later.
+    qCDebug(lcWindow) << "The keyring did not answer; reading the password again in"
+                      << passwordRetryMs / 1000 << "s";
+    showSourceError(tr("The keyring did not answer; retrying"), tr("Keyring"),
+                    QT_TR_NOOP("Waiting for the keyring"), false);
+    passwordRetryTimer->start(passwordRetryMs);
+    passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
+}
+
+void Station::liveDataRefreshed()
+{
+    std::unique_ptr<AbstractLiveData> fresh(dataSource->getLiveData());
+    // The same reading again (the row read anew after a reconnect, or after
+    // OK with the same settings) tells nothing of now: the late-data count
+    // and a greyed tray stay as they are.
+    const bool newer
+        = !record || dataSource->vouchesForEachAnnouncement() || !sameReading(*fresh, *record);
+    record = std::move(fresh);
+    emit readingsChanged();
+    if (!newer) {
+        qCDebug(lcWindow) << "The reading shown, again";
+        if (connectFailed || ldMinutes == 0)
+            refreshTray();
+        connectFailed = false;
+        return;
+    }
+    connectFailed = false;
+    // What stood is over; the next error is news again.
+    notices.readingArrived();
+    emit statusMessage(QString());
+    // Kept, and told of in the tool tip: the day's extremes, the pressure's
+    // tendency, the alerts' events.
+    const QDateTime now = Clock::wall();
+    historySummary = {};
+    if (const std::optional<HistoryReading> reading = HistoryReading::from(*record, now)) {
+        historySummary = HistorySummary::of(history, readingsSource(), *reading, now, dayStart);
+        history.record(readingsSource(), *reading);
+        checkAlerts(*reading, now);
+    }
+    showReadingsInTray();
+
+    lastReadingMs = Clock::elapsedMs();
+    ldSeconds = 0;
+    ldMinutes = 0;
+    // Stopped while the database could not be reached; it runs again from the
+    // first reading after that.
+    if (!ldTimer->isActive())
+        ldTimer->start();
+    qCDebug(lcTiming) << "Readings shown";
+}
+
+void Station::checkAlerts(const HistoryReading &reading, const QDateTime &now)
+{
+    for (const AlertWatcher::Notice &due : alerts.take(reading, historySummary.pressureChange, now,
+                                                       historySummary.pressureAnswered)) {
+        const QString title = due.title();
+        const QString text = due.text(readingFormat, name);
+        emit statusMessage(tr("%1: %2").arg(title, text));
+        showNotice(title, text);
+    }
+    keepAlertState();
+}
+
+void Station::keepAlertState()
+{
+    const QVariantMap state = alerts.state();
+    if (state != keptAlertState) {
+        Settings::getInstance().setAlertState(stationSettings, state);
+        keptAlertState = state;
+    }
+    emit marksChanged();
+}
+
+void Station::showNotice(const QString &title, const QString &message)
+{
+    // Where there are several stations, the title says which one it is about.
+    emit notice(name.isEmpty()
+                    ? title
+                    : tr("%1 at %2", "a notice's title and its station").arg(title, name),
+                message);
+}
+
+void Station::showReadingsInTray()
+{
+    if (!record) {
+        emit trayShowsNoReading();
+        setTrayToolTip([] { return tr("No data"); });
+        return;
+    }
+    emit trayShowsReading(record->getTemperature(), record->getApparentTemperature());
+    setTrayToolTip([this] { return readingsToolTip(*record); });
+}
+
+void Station::showStartState()
+{
+    record.reset();
+    historySummary = {};
+    connectFailed = false;
+    emit readingsChanged();
+    showReadingsInTray();
+    lastReadingMs = Clock::elapsedMs();
+    ldSeconds = 0;
+    ldMinutes = 0;
+}
+
+QString Station::readingsToolTip(const AbstractLiveData &data) const
+{
+    // The readings as the window shows them; the most important lines first,
+    // as a tray may show only the first few (Windows: 127 characters).
+    const QString temperature = readingFormat.temperature(data.getTemperature());
+    const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity());
+    QStringList lines;
+    lines << (data.indoorDataAvailable()
+                  ? tr("Temperature: %1 (%2 inside)")
+                        .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()))
+                  : tr("Temperature: %1").arg(temperature));
+    // The alerts' events that hold, then the rest of the reading and what the
+    // history adds: the day's high and low, the pressure's tendency.
+    lines << alerts.standing(readingFormat, Clock::wall());
+    lines << (data.indoorDataAvailable()
+                  ? tr("Humidity: %1 (%2 inside)")
+                        .arg(humidity, ReadingFormat::humidity(data.getIndoorRelativeHumidity()))
+                  : tr("Humidity: %1").arg(humidity));
+    lines << historySummary.extremesText(readingFormat)
+          << historySummary.tendencyText(readingFormat);
+    // Where the wind comes from, with its speed, where the station says.
+    const QString windDirection = data.getWindDirection();
+    if (!windDirection.isEmpty())
+        lines << tr("Wind: %1 from %2")
+                     .arg(readingFormat.windSpeed(data.getAverageWindSpeed()),
+                          WindDirection::shown(windDirection));
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Station::toolTip() const
+{
+    // Where there are several stations, each icon's tool tip starts with its name.
+    const QString text = trayToolTip();
+    return name.isEmpty() ? text : name + QLatin1Char('\n') + text;
+}
+
+void Station::setTrayToolTip(std::function<QString()> text)
+{
+    trayToolTip = std::move(text);
+    emit toolTipChanged();
+}
+
+void Station::ld_timeout()
+{
+    // How long since the last reading, by the clock: the ticks stop while the
+    // machine sleeps and while the database cannot be reached, time does not.
+    const qint64 seconds = std::max<qint64>(0, (Clock::elapsedMs() - lastReadingMs) / 1000);
+    ldSeconds = int(std::min<qint64>(seconds, std::numeric_limits<int>::max()));
+    const auto minutes = unsigned(std::min<qint64>(seconds / 60, UINT_MAX));
+    if (minutes <= ldMinutes)
+        return;
+    const bool notify = NoticeSchedule::lateDataNoticeDue(ldMinutes, minutes);
+    ldMinutes = minutes;
+    showLateData(notify);
+}
+
+void Station::showLateData(bool notify)
+{
+    // Each language's plural forms, English's too ("1 minute", "5 minutes").
+    showTrayWarning(tr("Live data has not been refreshed in over %n minute(s). Check that the "
+                       "weather station and its server are running.",
+                       nullptr, int(std::min<unsigned>(ldMinutes, INT_MAX))),
+                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true, notify);
+}
+
+void Station::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
+                              bool warningIcon, bool notify)
+{
+    if (toolTip)
+        setTrayToolTip([toolTip] { return tr(toolTip); });
+    if (warningIcon)
+        emit trayShowsWarning();
+    if (message.isEmpty())
+        return;
+    // Without a tray nobody sees the notice; the status bar still reaches the
+    // user, and keeps saying what stands.
+    emit statusMessage(tr("%1: %2").arg(title, message));
+    if (notify)
+        showNotice(title, message);
+}
+
+void Station::showSourceError(const QString &message, const QString &title, const char *toolTip,
+                              bool warningIcon)
+{
+    showTrayWarning(message, title, toolTip, warningIcon,
+                    !message.isEmpty() && notices.errorNoticeDue());
+    // The tool tip keeps the newest error, though only the spell's first is a notice.
+    if (toolTip && !message.isEmpty())
+        setTrayToolTip([toolTip, message] { return tr(toolTip) + QLatin1Char('\n') + message; });
+}
+
+void Station::connection_failed(QString reason)
+{
+    // The reason tells a refused password from an unreachable server, the
+    // address which server.
+    QString message = databaseAddress.isEmpty()
+                          ? tr("Failed to connect to the database")
+                          : tr("Failed to connect to the database at %1").arg(databaseAddress);
+    if (!reason.isEmpty())
+        message = tr("%1: %2").arg(message, reason);
+    showSourceError(message, tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+    connectFailed = true;
+    ldTimer->stop();
+}
+
+void Station::connection_established()
+{
+    if (!ldTimer->isActive())
+        ldTimer->start();
+    if (connectFailed) {
+        connectFailed = false;
+        refreshTray();
+    }
+}
+
+void Station::refreshTray()
+{
+    // Late data still stands after a reconnect: the readings shown are old.
+    if (ldMinutes > 0)
+        showLateData(false);
+    else
+        showReadingsInTray();
+}
+
+void Station::unknown_db_error(QString message)
+{
+    showSourceError(message, tr("Database Error"), nullptr, false);
+}
+
+void Station::networkError(QString message)
+{
+    showSourceError(message, tr("Error"), QT_TR_NOOP("Network Error"), true);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+#include "alerts/alertwatcher.h"
+#include "common/readingformat.h"
+#include "history/historysummary.h"
+#include "settings/stationsettings.h"
+#include "station/noticeschedule.h"
+
+class AbstractDataSource;
+class AbstractLiveData;
+class HistoryReading;
+class HistoryStore;
+class QTimer;
+
+// One weather station the client watches: its data source, the late-data
+// count, the notices' schedule, the recording of its readings in the history
+// and its alerts. It has no widgets: its window and its tray icon are views
+// of it, told what to show by the signals below. One station's faults never
+// reach another's views.
+class Station : public QObject
+{
+    Q_OBJECT
+
+public:
+    Station(const StationSettings &settings, HistoryStore &history, QObject *parent = nullptr);
+    ~Station() override;
+
+    const StationSettings &settings() const { return stationSettings; }
+    // The name notices and the tool tip give it; empty where it stands alone.
+    void setShownName(const QString &name);
+    QString shownName() const { return name; }
+    // The units, day start and alerts of the settings, again.
+    void readSettings();
+    // Builds the source the settings describe, replacing the one there is.
+    void connectDataSource();
+    // No readings: as at start, until the next reading.
+    void showStartState();
+
+    // The last reading shown, or none.
+    const AbstractLiveData *shownRecord() const { return record.get(); }
+    const ReadingFormat &format() const { return readingFormat; }
+    QString readingsSource() const { return stationSettings.readingsSource(); }
+    int dayStartHour() const { return dayStart; }
+    // The tray's tool tip, in the language of now.
+    QString toolTip() const;
+    // When each of the alerts' events that hold started, for the history's marks.
+    QList<QPair<qint64, QString>> marks() const { return alerts.marks(); }
+
+public slots:
+    void liveDataRefreshed();
+    void ld_timeout();
+    void connection_failed(QString reason);
+    void connection_established();
+    void unknown_db_error(QString message);
+    void networkError(QString message);
+
+signals:
+    // The reading shown changed, or there is none any more.
+    void readingsChanged();
+    // What the tray icon shows: no reading yet, a reading's temperatures, a warning.
+    void trayShowsNoReading();
+    void trayShowsReading(float temperature, float apparentTemperature);
+    void trayShowsWarning();
+    void toolTipChanged();
+    // A notice to the user.
+    void notice(const QString &title, const QString &message);
+    // What a window without a tray says in its status bar; empty: nothing stands.
+    void statusMessage(const QString &message);
+    // The database source names the station: the window's title.
+    void titleChanged(const QString &stationCode);
+    // The first station's settings name no station: they must be completed.
+    void stationCodeMissing();
+    // The alerts' events changed.
+    void marksChanged();
+
+private:
+    void connectJsonDataSource();
+    void connectDatabaseDataSource();
+    void buildDatabaseDataSource(const QString &password);
+    void waitForPassword();
+    // The one way problems reach the views; an empty argument leaves that
+    // part as it was. The tool tip is a text still to be translated (QT_TR_NOOP).
+    void showTrayWarning(const QString &message, const QString &title, const char *toolTip,
+                         bool warningIcon, bool notify);
+    // An error of the source: its notice once a spell; the tool tip keeps the newest.
+    void showSourceError(const QString &message, const QString &title, const char *toolTip,
+                         bool warningIcon);
+    void showNotice(const QString &title, const QString &message);
+    void checkAlerts(const HistoryReading &reading, const QDateTime &now);
+    void keepAlertState();
+    void showReadingsInTray();
+    void refreshTray();
+    void showLateData(bool notify);
+    QString readingsToolTip(const AbstractLiveData &data) const;
+    void setTrayToolTip(std::function<QString()> text);
+
+    StationSettings stationSettings;
+    QString name;
+    HistoryStore &history;
+    std::unique_ptr<QTimer> ldTimer;
+    // Seconds since the last reading, and the whole minutes last warned of.
+    int ldSeconds = 0;
+    unsigned int ldMinutes = 0;
+    // When the last reading arrived (or the count began), on the clock that
+    // counts sleep.
+    qint64 lastReadingMs = 0;
+    // The tray says that the database cannot be reached; which one, for the notice.
+    bool connectFailed = false;
+    QString databaseAddress;
+    NoticeSchedule notices;
+    std::unique_ptr<AbstractDataSource> dataSource;
+    std::unique_ptr<AbstractLiveData> record;
+    ReadingFormat readingFormat;
+    std::function<QString()> trayToolTip;
+    HistorySummary historySummary;
+    int dayStart = 0;
+    AlertWatcher alerts;
+    QVariantMap keptAlertState;
+    // Builds the source again while the keyring has not answered; the
+    // number of the newest request for a source, whose answer alone counts.
+    std::unique_ptr<QTimer> passwordRetryTimer;
+    quint64 sourceRequests = 0;
+    int passwordRetryMs = 0;
+
+    friend class MainWindowTester;
+};

@@ -1,0 +1,352 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "history/historystore.h"
+#include "historyview/historywindow.h"
+#include "mainwindowtester.h"
+#include "settings/settings.h"
+#include "station/station.h"
+#include "stationfixtures.h"
+#include "testclock.h"
+#include "testdatabase.h"
+#include "testdatasource.h"
+#include "testhttpserver.h"
+#include "testsupport.h"
+
+namespace {
+using Entry = QMap<QString, QVariant>;
+
+// Further stations written as the settings keep them.
+void writeStations(QSettings &store, const QList<Entry> &stations)
+{
+    store.beginWriteArray(QStringLiteral("Stations"), int(stations.size()));
+    for (int i = 0; i < stations.size(); ++i) {
+        store.setArrayIndex(i);
+        for (auto each = stations[i].cbegin(); each != stations[i].cend(); ++each)
+            store.setValue(each.key(), each.value());
+    }
+    store.endArray();
+}
+
+Entry databaseStation(const TestDatabase &db, const QString &code, const QString &title = {})
+{
+    return {{QStringLiteral("type"), 0},
+            {QStringLiteral("Database/name"), db.name},
+            {QStringLiteral("Database/hostname"), db.host},
+            {QStringLiteral("Database/port"), db.port},
+            {QStringLiteral("Database/username"), db.user},
+            {QStringLiteral("Database/station"), code},
+            {QStringLiteral("title"), title}};
+}
+
+Entry webStation(const QString &url, const QString &title = {})
+{
+    return {{QStringLiteral("type"), 1},
+            {QStringLiteral("url"), url},
+            {QStringLiteral("title"), title}};
+}
+
+QString label(QWidget *window, const char *name)
+{
+    return window->findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+// What a station's views show: its window's temperature, its icon's tool tip and picture.
+struct Shown
+{
+    QString temperature;
+    QString toolTip;
+    qint64 icon;
+
+    static Shown of(MainWindow *window)
+    {
+        MainWindowTester tester(*window);
+        return {label(window, "lblTemperature"), tester.trayIcon()->toolTip(),
+                tester.trayIcon()->icon().cacheKey()};
+    }
+    bool operator==(const Shown &other) const
+    {
+        return temperature == other.temperature && toolTip == other.toolTip && icon == other.icon;
+    }
+};
+
+QString describe(const Shown &shown)
+{
+    return QStringLiteral("%1 | %2 | %3").arg(shown.temperature, shown.toolTip).arg(shown.icon);
+}
+
+TestDataSource::Readings readingOf(float temperature, const QDateTime &time)
+{
+    TestDataSource::Readings readings;
+    readings.temperature = temperature;
+    readings.apparentTemperature = temperature;
+    readings.relativeHumidity = 50;
+    readings.timestamp = time;
+    return readings;
+}
+
+// The client on three stations that stay quiet, each fed by the test
+// instead: the first and two further ones, "Allotment" and "Roof".
+struct QuietClient
+{
+    QuietClient()
+    {
+        window = std::make_unique<MainWindow>();
+        windows << window.get() << window->stationWindows();
+        for (MainWindow *each : std::as_const(windows)) {
+            auto *source = new TestDataSource;
+            MainWindowTester tester(*each);
+            tester.adopt(source);
+            tester.lateDataTimer()->stop();
+            sources << source;
+        }
+    }
+    void publishAll(float temperature, const QDateTime &time)
+    {
+        for (TestDataSource *source : std::as_const(sources))
+            source->publish(readingOf(temperature, time));
+    }
+    std::unique_ptr<MainWindow> window;
+    QList<MainWindow *> windows;
+    QList<TestDataSource *> sources;
+};
+} // namespace
+
+// Several stations in one client: each with its own source, window, tray
+// icon, notices, alerts and history, none touched by another's.
+class StationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void eachStationShowsItsOwn_data();
+    void eachStationShowsItsOwn();
+    void oneStationsFault_data();
+    void oneStationsFault();
+    void alertsPerStation();
+    void historyPerStation();
+    void withoutFurtherStations();
+
+private:
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<TestHttpServer> server;
+};
+
+void StationsTest::initTestCase()
+{
+    initClientApplication();
+    QVERIFY2(TestDatabase::serverProblem().isEmpty(), qPrintable(TestDatabase::serverProblem()));
+    store = std::make_unique<QSettings>(useFreshIniStore(), QSettings::IniFormat);
+}
+
+void StationsTest::init()
+{
+    store->clear();
+    server = std::make_unique<TestHttpServer>();
+    // The first station on a web interface that never answers.
+    useQuietWebInterface(*store, *server);
+    store->setValue(QStringLiteral("Units/clock"), QStringLiteral("24-hour"));
+    QFile::remove(HistoryStore::fileIn(QDir::currentPath()));
+}
+
+void StationsTest::eachStationShowsItsOwn_data()
+{
+    QTest::addColumn<bool>("secondOnWeb");
+    QTest::newRow("two database stations in one database") << false;
+    QTest::newRow("a database and a web station") << true;
+}
+
+void StationsTest::eachStationShowsItsOwn()
+{
+    QFETCH(bool, secondOnWeb);
+    TestDatabase db(QStringLiteral("stations_own"));
+    QVERIFY2(StationFixtures::loadV2Station(db), qPrintable(db.lastError()));
+    server->serve("/data/allotment/live.json",
+                  R"({"temperature": 4.5, "relative_humidity": 70, "age": 2})");
+    writeStations(*store, {databaseStation(db, QStringLiteral("TEST1"), QStringLiteral("Home")),
+                           secondOnWeb ? webStation(server->baseUrl() + "/data/allotment/")
+                                       : databaseStation(db, QStringLiteral("OTHER"))});
+    store->sync();
+
+    MainWindow window;
+    const QList<MainWindow *> further = window.stationWindows();
+    QCOMPARE(further.size(), 2);
+    MainWindow *home = further[0];
+    MainWindow *second = further[1];
+    const QString secondName = secondOnWeb ? QStringLiteral("allotment") : QStringLiteral("OTHER");
+    const QString secondTemperature
+        = secondOnWeb ? QStringLiteral("4.5°C") : QStringLiteral("15.0°C");
+
+    // Each its own readings, in its own window and icon, named by it.
+    QTRY_COMPARE(label(home, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
+    QTRY_COMPARE(label(second, "lblTemperature").left(secondTemperature.size()), secondTemperature);
+    QCOMPARE(home->windowTitle(), QStringLiteral("tarnwick - Home"));
+    QCOMPARE(second->windowTitle(), QStringLiteral("tarnwick - ") + secondName);
+    QTRY_VERIFY(Shown::of(home).toolTip.startsWith(QStringLiteral("Home\nTemperature: -3.3")));
+    QTRY_VERIFY2(
+        Shown::of(second).toolTip.startsWith(secondName + "\nTemperature: " + secondTemperature),
+        qPrintable(Shown::of(second).toolTip));
+    // The first station, quiet, shows nothing of theirs.
+    QCOMPARE(label(&window, "lblTemperature"), QStringLiteral("\u2014"));
+
+    // An update of the home station changes nothing of the others.
+    const Shown firstBefore = Shown::of(&window);
+    const Shown secondBefore = Shown::of(second);
+    QVERIFY2(db.exec(QStringLiteral(
+                 "UPDATE live_data SET download_timestamp = now(), temperature = 7.25,"
+                 " indoor_temperature = 20 WHERE station_id = 1")),
+             qPrintable(db.lastError()));
+    QTRY_COMPARE(label(home, "lblTemperature"), QStringLiteral("7.3°C (20.0°C inside)"));
+    QTRY_VERIFY(Shown::of(home).toolTip.startsWith(QStringLiteral("Home\nTemperature: 7.3")));
+    QCOMPARE(describe(Shown::of(&window)), describe(firstBefore));
+    QCOMPARE(describe(Shown::of(second)), describe(secondBefore));
+}
+
+void StationsTest::oneStationsFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("late data") << "late";
+    QTest::newRow("network error") << "network";
+    QTest::newRow("database unreachable") << "database";
+}
+
+void StationsTest::oneStationsFault()
+{
+    QFETCH(QString, fault);
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    TestClock clock;
+    QuietClient client;
+    QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+    client.publishAll(5, clock.now());
+    QTRY_VERIFY(Shown::of(client.windows[2]).toolTip.startsWith(QStringLiteral("Roof\n")));
+
+    // The allotment's station fails; the first station and the roof go on.
+    MainWindow *allotment = client.windows[1];
+    if (fault == QLatin1String("late")) {
+        clock.advance(61 * 1000);
+        client.sources[0]->publish(readingOf(6, clock.now()));
+        client.sources[2]->publish(readingOf(6, clock.now()));
+    }
+    const Shown firstBefore = Shown::of(client.windows[0]);
+    const Shown roofBefore = Shown::of(client.windows[2]);
+    if (fault == QLatin1String("late")) {
+        for (MainWindow *each : std::as_const(client.windows))
+            each->ld_timeout();
+    } else if (fault == QLatin1String("network")) {
+        allotment->networkError(QStringLiteral("Connection refused"));
+        allotment->networkError(QStringLiteral("Connection refused"));
+    } else {
+        allotment->connection_failed(QStringLiteral("server closed the connection"));
+    }
+
+    QCOMPARE(notices.count(), 1);
+    QVERIFY2(notices[0][0].toString().endsWith(QStringLiteral(" at Allotment")),
+             qPrintable(notices[0][0].toString()));
+    QVERIFY(Shown::of(allotment).toolTip.startsWith(QStringLiteral("Allotment\n")));
+    QVERIFY(!Shown::of(allotment).toolTip.contains(QStringLiteral("Temperature")));
+    QCOMPARE(describe(Shown::of(client.windows[0])), describe(firstBefore));
+    QCOMPARE(describe(Shown::of(client.windows[2])), describe(roofBefore));
+}
+
+void StationsTest::alertsPerStation()
+{
+    store->setValue(QStringLiteral("Alerts/frost_enabled"), true);
+    store->setValue(QStringLiteral("Alerts/frost_below"), 0.0);
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    TestClock clock(QDateTime(QDate::currentDate(), QTime(5, 12, 10)));
+    {
+        QuietClient client;
+        QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+        client.sources[0]->publish(readingOf(3, clock.now()));
+        client.sources[1]->publish(readingOf(-0.4f, clock.now()));
+        client.sources[2]->publish(readingOf(2, clock.now()));
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("Frost at Allotment"));
+        QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost at Allotment: -0.4°C at 05:12"));
+        QVERIFY(Shown::of(client.windows[1]).toolTip.contains(QStringLiteral("Frost since 05:12")));
+        QVERIFY(!Shown::of(client.windows[2]).toolTip.contains(QStringLiteral("Frost")));
+    }
+    // A restart repeats none; the roof's frost is news, told once.
+    clock.advance(60 * 1000);
+    QuietClient client;
+    QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+    client.sources[1]->publish(readingOf(-0.6f, clock.now()));
+    QCOMPARE(notices.count(), 0);
+    client.sources[2]->publish(readingOf(-1, clock.now()));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost at Roof: -1.0°C at 05:13"));
+}
+
+void StationsTest::historyPerStation()
+{
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    TestClock clock;
+    QuietClient client;
+    MainWindowTester first(*client.window);
+    QTRY_VERIFY(first.history()->isOpen());
+    QSignalSpy stored(first.history(), &HistoryStore::stored);
+    for (int i = 0; i < client.sources.size(); ++i)
+        client.sources[i]->publish(readingOf(float(i + 10), clock.now()));
+    QTRY_COMPARE(stored.count(), 3);
+    // Each station's reading under its own source.
+    QStringList sources;
+    for (int i = 0; i < 3; ++i) {
+        const QString source = MainWindowTester(*client.windows[i]).station()->readingsSource();
+        sources << source;
+        QCOMPARE(stored[i][0].toString(), source);
+        QCOMPARE(stored[i][1].value<HistoryReading>().temperature, double(i + 10));
+    }
+    QCOMPARE(QSet<QString>(sources.cbegin(), sources.cend()).size(), 3);
+
+    // The History window opens on the station whose menu asked, and offers the others.
+    client.windows[2]->showHistory();
+    HistoryWindow *history = first.historyWindow();
+    QVERIFY(history);
+    QCOMPARE(history->shownSource(), sources[2]);
+    auto *choice = history->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
+    QVERIFY(!choice->isHidden());
+    QStringList names;
+    for (int i = 0; i < choice->count(); ++i)
+        names << choice->itemText(i);
+    QCOMPARE(names, QStringList({QStringLiteral("quiet"), QStringLiteral("Allotment"),
+                                 QStringLiteral("Roof")}));
+    QCOMPARE(choice->currentIndex(), 2);
+    emit choice->activated(1);
+    QCOMPARE(history->shownSource(), sources[1]);
+    QCOMPARE(choice->currentIndex(), 1);
+}
+
+void StationsTest::withoutFurtherStations()
+{
+    // No Stations in the settings: one window, one icon, nothing named.
+    store->sync();
+    QuietClient client;
+    QCOMPARE(client.windows.size(), 1);
+    QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+    client.window->networkError(QStringLiteral("Connection refused"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(), QStringLiteral("Error"));
+    QVERIFY(Shown::of(client.window.get()).toolTip.startsWith(QStringLiteral("Network Error")));
+    client.window->showHistory();
+    auto *choice = MainWindowTester(*client.window)
+                       .historyWindow()
+                       ->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
+    QVERIFY(choice->isHidden());
+}
+
+QTEST_MAIN(StationsTest)
+#include "tst_stations.moc"
