@@ -173,6 +173,7 @@ private slots:
     void alertFromTheStationsReadings();
     void lateHostGetsTheItem();
     void realPanelStartedLater();
+    void itemOfEachStation();
 
 private:
     void startHost();
@@ -555,5 +556,56 @@ void StatusNotifierTest::alertFromTheStationsReadings()
 }
 
 // A GUI application (offscreen) for the settings dialog; the client it starts runs on X.
+// A further station: an item of its own beside the first's, each with its
+// station's readings, and a reading of one sends nothing for the other.
+void StatusNotifierTest::itemOfEachStation()
+{
+    {
+        QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                        QSettings::IniFormat);
+        store.beginWriteArray(QStringLiteral("Stations"), 1);
+        store.setArrayIndex(0);
+        store.setValue(QStringLiteral("type"), 0);
+        store.setValue(QStringLiteral("Database/name"), db->name);
+        store.setValue(QStringLiteral("Database/hostname"), db->host);
+        store.setValue(QStringLiteral("Database/port"), db->port);
+        store.setValue(QStringLiteral("Database/username"), db->user);
+        store.setValue(QStringLiteral("Database/station"), QStringLiteral("OTHER"));
+        store.setValue(QStringLiteral("title"), QStringLiteral("Allotment"));
+        store.endArray();
+    }
+    startHost();
+    startClient({QStringLiteral("--hidden")});
+    const auto registered = [this] {
+        QStringList items;
+        for (const QJsonObject &entry : hostLog())
+            if (entry.contains(QStringLiteral("registered"))
+                && !items.contains(entry.value(QStringLiteral("registered")).toString()))
+                items << entry.value(QStringLiteral("registered")).toString();
+        return items;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(registered().size(), 2, 10000);
+    QString home = registered().value(0);
+    QString allotment = registered().value(1);
+    QTRY_VERIFY_WITH_TIMEOUT(toolTip(allotment).contains(QStringLiteral("Temperature: ")), 10000);
+    if (toolTip(home).contains(QStringLiteral("Allotment")))
+        std::swap(home, allotment);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        toolTip(home).startsWith(QStringLiteral("TEST1\nTemperature: -3.3°C (21.5°C inside)")),
+        qPrintable(toolTip(home) + QStringLiteral("\n") + clientLog()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(toolTip(allotment).startsWith(QStringLiteral(
+                                  "Allotment\nTemperature: 15.0°C (20.0°C inside)")),
+                              qPrintable(toolTip(allotment)), 10000);
+
+    ItemSignals homeSent(home);
+    ItemSignals allotmentSent(allotment);
+    QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = 12 WHERE station_id = 2")));
+    QTRY_VERIFY_WITH_TIMEOUT(toolTip(allotment).contains(QStringLiteral("Temperature: 12.0°C")),
+                             10000);
+    QTRY_COMPARE(allotmentSent.toolTips, 1);
+    QCOMPARE(homeSent.toolTips, 0);
+    QCOMPARE(homeSent.icons, 0);
+}
+
 QTEST_MAIN(StatusNotifierTest)
 #include "tst_statusnotifier.moc"
