@@ -14,16 +14,22 @@
 # the demo station replayed the last 72 hours (a few minutes), with the pointer
 # on the temperature chart; then docs/history-windrose.png,
 # docs/history-records.png and docs/history-climate.png, its other pages.
+#
+# tools/screenshot.sh stations makes docs/stations-tray.png: two demo stations,
+# the first and a further one ("Allotment", on a shorter day), their
+# temperatures in the tray and the further one's tool tip.
 set -euo pipefail
 [ -z "${TARNWICK_TRACE:-}" ] || set -x
 language=${1:-}
 panel=
 history=
+stations=
 station_options=()
 case $language in
 tray-light) panel=light tint=0xf2f2f2 language= ;;
 tray-dark) panel=dark tint=0x303030 language= ;;
 history) history=yes language= station_options=(--past-hours 72 --day-minutes 1440) ;;
+stations) stations=yes language= ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
@@ -32,6 +38,7 @@ client_pid=
 cleanup() {
     [ -z "$client_pid" ] || kill "$client_pid" 2>/dev/null || true
     "$root/tools/demo-station.sh" stop "$state" || true
+    [ -z "$stations" ] || "$root/tools/demo-station.sh" stop "$state/allotment" || true
     "$root/tests/services/xserver.sh" stop "$state/x" || true
     rm -rf "$state"
 }
@@ -49,6 +56,20 @@ fi
 if [ -n "$panel" ]; then
     output=$root/docs/tray-$panel.png
     printf '[Tray]\nicon_shows=temperature\npanel=%s\n' "$panel" >>"$state/client/tarnwick-desktop.ini"
+fi
+if [ -n "$stations" ]; then
+    output=$root/docs/stations-tray.png
+    mkdir -p "$state/allotment"
+    TARNWICK_DEMO_STATION=$build/tools/demostation/tarnwick-demo-station \
+        "$root/tools/demo-station.sh" start "$state/allotment" database --station ALLOT \
+        --day-minutes 7
+    further=$state/allotment/client/tarnwick-desktop.ini
+    {
+        printf '[Tray]\nicon_shows=temperature\n\n[Stations]\nsize=1\n1\\type=0\n1\\title=Allotment\n'
+        for key in name hostname port username station; do
+            printf '1\\Database\\%s=%s\n' "$key" "$(sed -n "s/^Database\\\\$key=//p" "$further")"
+        done
+    } >>"$state/client/tarnwick-desktop.ini"
 fi
 (cd "$state/client" && DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
     LANGUAGE=$language LANG=${language:+$language.UTF-8} \
@@ -90,10 +111,13 @@ if [ -n "$panel" ]; then
     echo "screenshot: $output"
     exit 0
 fi
-xdotool mousemove 1011 12
+# The rightmost icon's tool tip; with two stations, the further one's to its left.
+xdotool mousemove $([ -n "$stations" ] && echo 987 || echo 1011) 12
 sleep 2 # the tool tip's own delay
 import -window root "$state/screen.png"
 # The desktop behind the window in a calm colour, then the top of the screen.
 convert "$state/screen.png" -fill '#2f4f6f' -draw 'color 600,600 floodfill' \
     -crop 1024x300+0+0 +repage "$output"
+# With two stations, the tray's end, twice as large.
+[ -z "$stations" ] || convert "$output" -crop 400x130+624+0 +repage -filter point -resize 200% "$output"
 echo "screenshot: $output"
