@@ -1,7 +1,11 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 
 #include <memory>
@@ -10,6 +14,7 @@
 #include "history/historystore.h"
 #include "historyview/historywindow.h"
 #include "mainwindowtester.h"
+#include "modaldialogcatcher.h"
 #include "settings/settings.h"
 #include "station/station.h"
 #include "stationfixtures.h"
@@ -134,6 +139,7 @@ private slots:
     void alertsPerStation();
     void historyPerStation();
     void withoutFurtherStations();
+    void stationRemovedFromItsOwnMenu();
 
 private:
     std::unique_ptr<QSettings> store;
@@ -346,6 +352,31 @@ void StationsTest::withoutFurtherStations()
                        .historyWindow()
                        ->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
     QVERIFY(choice->isHidden());
+}
+
+// The settings asked for in a further station's menu, and that station
+// removed there: its window and icon go, once the menu is done with them.
+void StationsTest::stationRemovedFromItsOwnMenu()
+{
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    QuietClient client;
+    QPointer<MainWindow> allotment = client.windows[1];
+    ModalDialogCatcher catcher([](QDialog *dialog) {
+        dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
+        dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    MainWindowTester(*allotment).settingsAction()->trigger();
+    QTRY_VERIFY(!allotment);
+    QCOMPARE(catcher.count("SettingsDialog"), 1);
+    const QList<MainWindow *> left = client.window->stationWindows();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left[0]->windowTitle(), QStringLiteral("tarnwick - Roof"));
+    QCOMPARE(Settings::getInstance().stations().size(), 1);
 }
 
 QTEST_MAIN(StationsTest)

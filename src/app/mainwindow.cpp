@@ -98,11 +98,11 @@ void MainWindow::setUpViews()
     connect(tray.get(), &TrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(tray.get(), &TrayIcon::availabilityChanged, this, &MainWindow::trayAvailabilityChanged);
     // The settings, also while the window is hidden.
-    connect(tray->settings(), &QAction::triggered, first, &MainWindow::showSettings);
+    connect(tray->settings(), &QAction::triggered, this, &MainWindow::showSettings);
     connect(tray->restore(), &QAction::triggered, this, &MainWindow::showNormal);
     connect(tray->quit(), &QAction::triggered, this, &MainWindow::quit);
     connect(tray->history(), &QAction::triggered, this, &MainWindow::showHistory);
-    connect(ui->actionSettings, &QAction::triggered, first, &MainWindow::showSettings);
+    connect(ui->actionSettings, &QAction::triggered, this, &MainWindow::showSettings);
     connect(ui->actionHistory, &QAction::triggered, this, &MainWindow::showHistory);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
 
@@ -185,7 +185,9 @@ QList<MainWindow *> MainWindow::stationWindows() const
 void MainWindow::showSettings()
 {
     if (first != this) {
-        first->showSettings();
+        // This window goes where its station changes in the dialog: it opens
+        // once whatever asked here (the menu, the toolbar) is done.
+        QMetaObject::invokeMethod(first, &MainWindow::showSettings, Qt::QueuedConnection);
         return;
     }
     const QString originBefore = station->readingsSource();
