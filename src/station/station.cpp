@@ -117,14 +117,8 @@ void Station::connectJsonDataSource()
     // keyring is asked without waiting, so the window never stops answering.
     const quint64 asked = ++sourceRequests;
     settings.askUrlWithPassword(stationSettings, this, [this, asked](std::optional<QString> url) {
-        if (asked != sourceRequests)
-            return; // another source was asked for since
-        if (!url) {
-            waitForPassword();
+        if (!passwordAnswered(asked, url.has_value()))
             return;
-        }
-        passwordRetryTimer->stop();
-        passwordRetryMs = firstPasswordRetryMs;
         auto *source = new JsonDataSource(*url, this);
         connect(source, &JsonDataSource::networkError, this, &Station::networkError);
         connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
@@ -149,22 +143,27 @@ void Station::connectDatabaseDataSource()
                             tr("Error"), QT_TR_NOOP("Database connect failed"), true);
         return;
     }
-    // Only one source of a station may exist at a time: the old one goes
-    // first. Its worker closes the old connections before the new one opens its own.
+    // The old source goes first: its readings must not arrive meanwhile.
     dataSource.reset();
     const quint64 asked = ++sourceRequests;
     Settings::getInstance().askDatabasePassword(
         stationSettings, this, [this, asked](std::optional<QString> password) {
-            if (asked != sourceRequests)
-                return; // another source was asked for since
-            if (!password) {
-                waitForPassword();
-                return;
-            }
-            passwordRetryTimer->stop();
-            passwordRetryMs = firstPasswordRetryMs;
-            buildDatabaseDataSource(*password);
+            if (passwordAnswered(asked, password.has_value()))
+                buildDatabaseDataSource(*password);
         });
+}
+
+bool Station::passwordAnswered(quint64 asked, bool known)
+{
+    if (asked != sourceRequests)
+        return false; // another source was asked for since
+    if (!known) {
+        waitForPassword();
+        return false;
+    }
+    passwordRetryTimer->stop();
+    passwordRetryMs = firstPasswordRetryMs;
+    return true;
 }
 
 void Station::buildDatabaseDataSource(const QString &password)

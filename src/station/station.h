@@ -86,6 +86,9 @@ private:
     void connectDatabaseDataSource();
     void buildDatabaseDataSource(const QString &password);
     void waitForPassword();
+    // Whether the keyring's answer to request asked is to be acted on: the
+    // newest request's, and known; an unknown one is asked again later.
+    bool passwordAnswered(quint64 asked, bool known);
     // The one way problems reach the views; an empty argument leaves that
     // part as it was. The tool tip is a text still to be translated (QT_TR_NOOP).
     void showTrayWarning(const QString &message, const QString &title, const char *toolTip,
