@@ -134,6 +134,8 @@ private slots:
     void alertsPerStation();
     void historyPerStation();
     void withoutFurtherStations();
+    void handEditedList_data();
+    void handEditedList();
 
 private:
     std::unique_ptr<QSettings> store;
@@ -346,6 +348,63 @@ void StationsTest::withoutFurtherStations()
                        .historyWindow()
                        ->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
     QVERIFY(choice->isHidden());
+}
+
+void StationsTest::handEditedList_data()
+{
+    // Keys under Stations, as a settings file edited by hand holds them.
+    QTest::addColumn<QVariantMap>("keys");
+    QTest::addColumn<QStringList>("ids");
+    const auto entry = [](int place, const QString &id) {
+        return QVariantMap{
+            {QStringLiteral("%1/type").arg(place), 1},
+            {QStringLiteral("%1/url").arg(place), QStringLiteral("http://h/%1/").arg(place)},
+            {QStringLiteral("%1/id").arg(place), id}};
+    };
+    QVariantMap larger = entry(1, QStringLiteral("a"));
+    larger.insert(QStringLiteral("size"), 3);
+    QTest::newRow("size larger than the entries") << larger << QStringList{QStringLiteral("a")};
+    QVariantMap huge = entry(1, QStringLiteral("a"));
+    huge.insert(entry(7, QStringLiteral("b")));
+    huge.insert(QStringLiteral("size"), 2147483647);
+    QTest::newRow("huge size, a gap")
+        << huge << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QVariantMap negative = entry(1, QStringLiteral("a"));
+    negative.insert(QStringLiteral("size"), -4);
+    QTest::newRow("negative size") << negative << QStringList();
+    QVariantMap beyond = entry(1, QStringLiteral("a"));
+    beyond.insert(entry(3, QStringLiteral("b")));
+    beyond.insert(QStringLiteral("size"), 2);
+    QTest::newRow("an entry beyond the size") << beyond << QStringList{QStringLiteral("a")};
+    QVariantMap duplicate = entry(1, QStringLiteral("x"));
+    duplicate.insert(entry(2, QStringLiteral("x")));
+    duplicate.insert(entry(3, QString()));
+    duplicate.insert(QStringLiteral("size"), 3);
+    QTest::newRow("an id twice, one missing")
+        << duplicate << QStringList{QStringLiteral("x"), QStringLiteral("2"), QStringLiteral("3")};
+    QVariantMap nested = entry(1, QStringLiteral("x"));
+    nested.insert(entry(2, QStringLiteral("x/y")));
+    nested.insert(QStringLiteral("size"), 2);
+    QTest::newRow("an id inside another's group")
+        << nested << QStringList{QStringLiteral("x"), QStringLiteral("2")};
+    QVariantMap placeTaken = entry(1, QString());
+    placeTaken.insert(entry(2, QStringLiteral("1")));
+    placeTaken.insert(QStringLiteral("size"), 2);
+    QTest::newRow("a missing id whose place another holds")
+        << placeTaken << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+}
+
+void StationsTest::handEditedList()
+{
+    QFETCH(QVariantMap, keys);
+    QFETCH(QStringList, ids);
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+        store->setValue(QStringLiteral("Stations/") + key.key(), key.value());
+    store->sync();
+    QStringList read;
+    for (const StationSettings &station : Settings::getInstance().stations())
+        read << station.id;
+    QCOMPARE(read, ids);
 }
 
 QTEST_MAIN(StationsTest)
