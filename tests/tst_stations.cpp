@@ -1,7 +1,12 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 
 #include <memory>
@@ -10,6 +15,7 @@
 #include "history/historystore.h"
 #include "historyview/historywindow.h"
 #include "mainwindowtester.h"
+#include "modaldialogcatcher.h"
 #include "settings/settings.h"
 #include "station/station.h"
 #include "stationfixtures.h"
@@ -134,6 +140,8 @@ private slots:
     void alertsPerStation();
     void historyPerStation();
     void withoutFurtherStations();
+    void passwordCorrected_data();
+    void passwordCorrected();
     void handEditedList_data();
     void handEditedList();
 
@@ -348,6 +356,67 @@ void StationsTest::withoutFurtherStations()
                        .historyWindow()
                        ->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
     QVERIFY(choice->isHidden());
+}
+
+void StationsTest::passwordCorrected_data()
+{
+    QTest::addColumn<bool>("web");
+    QTest::newRow("database") << false;
+    QTest::newRow("web interface") << true;
+}
+
+// A further station's password corrected in the settings, and nothing else:
+// its source is built again with it.
+void StationsTest::passwordCorrected()
+{
+    QFETCH(bool, web);
+    TestDatabase db(QStringLiteral("stations_password"));
+    QVERIFY2(StationFixtures::loadV2Station(db), qPrintable(db.lastError()));
+    TestHttpServer::Response document;
+    document.body = R"({"temperature": 4.5, "relative_humidity": 70, "age": 2})";
+    document.authorization = "Basic " + QByteArray("u:right").toBase64();
+    server->serve("/data/roof/live.json", document);
+    const QString url = QStringLiteral("http://u@127.0.0.1:%1/data/roof/").arg(server->port());
+    writeStations(*store, {web ? webStation(url) : databaseStation(db, QStringLiteral("TEST1"))});
+    store->sync();
+    Settings &settings = Settings::getInstance();
+    settings.setStationPassword(settings.stations().at(0), QStringLiteral("wrong"));
+
+    MainWindow window;
+    MainWindow *roof = window.stationWindows().at(0);
+    const QString failed
+        = web ? QStringLiteral("Network Error") : QStringLiteral("Database connect failed");
+    QTRY_VERIFY2(Shown::of(roof).toolTip.contains(failed), qPrintable(Shown::of(roof).toolTip));
+
+    ModalDialogCatcher accepter([&](QDialog *dialog) {
+        if (QLatin1String(dialog->metaObject()->className()) == QLatin1String("StationDialog")) {
+            if (web)
+                dialog->findChild<QLineEdit *>(QStringLiteral("UrlLineEdit"))
+                    ->setText(QStringLiteral("http://u:right@127.0.0.1:%1/data/roof/")
+                                  .arg(server->port()));
+            else
+                dialog->findChild<QLineEdit *>(QStringLiteral("passwordLineEdit"))
+                    ->setText(db.password);
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+            return;
+        }
+        // Later: the catcher answers the dialogs this opens meanwhile.
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
+            dialog->findChild<QPushButton *>(QStringLiteral("editStationButton"))->click();
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        });
+    });
+    window.showSettings();
+    QCOMPARE(accepter.count("StationDialog"), 1);
+    QCOMPARE(window.stationWindows().size(), 1);
+    roof = window.stationWindows().at(0);
+    QTRY_COMPARE(label(roof, "lblTemperature").left(5),
+                 web ? QStringLiteral("4.5°C") : QStringLiteral("-3.3°"));
 }
 
 void StationsTest::handEditedList_data()

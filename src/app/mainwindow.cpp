@@ -147,12 +147,15 @@ void MainWindow::readStations()
             return window && window->station->settings() == settings;
         });
         if (kept != before.end()) {
-            // Unchanged: its source stays, in the units and with the alerts of now.
+            // Unchanged: its window stays, in the units and with the alerts of
+            // now. Its source is built again, as the first station's is: the
+            // keyring may hold a password corrected in the dialog.
             MainWindow *window = kept->get();
             window->readSettings();
             window->station->readSettings();
             window->showReadings();
             window->tray->setToolTip(window->station->toolTip());
+            window->station->connectDataSource();
             further.push_back(std::move(*kept));
             continue;
         }
