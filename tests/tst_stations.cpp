@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QSettings>
 
 #include <memory>
@@ -142,6 +144,8 @@ private slots:
     void withoutFurtherStations();
     void passwordCorrected_data();
     void passwordCorrected();
+    void removedFromItsOwnMenu_data();
+    void removedFromItsOwnMenu();
     void handEditedList_data();
     void handEditedList();
 
@@ -417,6 +421,53 @@ void StationsTest::passwordCorrected()
     roof = window.stationWindows().at(0);
     QTRY_COMPARE(label(roof, "lblTemperature").left(5),
                  web ? QStringLiteral("4.5°C") : QStringLiteral("-3.3°"));
+}
+
+void StationsTest::removedFromItsOwnMenu_data()
+{
+    QTest::addColumn<bool>("fromTray");
+    QTest::newRow("its tool bar") << false;
+    QTest::newRow("its tray icon's menu") << true;
+}
+
+// A further station removed in the settings its own window or icon asked
+// for: the dialog runs once the click is over, not inside the widgets the
+// OK destroys.
+void StationsTest::removedFromItsOwnMenu()
+{
+    QFETCH(bool, fromTray);
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    MainWindow window;
+    QPointer<MainWindow> allotment = window.stationWindows().at(0);
+    ModalDialogCatcher accepter([](QDialog *dialog) {
+        dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
+        dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    MainWindowTester tester(*allotment);
+    if (fromTray) {
+        QMenu *menu = tester.trayMenu();
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(tester.settingsAction()).center());
+    } else {
+        allotment->show();
+        QVERIFY(QTest::qWaitForWindowExposed(allotment));
+        auto *toolBar = allotment->findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(
+                              allotment->findChild<QAction *>(QStringLiteral("actionSettings"))),
+                          Qt::LeftButton);
+    }
+    QCOMPARE(accepter.count("SettingsDialog"), 0);
+    QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
+    QTRY_VERIFY(!allotment);
+    QCOMPARE(window.stationWindows().size(), 1);
+    QCOMPARE(window.stationWindows().at(0)->windowTitle(), QStringLiteral("tarnwick - Roof"));
 }
 
 void StationsTest::handEditedList_data()

@@ -97,12 +97,16 @@ void MainWindow::setUpViews()
     tray->show();
     connect(tray.get(), &TrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(tray.get(), &TrayIcon::availabilityChanged, this, &MainWindow::trayAvailabilityChanged);
-    // The settings, also while the window is hidden.
-    connect(tray->settings(), &QAction::triggered, first, &MainWindow::showSettings);
+    // The settings, also while the window is hidden. A further window's ask
+    // is answered once its click is over: OK may destroy this window, with
+    // the menu or tool button the click is still in.
+    const Qt::ConnectionType askSettings
+        = first == this ? Qt::AutoConnection : Qt::QueuedConnection;
+    connect(tray->settings(), &QAction::triggered, first, &MainWindow::showSettings, askSettings);
     connect(tray->restore(), &QAction::triggered, this, &MainWindow::showNormal);
     connect(tray->quit(), &QAction::triggered, this, &MainWindow::quit);
     connect(tray->history(), &QAction::triggered, this, &MainWindow::showHistory);
-    connect(ui->actionSettings, &QAction::triggered, first, &MainWindow::showSettings);
+    connect(ui->actionSettings, &QAction::triggered, first, &MainWindow::showSettings, askSettings);
     connect(ui->actionHistory, &QAction::triggered, this, &MainWindow::showHistory);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
 
