@@ -627,8 +627,34 @@ void Settings::askUrlWithPassword(QObject *context, Known done) const
                     });
 }
 
+void Settings::moveStationUrlPasswordsToKeyring()
+{
+    QList<StationSettings> list = stations();
+    bool moved = false;
+    for (StationSettings &station : list) {
+        const WebAddress::Entered entered = WebAddress::entered(station.url);
+        const QString password = entered.url.password(QUrl::FullyDecoded);
+        if (station.type != StationSettings::WebInterface || !entered.problem.isEmpty()
+            || password.isEmpty())
+            continue;
+        if (!credentials.write(stationPasswordEntryName(station), password)) {
+            qCDebug(lcSettings) << "A station's web interface password stays in the settings: "
+                                   "the keyring did not take it:"
+                                << credentials.errorString();
+            continue;
+        }
+        station.url = entered.url.adjusted(QUrl::RemovePassword).toString();
+        moved = true;
+    }
+    if (moved) {
+        setStations(list);
+        save();
+    }
+}
+
 void Settings::moveUrlPasswordToKeyring()
 {
+    moveStationUrlPasswordsToKeyring();
     // Only an address that reads as one: any other stays exactly as it is
     // (its problem is told where the source is made).
     const WebAddress::Entered entered = WebAddress::entered(storedUrl());
