@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 #include "app/mainwindow.h"
 #include "history/historystore.h"
@@ -146,6 +147,8 @@ private slots:
     void passwordCorrected();
     void removedFromItsOwnMenu_data();
     void removedFromItsOwnMenu();
+    void settingsAskedWhileOpen_data();
+    void settingsAskedWhileOpen();
     void handEditedList_data();
     void handEditedList();
 
@@ -468,6 +471,48 @@ void StationsTest::removedFromItsOwnMenu()
     QTRY_VERIFY(!allotment);
     QCOMPARE(window.stationWindows().size(), 1);
     QCOMPARE(window.stationWindows().at(0)->windowTitle(), QStringLiteral("tarnwick - Roof"));
+}
+
+void StationsTest::settingsAskedWhileOpen_data()
+{
+    QTest::addColumn<int>("asking"); // the window whose tray menu asks: 0 the first
+    QTest::newRow("the first window's icon") << 0;
+    QTest::newRow("a further window's icon") << 1;
+}
+
+// The settings asked for from a tray menu (which a modal dialog does not
+// block) while the dialog is open: no second dialog, and the open one's
+// input is what is kept.
+void StationsTest::settingsAskedWhileOpen()
+{
+    QFETCH(int, asking);
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    MainWindow window;
+    QList<MainWindow *> windows{&window};
+    windows << window.stationWindows();
+    QAction *ask = MainWindowTester(*windows[asking]).settingsAction();
+    bool answered = false;
+    ModalDialogCatcher accepter([ask, &answered](QDialog *dialog) {
+        if (std::exchange(answered, true)) {
+            dialog->reject();
+            return;
+        }
+        QTimer::singleShot(0, dialog, [dialog, ask] {
+            dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
+            dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
+            ask->trigger();
+            QCoreApplication::processEvents();
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        });
+    });
+    window.showSettings();
+    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    QCOMPARE(Settings::getInstance().stations().size(), 1);
+    QCOMPARE(window.stationWindows().size(), 1);
 }
 
 void StationsTest::handEditedList_data()

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
@@ -193,6 +194,14 @@ void MainWindow::showSettings()
 {
     if (first != this) {
         first->showSettings();
+        return;
+    }
+    // One modal dialog at a time: a tray's menu reaches here past an open one.
+    // A second settings dialog would be written over by the first's OK, and
+    // OK could destroy a window whose message box is still open.
+    if (QWidget *open = QApplication::activeModalWidget()) {
+        open->raise();
+        open->activateWindow();
         return;
     }
     const QString originBefore = station->readingsSource();
