@@ -149,6 +149,8 @@ private slots:
     void removedFromItsOwnMenu();
     void settingsAskedWhileOpen_data();
     void settingsAskedWhileOpen();
+    void namelessStation_data();
+    void namelessStation();
     void handEditedList_data();
     void handEditedList();
 
@@ -513,6 +515,31 @@ void StationsTest::settingsAskedWhileOpen()
     QCOMPARE(accepter.count("SettingsDialog"), 1);
     QCOMPARE(Settings::getInstance().stations().size(), 1);
     QCOMPARE(window.stationWindows().size(), 1);
+}
+
+void StationsTest::namelessStation_data()
+{
+    QTest::addColumn<QVariantMap>("entry");
+    QTest::newRow("web interface without an address") << QVariantMap{{QStringLiteral("type"), 1}};
+    QTest::newRow("database without a station code") << QVariantMap{
+        {QStringLiteral("type"), 0}, {QStringLiteral("Database/name"), QStringLiteral("weather")}};
+}
+
+// A further station written by hand with neither title, station code nor
+// address: its window, icon and notices still say which station it is.
+void StationsTest::namelessStation()
+{
+    QFETCH(QVariantMap, entry);
+    writeStations(
+        *store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")), entry});
+    store->sync();
+    MainWindow window;
+    MainWindow *nameless = window.stationWindows().at(1);
+    QCOMPARE(nameless->windowTitle(), QStringLiteral("tarnwick - Station 2"));
+    QVERIFY2(Shown::of(nameless).toolTip.startsWith(QStringLiteral("Station 2\n")),
+             qPrintable(Shown::of(nameless).toolTip));
+    QVERIFY(
+        Shown::of(window.stationWindows().at(0)).toolTip.startsWith(QStringLiteral("Allotment\n")));
 }
 
 void StationsTest::handEditedList_data()
