@@ -12,7 +12,6 @@
 #include <QSettings>
 
 #include <memory>
-#include <utility>
 
 #include "app/mainwindow.h"
 #include "history/historystore.h"
@@ -397,7 +396,11 @@ void StationsTest::passwordCorrected()
         = web ? QStringLiteral("Network Error") : QStringLiteral("Database connect failed");
     QTRY_VERIFY2(Shown::of(roof).toolTip.contains(failed), qPrintable(Shown::of(roof).toolTip));
 
+    QDialog *settingsDialog = nullptr;
     ModalDialogCatcher accepter([&](QDialog *dialog) {
+        // Seen again once the station dialog closes: answered already.
+        if (dialog == settingsDialog)
+            return;
         if (QLatin1String(dialog->metaObject()->className()) == QLatin1String("StationDialog")) {
             if (web)
                 dialog->findChild<QLineEdit *>(QStringLiteral("UrlLineEdit"))
@@ -412,6 +415,7 @@ void StationsTest::passwordCorrected()
             return;
         }
         // Later: the catcher answers the dialogs this opens meanwhile.
+        settingsDialog = dialog;
         QTimer::singleShot(0, dialog, [dialog] {
             dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
             dialog->findChild<QPushButton *>(QStringLiteral("editStationButton"))->click();
@@ -495,12 +499,15 @@ void StationsTest::settingsAskedWhileOpen()
     QList<MainWindow *> windows{&window};
     windows << window.stationWindows();
     QAction *ask = MainWindowTester(*windows[asking]).settingsAction();
-    bool answered = false;
-    ModalDialogCatcher accepter([ask, &answered](QDialog *dialog) {
-        if (std::exchange(answered, true)) {
-            dialog->reject();
+    QDialog *first = nullptr;
+    ModalDialogCatcher accepter([ask, &first](QDialog *dialog) {
+        // A second settings dialog is refused; the first, seen again, is answered already.
+        if (first) {
+            if (dialog != first)
+                dialog->reject();
             return;
         }
+        first = dialog;
         QTimer::singleShot(0, dialog, [dialog, ask] {
             dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
             dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
