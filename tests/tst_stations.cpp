@@ -4,8 +4,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QSettings>
 
 #include <memory>
@@ -139,7 +142,16 @@ private slots:
     void alertsPerStation();
     void historyPerStation();
     void withoutFurtherStations();
-    void stationRemovedFromItsOwnMenu();
+    void passwordCorrected_data();
+    void passwordCorrected();
+    void removedFromItsOwnMenu_data();
+    void removedFromItsOwnMenu();
+    void settingsAskedWhileOpen_data();
+    void settingsAskedWhileOpen();
+    void namelessStation_data();
+    void namelessStation();
+    void handEditedList_data();
+    void handEditedList();
 
 private:
     std::unique_ptr<QSettings> store;
@@ -354,29 +366,244 @@ void StationsTest::withoutFurtherStations()
     QVERIFY(choice->isHidden());
 }
 
-// The settings asked for in a further station's menu, and that station
-// removed there: its window and icon go, once the menu is done with them.
-void StationsTest::stationRemovedFromItsOwnMenu()
+void StationsTest::passwordCorrected_data()
 {
+    QTest::addColumn<bool>("web");
+    QTest::newRow("database") << false;
+    QTest::newRow("web interface") << true;
+}
+
+// A further station's password corrected in the settings, and nothing else:
+// its source is built again with it.
+void StationsTest::passwordCorrected()
+{
+    QFETCH(bool, web);
+    TestDatabase db(QStringLiteral("stations_password"));
+    QVERIFY2(StationFixtures::loadV2Station(db), qPrintable(db.lastError()));
+    TestHttpServer::Response document;
+    document.body = R"({"temperature": 4.5, "relative_humidity": 70, "age": 2})";
+    document.authorization = "Basic " + QByteArray("u:right").toBase64();
+    server->serve("/data/roof/live.json", document);
+    const QString url = QStringLiteral("http://u@127.0.0.1:%1/data/roof/").arg(server->port());
+    writeStations(*store, {web ? webStation(url) : databaseStation(db, QStringLiteral("TEST1"))});
+    store->sync();
+    Settings &settings = Settings::getInstance();
+    settings.setStationPassword(settings.stations().at(0), QStringLiteral("wrong"));
+
+    MainWindow window;
+    MainWindow *roof = window.stationWindows().at(0);
+    const QString failed
+        = web ? QStringLiteral("Network Error") : QStringLiteral("Database connect failed");
+    QTRY_VERIFY2(Shown::of(roof).toolTip.contains(failed), qPrintable(Shown::of(roof).toolTip));
+
+    QDialog *settingsDialog = nullptr;
+    ModalDialogCatcher accepter([&](QDialog *dialog) {
+        // Seen again once the station dialog closes: answered already.
+        if (dialog == settingsDialog)
+            return;
+        if (QLatin1String(dialog->metaObject()->className()) == QLatin1String("StationDialog")) {
+            if (web)
+                dialog->findChild<QLineEdit *>(QStringLiteral("UrlLineEdit"))
+                    ->setText(QStringLiteral("http://u:right@127.0.0.1:%1/data/roof/")
+                                  .arg(server->port()));
+            else
+                dialog->findChild<QLineEdit *>(QStringLiteral("passwordLineEdit"))
+                    ->setText(db.password);
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+            return;
+        }
+        // Later: the catcher answers the dialogs this opens meanwhile.
+        settingsDialog = dialog;
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
+            dialog->findChild<QPushButton *>(QStringLiteral("editStationButton"))->click();
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        });
+    });
+    window.showSettings();
+    QCOMPARE(accepter.count("StationDialog"), 1);
+    QCOMPARE(window.stationWindows().size(), 1);
+    roof = window.stationWindows().at(0);
+    QTRY_COMPARE(label(roof, "lblTemperature").left(5),
+                 web ? QStringLiteral("4.5°C") : QStringLiteral("-3.3°"));
+}
+
+void StationsTest::removedFromItsOwnMenu_data()
+{
+    QTest::addColumn<bool>("fromTray");
+    QTest::newRow("its tool bar") << false;
+    QTest::newRow("its tray icon's menu") << true;
+}
+
+// A further station removed in the settings its own window or icon asked
+// for: the dialog runs once the click is over, not inside the widgets the
+// OK destroys.
+void StationsTest::removedFromItsOwnMenu()
+{
+    QFETCH(bool, fromTray);
     writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
                            webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
     store->sync();
-    QuietClient client;
-    QPointer<MainWindow> allotment = client.windows[1];
-    ModalDialogCatcher catcher([](QDialog *dialog) {
+    MainWindow window;
+    QPointer<MainWindow> allotment = window.stationWindows().at(0);
+    ModalDialogCatcher accepter([](QDialog *dialog) {
         dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
         dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
         dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
             ->button(QDialogButtonBox::Ok)
             ->click();
     });
-    MainWindowTester(*allotment).settingsAction()->trigger();
+    MainWindowTester tester(*allotment);
+    if (fromTray) {
+        QMenu *menu = tester.trayMenu();
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(tester.settingsAction()).center());
+    } else {
+        allotment->show();
+        QVERIFY(QTest::qWaitForWindowExposed(allotment));
+        auto *toolBar = allotment->findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(
+                              allotment->findChild<QAction *>(QStringLiteral("actionSettings"))),
+                          Qt::LeftButton);
+    }
+    QCOMPARE(accepter.count("SettingsDialog"), 0);
+    QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     QTRY_VERIFY(!allotment);
-    QCOMPARE(catcher.count("SettingsDialog"), 1);
-    const QList<MainWindow *> left = client.window->stationWindows();
-    QCOMPARE(left.size(), 1);
-    QCOMPARE(left[0]->windowTitle(), QStringLiteral("tarnwick - Roof"));
+    QCOMPARE(window.stationWindows().size(), 1);
+    QCOMPARE(window.stationWindows().at(0)->windowTitle(), QStringLiteral("tarnwick - Roof"));
+}
+
+void StationsTest::settingsAskedWhileOpen_data()
+{
+    QTest::addColumn<int>("asking"); // the window whose tray menu asks: 0 the first
+    QTest::newRow("the first window's icon") << 0;
+    QTest::newRow("a further window's icon") << 1;
+}
+
+// The settings asked for from a tray menu (which a modal dialog does not
+// block) while the dialog is open: no second dialog, and the open one's
+// input is what is kept.
+void StationsTest::settingsAskedWhileOpen()
+{
+    QFETCH(int, asking);
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    MainWindow window;
+    QList<MainWindow *> windows{&window};
+    windows << window.stationWindows();
+    QAction *ask = MainWindowTester(*windows[asking]).settingsAction();
+    QDialog *first = nullptr;
+    ModalDialogCatcher accepter([ask, &first](QDialog *dialog) {
+        // A second settings dialog is refused; the first, seen again, is answered already.
+        if (first) {
+            if (dialog != first)
+                dialog->reject();
+            return;
+        }
+        first = dialog;
+        QTimer::singleShot(0, dialog, [dialog, ask] {
+            dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
+            dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
+            ask->trigger();
+            QCoreApplication::processEvents();
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        });
+    });
+    window.showSettings();
+    QCOMPARE(accepter.count("SettingsDialog"), 1);
     QCOMPARE(Settings::getInstance().stations().size(), 1);
+    QCOMPARE(window.stationWindows().size(), 1);
+}
+
+void StationsTest::namelessStation_data()
+{
+    QTest::addColumn<QVariantMap>("entry");
+    QTest::newRow("web interface without an address") << QVariantMap{{QStringLiteral("type"), 1}};
+    QTest::newRow("database without a station code") << QVariantMap{
+        {QStringLiteral("type"), 0}, {QStringLiteral("Database/name"), QStringLiteral("weather")}};
+}
+
+// A further station written by hand with neither title, station code nor
+// address: its window, icon and notices still say which station it is.
+void StationsTest::namelessStation()
+{
+    QFETCH(QVariantMap, entry);
+    writeStations(
+        *store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")), entry});
+    store->sync();
+    MainWindow window;
+    MainWindow *nameless = window.stationWindows().at(1);
+    QCOMPARE(nameless->windowTitle(), QStringLiteral("tarnwick - Station 2"));
+    QVERIFY2(Shown::of(nameless).toolTip.startsWith(QStringLiteral("Station 2\n")),
+             qPrintable(Shown::of(nameless).toolTip));
+    QVERIFY(
+        Shown::of(window.stationWindows().at(0)).toolTip.startsWith(QStringLiteral("Allotment\n")));
+}
+
+void StationsTest::handEditedList_data()
+{
+    // Keys under Stations, as a settings file edited by hand holds them.
+    QTest::addColumn<QVariantMap>("keys");
+    QTest::addColumn<QStringList>("ids");
+    const auto entry = [](int place, const QString &id) {
+        return QVariantMap{
+            {QStringLiteral("%1/type").arg(place), 1},
+            {QStringLiteral("%1/url").arg(place), QStringLiteral("http://h/%1/").arg(place)},
+            {QStringLiteral("%1/id").arg(place), id}};
+    };
+    QVariantMap larger = entry(1, QStringLiteral("a"));
+    larger.insert(QStringLiteral("size"), 3);
+    QTest::newRow("size larger than the entries") << larger << QStringList{QStringLiteral("a")};
+    QVariantMap huge = entry(1, QStringLiteral("a"));
+    huge.insert(entry(7, QStringLiteral("b")));
+    huge.insert(QStringLiteral("size"), 2147483647);
+    QTest::newRow("huge size, a gap")
+        << huge << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QVariantMap negative = entry(1, QStringLiteral("a"));
+    negative.insert(QStringLiteral("size"), -4);
+    QTest::newRow("negative size") << negative << QStringList();
+    QVariantMap beyond = entry(1, QStringLiteral("a"));
+    beyond.insert(entry(3, QStringLiteral("b")));
+    beyond.insert(QStringLiteral("size"), 2);
+    QTest::newRow("an entry beyond the size") << beyond << QStringList{QStringLiteral("a")};
+    QVariantMap duplicate = entry(1, QStringLiteral("x"));
+    duplicate.insert(entry(2, QStringLiteral("x")));
+    duplicate.insert(entry(3, QString()));
+    duplicate.insert(QStringLiteral("size"), 3);
+    QTest::newRow("an id twice, one missing")
+        << duplicate << QStringList{QStringLiteral("x"), QStringLiteral("2"), QStringLiteral("3")};
+    QVariantMap nested = entry(1, QStringLiteral("x"));
+    nested.insert(entry(2, QStringLiteral("x/y")));
+    nested.insert(QStringLiteral("size"), 2);
+    QTest::newRow("an id inside another's group")
+        << nested << QStringList{QStringLiteral("x"), QStringLiteral("2")};
+    QVariantMap placeTaken = entry(1, QString());
+    placeTaken.insert(entry(2, QStringLiteral("1")));
+    placeTaken.insert(QStringLiteral("size"), 2);
+    QTest::newRow("a missing id whose place another holds")
+        << placeTaken << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+}
+
+void StationsTest::handEditedList()
+{
+    QFETCH(QVariantMap, keys);
+    QFETCH(QStringList, ids);
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+        store->setValue(QStringLiteral("Stations/") + key.key(), key.value());
+    store->sync();
+    QStringList read;
+    for (const StationSettings &station : Settings::getInstance().stations())
+        read << station.id;
+    QCOMPARE(read, ids);
 }
 
 QTEST_MAIN(StationsTest)

@@ -48,6 +48,8 @@ private slots:
     void typedInTheDialog();
     void olderSettingsFiles_data();
     void olderSettingsFiles();
+    void furtherStationPasswordInTheSettingsFile_data();
+    void furtherStationPasswordInTheSettingsFile();
     void nonAsciiLoginInUtf8();
     void nonAsciiLoginOnRedirects_data();
     void nonAsciiLoginOnRedirects();
@@ -440,6 +442,50 @@ void UrlPasswordTest::olderSettingsFiles()
     QVERIFY2(!message.contains(secret), qPrintable(message));
     QVERIFY(!tester.dataSource());
     QCOMPARE(storedUrl(), older);
+}
+
+void UrlPasswordTest::furtherStationPasswordInTheSettingsFile_data()
+{
+    QTest::addColumn<QString>("written"); // %1: the server's port
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("secret");
+    // clang-format off
+    QTest::newRow("plain") << "http://alice:s3cr3tPW@127.0.0.1:%1/data/foo/" << "alice" << "s3cr3tPW";
+    QTest::newRow("@ in the password, raw")
+        << "http://bob:Zq9@Sec@127.0.0.1:%1/data/foo/" << "bob" << "Zq9@Sec";
+    QTest::newRow("non-ASCII, encoded")
+        << "http://b%C3%B6b:Zq9%40Sec@127.0.0.1:%1/data/foo/" << "böb" << "Zq9@Sec";
+    // clang-format on
+}
+
+// A further web station's password written into its URL in the settings
+// file by hand: moved to the station's keyring entry at start (without a
+// keyring, left where it is), and the station read with it.
+void UrlPasswordTest::furtherStationPasswordInTheSettingsFile()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, name);
+    QFETCH(QString, secret);
+    written = written.arg(server.port());
+    const QString urlKey = QStringLiteral("Stations/1/url");
+    {
+        QSettings store(storePath, QSettings::IniFormat);
+        store.setValue(QStringLiteral("Stations/size"), 1);
+        store.setValue(QStringLiteral("Stations/1/type"), 1);
+        store.setValue(urlKey, written);
+        store.setValue(QStringLiteral("Stations/1/id"), QStringLiteral("roof"));
+    }
+    serveDocumentTo(name, secret);
+    const auto restore = qScopeGuard([this] { serveDocument(); });
+    MainWindow window;
+    QCOMPARE(QSettings(storePath, QSettings::IniFormat).value(urlKey).toString(),
+             keyring ? WebAddress::entered(written).url.adjusted(QUrl::RemovePassword).toString()
+                     : written);
+    QCOMPARE(settingsFile().contains(QStringLiteral("Zq9")) || settingsFile().contains(password),
+             !keyring);
+    MainWindow *roof = window.stationWindows().at(0);
+    QTRY_COMPARE(roof->findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
+                 QStringLiteral("7.5°C"));
 }
 
 // A login beyond ASCII reaches the server in UTF-8.

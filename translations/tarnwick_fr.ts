@@ -1283,6 +1283,13 @@
     </message>
 </context>
 <context>
+    <name>StationSettings</name>
+    <message>
+        <source>Station %1</source>
+        <translation>Station %1</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <source>&amp;Settings...</source>

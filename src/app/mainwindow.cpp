@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
@@ -147,12 +148,15 @@ void MainWindow::readStations()
             return window && window->station->settings() == settings;
         });
         if (kept != before.end()) {
-            // Unchanged: its source stays, in the units and with the alerts of now.
+            // Unchanged: its window stays, in the units and with the alerts of
+            // now. Its source is built again, as the first station's is: the
+            // keyring may hold a password corrected in the dialog.
             MainWindow *window = kept->get();
             window->readSettings();
             window->station->readSettings();
             window->showReadings();
             window->tray->setToolTip(window->station->toolTip());
+            window->station->connectDataSource();
             further.push_back(std::move(*kept));
             continue;
         }
@@ -188,6 +192,14 @@ void MainWindow::showSettings()
         // This window goes where its station changes in the dialog: it opens
         // once whatever asked here (the menu, the toolbar) is done.
         QMetaObject::invokeMethod(first, &MainWindow::showSettings, Qt::QueuedConnection);
+        return;
+    }
+    // One modal dialog at a time: a tray's menu reaches here past an open one.
+    // A second settings dialog would be written over by the first's OK, and
+    // OK could destroy a window whose message box is still open.
+    if (QWidget *open = QApplication::activeModalWidget()) {
+        open->raise();
+        open->activateWindow();
         return;
     }
     const QString originBefore = station->readingsSource();

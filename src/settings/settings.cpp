@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -229,9 +230,24 @@ StationSettings Settings::firstStation() const
 QList<StationSettings> Settings::stations() const
 {
     QList<StationSettings> list;
+    // Only the entries there are: a size written by hand may be larger than
+    // they are, or huge, and must not make stations of nothing.
     const int size = settings->beginReadArray(arrayStations);
-    for (int i = 0; i < size; ++i) {
-        settings->setArrayIndex(i);
+    settings->endArray();
+    settings->beginGroup(arrayStations);
+    QList<int> places;
+    for (const QString &group : settings->childGroups()) {
+        bool number = false;
+        const int place = group.toInt(&number);
+        if (number && place >= 1 && place <= size)
+            places << place;
+    }
+    settings->endGroup();
+    std::sort(places.begin(), places.end());
+    QSet<QString> ids;
+    settings->beginReadArray(arrayStations);
+    for (const int place : std::as_const(places)) {
+        settings->setArrayIndex(place - 1);
         StationSettings station;
         station.type = settings->value(keyStationType, 0).toInt() == 1
                            ? StationSettings::WebInterface
@@ -246,9 +262,16 @@ QList<StationSettings> Settings::stations() const
         station.url = settings->value(keyStationUrl).toString();
         station.title = settings->value(keyStationTitle).toString();
         station.id = settings->value(keyStationId).toString();
-        // An entry written by hand has no id: its place names it.
-        if (station.id.isEmpty())
-            station.id = QString::number(i + 1);
+        // An entry written by hand has no id, another's, or one that would
+        // nest its alert state's group in another's: its place names it, so
+        // that no two share a keyring entry or an alert state.
+        if (station.id.isEmpty() || ids.contains(station.id)
+            || station.id.contains(QLatin1Char('/')) || station.id.contains(QLatin1Char('\\'))) {
+            station.id = QString::number(place);
+            while (ids.contains(station.id))
+                station.id += QLatin1Char('+');
+        }
+        ids.insert(station.id);
         list << station;
     }
     settings->endArray();
@@ -604,8 +627,34 @@ void Settings::askUrlWithPassword(QObject *context, Known done) const
                     });
 }
 
+void Settings::moveStationUrlPasswordsToKeyring()
+{
+    QList<StationSettings> list = stations();
+    bool moved = false;
+    for (StationSettings &station : list) {
+        const WebAddress::Entered entered = WebAddress::entered(station.url);
+        const QString password = entered.url.password(QUrl::FullyDecoded);
+        if (station.type != StationSettings::WebInterface || !entered.problem.isEmpty()
+            || password.isEmpty())
+            continue;
+        if (!credentials.write(stationPasswordEntryName(station), password)) {
+            qCDebug(lcSettings) << "A station's web interface password stays in the settings: "
+                                   "the keyring did not take it:"
+                                << credentials.errorString();
+            continue;
+        }
+        station.url = entered.url.adjusted(QUrl::RemovePassword).toString();
+        moved = true;
+    }
+    if (moved) {
+        setStations(list);
+        save();
+    }
+}
+
 void Settings::moveUrlPasswordToKeyring()
 {
+    moveStationUrlPasswordsToKeyring();
     // Only an address that reads as one: any other stays exactly as it is
     // (its problem is told where the source is made).
     const WebAddress::Entered entered = WebAddress::entered(storedUrl());

@@ -93,7 +93,8 @@ public:
     // A password that an older client left in the URL of the settings goes
     // to the keyring; the settings then keep the URL without it. Nothing
     // changes where the keyring does not take it, or where the URL reads as
-    // no address.
+    // no address. Further web stations' passwords written there by hand go
+    // alike, each to its station's entry.
     void moveUrlPasswordToKeyring();
 
     QString databaseName() const;
@@ -194,6 +195,9 @@ private:
     QString passwordEntryName() const;
     QString urlPasswordEntryName() const;
     QString stationPasswordEntryName(const StationSettings &station) const;
+    // A further web station's password written into its URL by hand: to its
+    // keyring entry, where a keyring takes it.
+    void moveStationUrlPasswordsToKeyring();
     QString alertStateGroup(const StationSettings &station) const;
     // A group's keys and values, written at once.
     QVariantMap groupValues(const QString &group) const;

@@ -1,5 +1,6 @@
 #include "stationsettings.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include "common/webaddress.h"
@@ -8,14 +9,21 @@ QString StationSettings::name() const
 {
     if (!title.trimmed().isEmpty())
         return title.trimmed();
-    if (type == Database)
-        return station;
-    const WebAddress::Entered address = WebAddress::entered(url);
-    if (!address.problem.isEmpty())
-        return WebAddress::shown(url);
-    // ".../data/allotment/" names its station last.
-    const QStringList parts = address.url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return parts.isEmpty() ? address.url.host() : parts.last();
+    QString named = station;
+    if (type == WebInterface) {
+        const WebAddress::Entered address = WebAddress::entered(url);
+        // ".../data/allotment/" names its station last.
+        const QStringList parts = address.url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        named = !address.problem.isEmpty() ? WebAddress::shown(url)
+                : parts.isEmpty()          ? address.url.host()
+                                           : parts.last();
+    }
+    // One written by hand without a station code or an address: named by its
+    // id, so that its notices still say which station they are about.
+    if (named.trimmed().isEmpty())
+        return QCoreApplication::translate("StationSettings", "Station %1")
+            .arg(isFirst() ? QStringLiteral("1") : id);
+    return named;
 }
 
 QString StationSettings::readingsSource() const
