@@ -139,6 +139,15 @@ void MainWindow::readSettings()
     tray->setFormat(settings.readingFormat());
 }
 
+void MainWindow::applySettings()
+{
+    readSettings();
+    station->readSettings();
+    // The readings shown so far, and the tool tip, in the units just chosen.
+    showReadings();
+    tray->setToolTip(station->toolTip());
+}
+
 void MainWindow::readStations()
 {
     std::vector<std::unique_ptr<MainWindow>> before = std::move(further);
@@ -152,10 +161,7 @@ void MainWindow::readStations()
             // now. Its source is built again, as the first station's is: the
             // keyring may hold a password corrected in the dialog.
             MainWindow *window = kept->get();
-            window->readSettings();
-            window->station->readSettings();
-            window->showReadings();
-            window->tray->setToolTip(window->station->toolTip());
+            window->applySettings();
             window->station->connectDataSource();
             further.push_back(std::move(*kept));
             continue;
@@ -206,15 +212,11 @@ void MainWindow::showSettings()
     SettingsDialog dialog(nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    readSettings();
-    station->readSettings();
+    applySettings();
     // Another station's readings must not stand under the new one's name.
     if (station->readingsSource() != originBefore)
         station->showStartState();
-    // The readings shown so far, in the units just chosen.
-    showReadings();
     readStations();
-    tray->setToolTip(station->toolTip());
     // The history window stays on its station while there is one, in the new units.
     if (historyWindow) {
         const Station *shown = stationOfSource(historyWindow->shownSource());

@@ -68,6 +68,8 @@ private:
     // The tray icon, its menu and the window's actions, wired to this window's station.
     void setUpViews();
     void readSettings();
+    // The settings taken anew by the window and its station, and shown at once.
+    void applySettings();
     // The further stations as the settings list them: a window kept for each
     // unchanged one, a new one for each changed or added.
     void readStations();
