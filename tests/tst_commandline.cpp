@@ -5,6 +5,7 @@
 
 #include "stationfixtures.h"
 #include "testdatabase.h"
+#include "testhttpserver.h"
 #include "testsupport.h"
 
 namespace {
@@ -116,6 +117,8 @@ private slots:
     void hidden();
     void loggingRules_data();
     void loggingRules();
+    void librariesLoadedWhenNeeded_data();
+    void librariesLoadedWhenNeeded();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -352,13 +355,13 @@ void CommandLineTest::loggingRules_data()
     QTest::addColumn<bool>("windowLines");
     QTest::addColumn<bool>("pollLines");
     QTest::newRow("default") << QString() << true << true;
-    QTest::newRow("once-a-second line off")
-        << "tarnwick.database.poll.debug=false" << true << false;
+    QTest::newRow("poll line off") << "tarnwick.database.poll.debug=false" << true << false;
     QTest::newRow("all off") << "tarnwick.*.debug=false" << false << false;
 }
 
 // By default the client's lines are as they always were (no category in
-// front); QT_LOGGING_RULES silences a part, or the once-a-second line alone.
+// front); QT_LOGGING_RULES silences a part, or the line of each look at the
+// notification connection alone.
 void CommandLineTest::loggingRules()
 {
     QFETCH(QString, rules);
@@ -379,12 +382,16 @@ void CommandLineTest::loggingRules()
     if (!rules.isEmpty())
         client.environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     client.start();
-    // The data load comes after connecting, the first poll line a second later.
+    // The data load comes after connecting, the poll line with the next
+    // notification, and the row's load after it.
     const QString load = QStringLiteral("V2 data load for station id 1");
     if (windowLines)
         QVERIFY(client.waitForLine(load));
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = 3")));
     if (pollLines)
         QVERIFY(client.waitForLine(QStringLiteral("Checking for live data")));
+    if (windowLines)
+        QVERIFY(QTest::qWaitFor([&] { return client.lines().count(load) == 2; }, 10000));
     else
         QTest::qWait(1500);
     const QStringList lines = client.lines();
@@ -397,6 +404,52 @@ void CommandLineTest::loggingRules()
     QCOMPARE(lines.contains(QStringLiteral("Checking for live data")), pollLines);
     for (const QString &line : lines)
         QVERIFY2(!line.startsWith(QLatin1String("tarnwick.")), qPrintable(line));
+}
+
+void CommandLineTest::librariesLoadedWhenNeeded_data()
+{
+    QTest::addColumn<bool>("database");
+    QTest::newRow("web interface") << false;
+    QTest::newRow("database") << true;
+}
+
+// The database client libraries and the keyring's come only with a source
+// that needs them: after its first reading, a client on a web interface
+// without a login has none of them in its memory, one on a database has them.
+void CommandLineTest::librariesLoadedWhenNeeded()
+{
+    QFETCH(bool, database);
+    TestHttpServer server;
+    server.serve("/station/live.json",
+                 QByteArrayLiteral(R"({"temperature": 12.5, "relative_humidity": 80})"));
+    std::unique_ptr<TestDatabase> db;
+    {
+        QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                        QSettings::IniFormat);
+        if (database) {
+            const QString problem = TestDatabase::serverProblem();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            db = std::make_unique<TestDatabase>(QStringLiteral("tarnwick_libraries"));
+            QVERIFY2(db->lastError().isEmpty(), qPrintable(db->lastError()));
+            QVERIFY(StationFixtures::loadV2Station(*db));
+            StationFixtures::useStationOf(store, *db);
+        } else {
+            store.setValue(QStringLiteral("DataSource/url"), server.baseUrl() + "/station/");
+        }
+    }
+
+    Client client(*dir);
+    client.environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                              QStringLiteral("tarnwick.timing.debug=true"));
+    client.start();
+    QVERIFY2(client.waitForLine(QStringLiteral("Readings shown")),
+             qPrintable(client.lines().join(u'\n')));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(client.process.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *library :
+         {"/libpq.so", "/libecpg.so", "/libqt6keychain.so", "/tarnwick-database.so"})
+        QVERIFY2(mapped.contains(library) == database, library);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -10,7 +10,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"
-#include "database/databasedatasource.h"
+#include "datasource/databasesources.h"
 #include "settings/settings.h"
 
 namespace {
@@ -169,7 +169,7 @@ int runClient(int &argc, char **argv)
     }
     // A database worker stuck in a call to a server that does not answer must
     // not hold the client up: end without it.
-    if (!DatabaseDataSource::finishWorkers(QDeadlineTimer(500))) {
+    if (!DatabaseSources::finishWorkers(QDeadlineTimer(500))) {
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(exitCode);

@@ -9,7 +9,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings) // tarnwick.settings
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase) // tarnwick.database
 // Readings a source handed over but no station can measure.
 Q_DECLARE_LOGGING_CATEGORY(lcReadings) // tarnwick.readings
-// The once-a-second "Checking for live data", alone.
+// "Checking for live data", on each wake-up of the notification connection, alone.
 Q_DECLARE_LOGGING_CATEGORY(lcDatabasePoll) // tarnwick.database.poll
 // Moments that benchmarks measure ("Window shown", "Readings shown"); silent
 // unless switched on with "tarnwick.timing.debug=true".

@@ -44,7 +44,7 @@ live_data_record withoutImpossibleValues(live_data_record row)
 DatabaseDataSource::DatabaseDataSource(const QString &databaseName, const QString &hostName,
                                        int port, const QString &username, const QString &password,
                                        const QString &stationCode, QObject *parent)
-    : AbstractDataSource(parent)
+    : AbstractDatabaseSource(parent)
     , lastRecord(db_empty_live_data())
 {
     // Whatever a program leaves running is collected when its application ends.

@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 
 #include "database/dbmodule.h"
-#include "datasource/abstractdatasource.h"
+#include "datasource/abstractdatabasesource.h"
 
 class DatabaseWorker;
 class QThread;
@@ -13,7 +13,7 @@ class QThread;
 // source is built, keeps connecting until it succeeds, and sends each row it
 // reads; the source keeps the last one and hands out copies. Database errors
 // arrive, classified, and leave as connection_failed or database_error.
-class DatabaseDataSource : public AbstractDataSource
+class DatabaseDataSource : public AbstractDatabaseSource
 {
     Q_OBJECT
 
@@ -32,13 +32,6 @@ public:
     // Waits until the deadline for the threads of destroyed sources to end,
     // and deletes them. False when one is still stuck in a network call.
     static bool finishWorkers(QDeadlineTimer deadline);
-
-signals:
-    void connection_failed(QString);
-    void database_error(QString message);
-    // Connected: at first, and again after each outage, whether or not a
-    // reading follows.
-    void connection_established();
 
 private slots:
     void db_connection_failed(QString);

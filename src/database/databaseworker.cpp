@@ -76,10 +76,6 @@ DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostN
     connect(signalAdapter, &DBSignalAdapter::unable_to_establish_connection, this,
             [this](const QString &message) { connectError = message; });
 
-    notificationTimer = new QTimer(this);
-    notificationTimer->setInterval(1000);
-    connect(notificationTimer, &QTimer::timeout, this, &DatabaseWorker::notification_pump);
-
     retryTimer = new QTimer(this);
     retryTimer->setSingleShot(true);
     connect(retryTimer, &QTimer::timeout, this, &DatabaseWorker::connectToDB);
@@ -117,7 +113,6 @@ void DatabaseWorker::start()
 void DatabaseWorker::stop()
 {
     stopping = true;
-    notificationTimer->stop();
     retryTimer->stop();
     delete notificationNotifier;
     notificationNotifier = nullptr;
@@ -188,7 +183,6 @@ void DatabaseWorker::connectToDB()
     reportedReason.clear();
     connected = true;
     emit connectedChanged(true);
-    notificationTimer->start();
     checkConnections();
     if (!connected)
         return;
@@ -282,7 +276,6 @@ void DatabaseWorker::loseConnection()
     qCDebug(lcDatabase) << "Lost the database server; connecting anew";
     connected = false;
     emit connectedChanged(false);
-    notificationTimer->stop();
     moduleCall(db_close_connections);
     watchNotificationSocket();
     connectLater(false);
@@ -301,8 +294,9 @@ void DatabaseWorker::watchNotificationSocket()
     }
     if (socket < 0)
         return;
-    // A notification is read the moment it arrives; the timer only catches what
-    // libpq had taken in already.
+    // A notification is read the moment it arrives, and the socket's end (a
+    // server gone, or one the TCP keepalives found dead) the moment it comes:
+    // between them the thread sleeps.
     notificationNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
     connect(notificationNotifier, &QSocketNotifier::activated, this,
             &DatabaseWorker::notification_pump);

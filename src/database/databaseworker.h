@@ -93,7 +93,6 @@ private:
     const QByteArray stationCode;
 
     DBSignalAdapter *signalAdapter = nullptr;
-    QTimer *notificationTimer = nullptr; // the once-a-second check, a safety net
     QTimer *retryTimer = nullptr;
     QSocketNotifier *notificationNotifier = nullptr;
     bool holdsModule = false;

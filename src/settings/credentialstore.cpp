@@ -1,67 +1,87 @@
 #include "credentialstore.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <memory>
 #include <utility>
 
-#include <qt6keychain/keychain.h>
+#include "common/logging.h"
+#include "common/moduleloader.h"
 
 namespace {
 // Long enough for a keyring that answers (tens of milliseconds), short enough
 // that a hung one is noticed rather than freezing the window.
 constexpr int keychainTimeoutMs = 3000;
+const QString moduleName = QStringLiteral("tarnwick-keyring");
 } // namespace
 
 CredentialStore::CredentialStore(const QString &service)
     : service(service)
 {}
 
+KeyringAccess *CredentialStore::keyring(QString *problem)
+{
+    QString loadProblem;
+    QObject *module = ModuleLoader::instance(moduleName, &loadProblem);
+    auto *access = qobject_cast<KeyringAccess *>(module);
+    if (module && !access)
+        loadProblem = QStringLiteral("the module is not the client's keyring module");
+    if (!access) {
+        qCWarning(lcSettings).noquote() << "The keyring module could not be loaded:" << loadProblem;
+        if (problem)
+            *problem
+                = QCoreApplication::translate(
+                      "CredentialStore", "the keyring module could not be loaded (%1); "
+                                         "install tarnwick-desktop again, with libqt6keychain1")
+                      .arg(loadProblem);
+    }
+    return access;
+}
+
 std::optional<QString> CredentialStore::read(const QString &key, bool *answered) const
 {
-    auto *job = new QKeychain::ReadPasswordJob(service);
-    job->setKey(key);
     std::optional<QString> secret;
-    run(
-        job, false, [&secret, job] { secret = job->textData(); }, answered);
+    run(KeyringAccess::Read, key, QString(), false, &secret, answered);
     return secret;
 }
 
 void CredentialStore::ask(const QString &key, QObject *context, int withinMs, Answer done) const
 {
-    auto *job = new QKeychain::ReadPasswordJob(service);
-    job->setKey(key);
-    job->setInsecureFallback(false);
-    job->setAutoDelete(true);
     // Whichever comes first answers: the store, or the end of the wait.
     auto answer = std::make_shared<Answer>(std::move(done));
-    QObject::connect(job, &QKeychain::Job::finished, context, [answer, job] {
-        if (!*answer)
-            return;
-        const QKeychain::Error error = job->error();
-        const Answer take = std::exchange(*answer, Answer());
-        take(error == QKeychain::NoError ? std::optional<QString>(job->textData()) : std::nullopt,
-             true);
-    });
     QTimer::singleShot(withinMs, context, [answer] {
         if (const Answer take = std::exchange(*answer, Answer()))
             take(std::nullopt, false);
     });
-    job->start();
+    auto start = [answer, key, context, service = service] {
+        KeyringAccess *access = keyring(nullptr);
+        if (!access) {
+            // A store the client cannot reach answers that it has nothing.
+            if (const Answer take = std::exchange(*answer, Answer()))
+                take(std::nullopt, true);
+            return;
+        }
+        access->start(KeyringAccess::Read, service, key, QString(), context,
+                      [answer](const KeyringAccess::Result &result) {
+                          if (const Answer take = std::exchange(*answer, Answer()))
+                              take(result.ok ? std::optional<QString>(result.secret) : std::nullopt,
+                                   true);
+                      });
+    };
+    // The first question loads the module: not before the window is up.
+    if (ModuleLoader::isLoaded(moduleName))
+        start();
+    else
+        ModuleLoader::runSoon(context, start);
 }
 
 bool CredentialStore::write(const QString &key, const QString &secret)
 {
-    if (secret.isEmpty()) {
-        auto *job = new QKeychain::DeletePasswordJob(service);
-        job->setKey(key);
-        return run(job, true);
-    }
-    auto *job = new QKeychain::WritePasswordJob(service);
-    job->setKey(key);
-    job->setTextData(secret);
-    return run(job, false);
+    if (secret.isEmpty())
+        return run(KeyringAccess::Remove, key, QString(), true);
+    return run(KeyringAccess::Write, key, secret, false);
 }
 
 QString CredentialStore::errorString() const
@@ -69,29 +89,30 @@ QString CredentialStore::errorString() const
     return lastError;
 }
 
-bool CredentialStore::run(QKeychain::Job *job, bool missingIsOk,
-                          const std::function<void()> &onSuccess, bool *answered) const
+bool CredentialStore::run(KeyringAccess::Operation operation, const QString &key,
+                          const QString &secret, bool missingIsOk, std::optional<QString> *found,
+                          bool *answered) const
 {
-    job->setInsecureFallback(false);
-    // The job deletes itself once finished. When the wait below gives up first,
-    // the job lives on and still cleans up after itself if the store ever answers;
-    // the connections to the loop end with the loop, so a late answer is ignored.
-    job->setAutoDelete(true);
-
+    KeyringAccess *access = keyring(&lastError);
+    if (!access) {
+        if (answered)
+            *answered = true;
+        return false;
+    }
+    // The answer is taken through the loop: when the wait below gives up first,
+    // a late answer reaches nobody.
     QEventLoop loop;
     bool finished = false;
     bool ok = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
+    access->start(operation, service, key, secret, &loop, [&](const KeyringAccess::Result &result) {
         finished = true;
-        const QKeychain::Error error = job->error();
-        ok = error == QKeychain::NoError || (missingIsOk && error == QKeychain::EntryNotFound);
-        lastError = ok ? QString() : job->errorString();
-        if (ok && onSuccess)
-            onSuccess();
+        ok = result.ok || (missingIsOk && result.notFound);
+        lastError = ok ? QString() : result.error;
+        if (result.ok && found)
+            *found = result.secret;
         loop.quit();
     });
     QTimer::singleShot(keychainTimeoutMs, &loop, &QEventLoop::quit);
-    job->start();
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!finished)

@@ -5,14 +5,14 @@
 #include <functional>
 #include <optional>
 
-class QObject;
+#include "settings/keyringaccess.h"
 
-namespace QKeychain {
-class Job;
-}
+class QObject;
 
 // Secrets kept in the platform's credential store (Secret Service, Keychain,
 // Credential Manager) through QtKeychain, never in a plain-text fallback.
+// QtKeychain lives in the keyring module, loaded the first time a secret is
+// read or written: a client that needs no password never loads it.
 // Each call waits for the store, but never longer than a few seconds, so that
 // a locked or absent keyring, or one waiting on an unlock prompt, cannot
 // freeze the client.
@@ -35,10 +35,14 @@ public:
     QString errorString() const;
 
 private:
-    // Starts the job and waits for it within the bound; true when it finished
-    // without error (or, where missingIsOk, with only "entry not found").
-    // onSuccess runs while the finished job can still be read.
-    bool run(QKeychain::Job *job, bool missingIsOk, const std::function<void()> &onSuccess = {},
+    // The keyring module, loaded if need be; nullptr, with the reason in
+    // problem, where it cannot be loaded.
+    static KeyringAccess *keyring(QString *problem);
+    // Runs the operation and waits for it within the bound; true when it
+    // finished without error (or, where missingIsOk, with only "entry not
+    // found"). secret, when given, gets what a read found.
+    bool run(KeyringAccess::Operation operation, const QString &key, const QString &secret,
+             bool missingIsOk, std::optional<QString> *found = nullptr,
              bool *answered = nullptr) const;
 
     QString service;

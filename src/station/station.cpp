@@ -11,9 +11,11 @@
 
 #include "common/clock.h"
 #include "common/logging.h"
-#include "database/databasedatasource.h"
+#include "datasource/abstractdatabasesource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
+#include "datasource/databasesourcefactory.h"
+#include "datasource/databasesources.h"
 #include "datasource/jsondatasource.h"
 #include "history/historystore.h"
 #include "history/winddirection.h"
@@ -169,18 +171,29 @@ bool Station::passwordAnswered(quint64 asked, bool known)
 void Station::buildDatabaseDataSource(const QString &password)
 {
     const StationSettings &settings = stationSettings;
-    auto *source = new DatabaseDataSource(settings.databaseName, settings.hostName, settings.port,
-                                          settings.username, password, settings.station, this);
+    QString problem;
+    DatabaseSourceFactory *module = DatabaseSources::factory(&problem);
+    if (!module) {
+        showSourceError(tr("The database module could not be loaded: %1. Install tarnwick-desktop "
+                           "again, with libpq5 and libecpg6, or read the station's web interface "
+                           "instead (in the settings).")
+                            .arg(problem),
+                        tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+        return;
+    }
+    AbstractDatabaseSource *source
+        = module->create(settings.databaseName, settings.hostName, settings.port, settings.username,
+                         password, settings.station, this);
     databaseAddress
         = QStringLiteral("%1:%2")
               .arg(settings.hostName.isEmpty() ? QStringLiteral("localhost") : settings.hostName)
               .arg(settings.port);
     // The source connects on its own thread, and again after every failure; it
     // announces its first readings as soon as it has them.
-    connect(source, &DatabaseDataSource::connection_failed, this, &Station::connection_failed);
-    connect(source, &DatabaseDataSource::connection_established, this,
+    connect(source, &AbstractDatabaseSource::connection_failed, this, &Station::connection_failed);
+    connect(source, &AbstractDatabaseSource::connection_established, this,
             &Station::connection_established);
-    connect(source, &DatabaseDataSource::database_error, this, &Station::unknown_db_error);
+    connect(source, &AbstractDatabaseSource::database_error, this, &Station::unknown_db_error);
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
     dataSource.reset(source);
     ldTimer->start();

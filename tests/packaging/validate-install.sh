@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # validate-install.sh BUILD_DIR APP_ID
 # Installs the build into a temporary prefix and checks what the desktop needs:
-# the binary, a valid .desktop file and AppStream metadata under APP_ID, and the
-# application icons in the hicolor theme.
+# the binary and its modules, a valid .desktop file and AppStream metadata under
+# APP_ID, and the application icons in the hicolor theme.
 set -euo pipefail
 build=$1
 id=$2
@@ -15,6 +15,10 @@ status=0
 check() { "$@" || { echo "FAIL: $*" >&2; status=1; }; }
 
 check test -x "$prefix/bin/tarnwick-desktop"
+multiarch=$(gcc -print-multiarch 2>/dev/null || dpkg-architecture -qDEB_HOST_MULTIARCH)
+for module in database keyring; do
+    check test -s "$prefix/lib/$multiarch/tarnwick-desktop/tarnwick-$module.so"
+done
 check desktop-file-validate "$share/applications/$id.desktop"
 check appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
 check grep -qx "Icon=$id" "$share/applications/$id.desktop"

@@ -1,0 +1,103 @@
+#include "moduleloader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPluginLoader>
+#include <QTimer>
+
+#include "common/logging.h"
+
+namespace {
+struct Modules
+{
+    QHash<QString, QObject *> loaded;
+    QStringList folders;
+    bool foldersSet = false;
+};
+
+Modules &modules()
+{
+    static Modules instance;
+    return instance;
+}
+
+QString fileName(const QString &name)
+{
+    return QStringLiteral("%1.so").arg(name);
+}
+
+// A client in its build tree uses the modules built beside it; an installed
+// client never looks there, whatever the build folder's name.
+bool inBuildTree()
+{
+    const QString build = QDir(QStringLiteral(TARNWICK_BUILD_DIR)).canonicalPath();
+    const QString program = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    return !build.isEmpty() && (program == build || program.startsWith(build + QLatin1Char('/')));
+}
+} // namespace
+
+QStringList ModuleLoader::folders()
+{
+    if (modules().foldersSet)
+        return modules().folders;
+    QStringList result{QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                       + QStringLiteral(TARNWICK_MODULE_RELATIVE_DIR))};
+    if (inBuildTree())
+        result.append(QStringLiteral(TARNWICK_BUILD_MODULE_DIR));
+    return result;
+}
+
+void ModuleLoader::setFolders(const QStringList &folders)
+{
+    modules().folders = folders;
+    modules().foldersSet = true;
+}
+
+bool ModuleLoader::isLoaded(const QString &name)
+{
+    return modules().loaded.contains(name);
+}
+
+QObject *ModuleLoader::instance(const QString &name, QString *problem)
+{
+    if (QObject *loaded = modules().loaded.value(name))
+        return loaded;
+    const QStringList candidates = folders();
+    QString path;
+    for (const QString &folder : candidates) {
+        const QString candidate = QDir(folder).filePath(fileName(name));
+        if (QFileInfo::exists(candidate)) {
+            path = candidate;
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        if (problem)
+            *problem = QCoreApplication::translate("ModuleLoader", "%1 is missing")
+                           .arg(QDir(candidates.value(0)).filePath(fileName(name)));
+        return nullptr;
+    }
+    // Never unloaded: its sources, threads and jobs may outlive any owner here.
+    auto *loader = new QPluginLoader(path);
+    QObject *plugin = loader->instance();
+    if (!plugin) {
+        if (problem)
+            *problem = loader->errorString();
+        delete loader;
+        return nullptr;
+    }
+    qCDebug(lcWindow) << "Loaded the module" << path;
+    modules().loaded.insert(name, plugin);
+    return plugin;
+}
+
+void ModuleLoader::runSoon(QObject *context, std::function<void()> then)
+{
+    // Events posted while posted events are being sent wait for the next
+    // turn, after what the window system sent meanwhile.
+    QTimer::singleShot(0, context, [context, then = std::move(then)]() mutable {
+        QTimer::singleShot(0, context, std::move(then));
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+
+// The client's modules: parts that bring heavy libraries along (a database
+// client, a keyring client) and are loaded as Qt plugins only when a user's
+// settings need them. Installed in the client's folder under the library
+// folder; a client run from its build tree finds those it built. GUI thread only.
+class ModuleLoader
+{
+public:
+    // The module's plugin instance, loaded the first time; nullptr, and what
+    // went wrong in problem, where it is missing or cannot be loaded. A module
+    // that failed is looked for again the next time.
+    static QObject *instance(const QString &name, QString *problem);
+    static bool isLoaded(const QString &name);
+    // Where a module is looked for, in order.
+    static QStringList folders();
+    // For tests: look in these folders instead.
+    static void setFolders(const QStringList &folders);
+    // Runs then on context's thread once the event loop has turned twice: a
+    // window shown just now gets its first paint before a library loads.
+    static void runSoon(QObject *context, std::function<void()> then);
+};

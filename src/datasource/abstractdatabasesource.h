@@ -1,0 +1,21 @@
+#pragma once
+
+#include "datasource/abstractdatasource.h"
+
+// A source that reads the weather database: what a station hears of its
+// connection besides the readings. The source itself lives in the database
+// module, which the client loads only when a station reads a database.
+class AbstractDatabaseSource : public AbstractDataSource
+{
+    Q_OBJECT
+
+public:
+    using AbstractDataSource::AbstractDataSource;
+
+signals:
+    void connection_failed(QString);
+    void database_error(QString message);
+    // Connected: at first, and again after each outage, whether or not a
+    // reading follows.
+    void connection_established();
+};

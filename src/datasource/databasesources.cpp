@@ -1,0 +1,36 @@
+#include "databasesources.h"
+
+#include <QCoreApplication>
+
+#include "common/moduleloader.h"
+#include "datasource/databasesourcefactory.h"
+
+namespace {
+const QString moduleName = QStringLiteral("tarnwick-database");
+}
+
+DatabaseSourceFactory *DatabaseSources::factory(QString *problem)
+{
+    QString loadProblem;
+    QObject *module = ModuleLoader::instance(moduleName, &loadProblem);
+    auto *factory = qobject_cast<DatabaseSourceFactory *>(module);
+    if (module && !factory)
+        loadProblem = QCoreApplication::translate("DatabaseSources",
+                                                  "the module is not the client's database module");
+    if (!factory && problem)
+        *problem = loadProblem;
+    return factory;
+}
+
+bool DatabaseSources::isLoaded()
+{
+    return ModuleLoader::isLoaded(moduleName);
+}
+
+bool DatabaseSources::finishWorkers(QDeadlineTimer deadline)
+{
+    if (!isLoaded())
+        return true;
+    DatabaseSourceFactory *module = factory(nullptr);
+    return !module || module->finishWorkers(deadline);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QString>
+
+class DatabaseSourceFactory;
+
+// The database module, which brings libpq and libecpg along: loaded the first
+// time a station reads a database, never for a web interface.
+class DatabaseSources
+{
+public:
+    // The module's factory, loading the module if need be; nullptr, with what
+    // went wrong and what to install in problem, where it cannot be loaded.
+    static DatabaseSourceFactory *factory(QString *problem);
+    static bool isLoaded();
+    // Waits for the threads of destroyed sources, where the module was loaded.
+    static bool finishWorkers(QDeadlineTimer deadline);
+};

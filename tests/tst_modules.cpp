@@ -1,0 +1,134 @@
+#include <QtTest>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "common/moduleloader.h"
+#include "mainwindowtester.h"
+#include "modaldialogcatcher.h"
+#include "settings/settings.h"
+#include "testhttpserver.h"
+#include "testsupport.h"
+
+namespace {
+QString label(QWidget *window, const char *name)
+{
+    return window->findChild<QLabel *>(QLatin1String(name))->text();
+}
+} // namespace
+
+// A client whose database module is missing or cannot be loaded: one notice
+// that names the file and what to install, a window and tray that work, and a
+// web interface that can still be read.
+class ModulesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void databaseModuleUnusable_data();
+    void databaseModuleUnusable();
+
+private:
+    QString builtModule(const QString &fileName) const;
+
+    QStringList builtFolders;
+    std::unique_ptr<QSettings> store;
+};
+
+void ModulesTest::initTestCase()
+{
+    initClientApplication();
+    store = std::make_unique<QSettings>(useFreshIniStore(), QSettings::IniFormat);
+    builtFolders = ModuleLoader::folders();
+    QVERIFY2(!builtModule(QStringLiteral("tarnwick-database.so")).isEmpty(),
+             qPrintable(builtFolders.join(u' ')));
+}
+
+QString ModulesTest::builtModule(const QString &fileName) const
+{
+    for (const QString &folder : builtFolders)
+        if (QFileInfo::exists(QDir(folder).filePath(fileName)))
+            return QDir(folder).filePath(fileName);
+    return {};
+}
+
+void ModulesTest::databaseModuleUnusable_data()
+{
+    QTest::addColumn<QString>("putInstead"); // "": nothing; else a module's file name, or text
+    QTest::addColumn<QString>("told");       // a part of the notice
+    QTest::newRow("missing") << QString() << "tarnwick-database.so is missing";
+    QTest::newRow("damaged") << "not a library"
+                             << "tarnwick-database.so";
+    QTest::newRow("another module") << "tarnwick-keyring.so"
+                                    << "the module is not the client's database module";
+}
+
+void ModulesTest::databaseModuleUnusable()
+{
+    QFETCH(QString, putInstead);
+    QFETCH(QString, told);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString keyring = builtModule(QStringLiteral("tarnwick-keyring.so"));
+    QVERIFY(QFile::copy(keyring, folder.filePath(QStringLiteral("tarnwick-keyring.so"))));
+    const QString database = folder.filePath(QStringLiteral("tarnwick-database.so"));
+    if (putInstead.endsWith(QLatin1String(".so"))) {
+        QVERIFY(QFile::copy(builtModule(putInstead), database));
+    } else if (!putInstead.isEmpty()) {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(putInstead.toUtf8()) > 0);
+    }
+    ModuleLoader::setFolders({folder.path()});
+
+    TestHttpServer server;
+    server.serve("/station/live.json",
+                 QByteArrayLiteral(R"({"temperature": 12.5, "relative_humidity": 80})"));
+    store->clear();
+    store->setValue(QStringLiteral("SingleShot/first_run"), true);
+    store->setValue(QStringLiteral("DataSource/type"), 0);
+    store->setValue(QStringLiteral("DataSource/Database/hostname"), QStringLiteral("127.0.0.1"));
+    store->setValue(QStringLiteral("DataSource/Database/port"), 9);
+    store->setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("TEST1"));
+    store->sync();
+
+    MainWindow window;
+    MainWindowTester tester(window);
+    QSignalSpy notices(&window, &MainWindow::noticeShown);
+    window.show();
+    QTRY_COMPARE(notices.count(), 1);
+    const QString message = notices[0][1].toString();
+    QVERIFY2(message.contains(told), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("libpq5")), qPrintable(message));
+    QVERIFY(tester.trayIcon()->isVisible());
+    QVERIFY2(tester.trayIcon()->toolTip().contains(told), qPrintable(tester.trayIcon()->toolTip()));
+    QVERIFY(!tester.dataSource());
+
+    // The web interface, chosen in the settings, is read as ever.
+    ModalDialogCatcher switcher([&server](QDialog *dialog) {
+        QTimer::singleShot(0, dialog, [dialog, &server] {
+            dialog->findChild<QRadioButton *>(QStringLiteral("rbWebInterface"))->setChecked(true);
+            dialog->findChild<QLineEdit *>(QStringLiteral("UrlLineEdit"))
+                ->setText(server.baseUrl() + QStringLiteral("/station/"));
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        });
+    });
+    window.showSettings();
+    QCOMPARE(switcher.count("SettingsDialog"), 1);
+    QTRY_VERIFY(label(&window, "lblTemperature").startsWith(QLatin1String("12.5")));
+    QCOMPARE(notices.count(), 1);
+}
+
+QTEST_MAIN(ModulesTest)
+#include "tst_modules.moc"
