@@ -29,6 +29,8 @@ tick=$(getconf CLK_TCK)
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# Memory of the program's own: pages no other process shares with it.
+private_kb() { awk '/^Private_(Clean|Dirty):/ { n += $2 } END { print n + 0 }' "/proc/$1/smaps_rollup"; }
 # wait_line FILE PATTERN [COUNT] [SECONDS]: until FILE has COUNT lines matching PATTERN.
 wait_line() {
     local count=${3:-1} limit=${4:-60}
@@ -49,16 +51,18 @@ epoch_lines() {
            $1 = ""; $2 = ""; printf "%.3f%s\n", s, $0 }' "$1"
 }
 # thread_usage PID: a line per thread: its id, its kind (gui, database,
-# other), its CPU ticks and its context switches (each one a wake-up or a
-# preemption) so far.
+# other), its CPU ticks, its context switches (each one a wake-up or a
+# preemption) so far, and its name.
 thread_usage() {
     for task in /proc/"$1"/task/*; do
-        local kind=other
+        local kind=other name
+        name=$(tr ' ' '_' <"$task/comm" 2>/dev/null || echo gone)
         [ "${task##*/}" = "$1" ] && kind=gui
-        [ "$(cat "$task/comm" 2>/dev/null)" = "tarnwick databa" ] && kind=database
-        printf '%s %s %s %s\n' "${task##*/}" "$kind" \
+        [ "$name" = "tarnwick_databa" ] && kind=database
+        printf '%s %s %s %s %s\n' "${task##*/}" "$kind" \
             "$(awk '{ print $14 + $15 }' "$task/stat" 2>/dev/null || echo 0)" \
-            "$(awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null || echo 0)"
+            "$(awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null || echo 0)" \
+            "$name"
     done
 }
 # From the program's launch to its first line matching PATTERN, in seconds.
@@ -95,27 +99,34 @@ make_station bench_busy
 make_station bench_idle
 TARNWICK_DEMO_STATION=$station "$root/tools/demo-station.sh" start "$work/demo" web
 
-# 1. Start-up and resident set after start, five runs of each.
+# 1. Start-up and memory after start, five runs of each: the client on the
+# database and on the web interface, and the baseline.
 # measure_start NAME DIR PROGRAM MARKER [LAST_MARKER]: prints the seconds from
 # launch to the first MARKER line, to the first LAST_MARKER line (or MARKER),
-# and the resident set in kB two seconds after that.
+# and the resident set and the private memory in kB two seconds after that.
 measure_start() {
     local last=${5:-$4}
     start "$1" "$2" "$3"
     wait_line "$2/$1.log" "$last"
-    echo "$(since_launch "$2/$1.log" "$4") $(since_launch "$2/$1.log" "$last") $(sleep 2; rss_kb "$started")"
+    echo "$(since_launch "$2/$1.log" "$4") $(since_launch "$2/$1.log" "$last") $(sleep 2; rss_kb "$started") $(private_kb "$started")"
     kill "$started"
 }
-shown_client=() readings_client=() shown_baseline=() rss_client=() rss_baseline=()
+shown_client=() readings_client=() rss_client=() private_client=()
+shown_web=() readings_web=() rss_web=() private_web=()
+shown_baseline=() rss_baseline=() private_baseline=()
 mkdir -p "$work/baseline"
 for run in 1 2 3 4 5; do
-    read -r shown readings rss < <(measure_start client$run "$work/bench_busy" "$client" \
+    read -r shown readings rss private < <(measure_start client$run "$work/bench_busy" "$client" \
         'Window shown' 'Readings shown')
-    [ -n "$rss" ] || exit 1
-    shown_client+=("$shown") readings_client+=("$readings") rss_client+=("$rss")
-    read -r shown readings rss < <(measure_start baseline$run "$work/baseline" "$baseline" 'baseline shown')
-    [ -n "$rss" ] || exit 1
-    shown_baseline+=("$shown") rss_baseline+=("$rss")
+    [ -n "$private" ] || exit 1
+    shown_client+=("$shown") readings_client+=("$readings") rss_client+=("$rss") private_client+=("$private")
+    read -r shown readings rss private < <(measure_start web$run "$work/demo/client" "$client" \
+        'Window shown' 'Readings shown')
+    [ -n "$private" ] || exit 1
+    shown_web+=("$shown") readings_web+=("$readings") rss_web+=("$rss") private_web+=("$private")
+    read -r shown readings rss private < <(measure_start baseline$run "$work/baseline" "$baseline" 'baseline shown')
+    [ -n "$private" ] || exit 1
+    shown_baseline+=("$shown") rss_baseline+=("$rss") private_baseline+=("$private")
 done
 
 # 2-4. One client refreshed by an update about once a second; left idle
@@ -168,16 +179,25 @@ reaction_max=$(echo "$reactions" | sort -g | tail -n 1)
 median_of() { printf '%s\n' "$@" | median; }
 s_client=$(median_of "${shown_client[@]}")
 r_client=$(median_of "${readings_client[@]}")
-s_base=$(median_of "${shown_baseline[@]}")
 m_client=$(median_of "${rss_client[@]}")
+p_client=$(median_of "${private_client[@]}")
+s_web=$(median_of "${shown_web[@]}")
+r_web=$(median_of "${readings_web[@]}")
+m_web=$(median_of "${rss_web[@]}")
+p_web=$(median_of "${private_web[@]}")
+s_base=$(median_of "${shown_baseline[@]}")
 m_base=$(median_of "${rss_baseline[@]}")
+p_base=$(median_of "${private_baseline[@]}")
 
 echo
 echo "| measure | client | baseline | ratio / result | target |"
 echo "|---|---|---|---|---|"
-awk -v c="$s_client" -v b="$s_base" 'BEGIN { printf "| start to window shown (median of 5) | %.3f s | %.3f s | %.2f | at most 1.5 |\n", c, b, c / b }'
-awk -v c="$r_client" 'BEGIN { printf "| start to first readings shown (median of 5) | %.3f s | | | |\n", c }'
-awk -v c="$m_client" -v b="$m_base" 'BEGIN { printf "| resident set after start (median of 5) | %.1f MB | %.1f MB | %.2f | at most 1.5 |\n", c / 1024, b / 1024, c / b }'
+awk -v c="$s_client" -v b="$s_base" 'BEGIN { printf "| start to window shown, database (median of 5) | %.3f s | %.3f s | %.2f | at most 1.3 |\n", c, b, c / b }'
+awk -v c="$s_web" -v b="$s_base" 'BEGIN { printf "| start to window shown, web interface (median of 5) | %.3f s | %.3f s | %.2f | at most 1.3 |\n", c, b, c / b }'
+awk -v c="$r_client" 'BEGIN { printf "| start to first readings shown, database (median of 5) | %.3f s | | | |\n", c }'
+awk -v c="$r_web" 'BEGIN { printf "| start to first readings shown, web interface (median of 5) | %.3f s | | | |\n", c }'
+awk -v c="$m_client" -v b="$m_base" -v p="$p_client" -v q="$p_base" 'BEGIN { printf "| resident set after start, database (median of 5; private memory) | %.1f MB (%.1f MB) | %.1f MB (%.1f MB) | %.2f | at most 1.6 |\n", c / 1024, p / 1024, b / 1024, q / 1024, c / b }'
+awk -v c="$m_web" -v b="$m_base" -v p="$p_web" -v q="$p_base" 'BEGIN { printf "| resident set after start, web interface (median of 5; private memory) | %.1f MB (%.1f MB) | %.1f MB (%.1f MB) | %.2f | at most 1.4 |\n", c / 1024, p / 1024, b / 1024, q / 1024, c / b }'
 awk -v s="$rss_start" -v e="$rss_end" -v n="$long" 'BEGIN { printf "| resident set growth over %d refreshes | %+.2f MB | | %.1f -> %.1f MB | under 1 MB |\n", n, (e - s) / 1024, s / 1024, e / 1024 }'
 awk -v m="$reaction_median" -v x="$reaction_max" -v n="$(echo "$reactions" | grep -c .)" 'BEGIN { printf "| update to new row shown (%d updates) | median %.1f ms, max %.1f ms | | | median at most 20 ms, max at most 100 ms |\n", n, m, x }'
 
@@ -200,4 +220,21 @@ for program in idle idle_web idle_baseline; do
             printf "| %s | %.3f %% | %.2f /s | %s | %.2f /s |\n", name, 100 * t / hz / s, w["gui"],
                 ("database" in w) ? sprintf("%.2f /s", w["database"]) : "-", w["other"]
         }' "$work/$program.before" "$work/$program.after"
+done
+
+echo
+echo "Wake-ups per second of each thread over the same time."
+echo
+echo "| program | thread | wake-ups |"
+echo "|---|---|---|"
+for program in idle idle_web idle_baseline; do
+    case $program in
+    idle) name="client, database source" ;;
+    idle_web) name="client, web source" ;;
+    *) name=baseline ;;
+    esac
+    awk -v name="$name" -v s="$seconds" '
+        FNR == NR { w0[$1] = $4; next }
+        { printf "| %s | %s | %.2f /s |\n", name, ($2 == "gui" ? "GUI (" $5 ")" : $5), ($4 - w0[$1]) / s }
+        ' "$work/$program.before" "$work/$program.after"
 done

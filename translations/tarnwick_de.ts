@@ -141,6 +141,20 @@
     </message>
 </context>
 <context>
+    <name>CredentialStore</name>
+    <message>
+        <source>the keyring module could not be loaded (%1); install tarnwick-desktop again, with libqt6keychain1</source>
+        <translation>das Schlüsselbundmodul konnte nicht geladen werden (%1); installieren Sie tarnwick-desktop erneut, mit libqt6keychain1</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseSources</name>
+    <message>
+        <source>the module is not the client&apos;s database module</source>
+        <translation>das Modul ist nicht das Datenbankmodul des Programms</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseWorker</name>
     <message>
         <source>Station &quot;%1&quot; was not found in the database</source>
@@ -680,6 +694,13 @@
     </message>
 </context>
 <context>
+    <name>ModuleLoader</name>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+</context>
+<context>
     <name>PressureTendency</name>
     <message>
         <source>steady</source>
@@ -1177,6 +1198,10 @@
     <message>
         <source>Database Error</source>
         <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
+        <translation>Das Datenbankmodul konnte nicht geladen werden: %1. Installieren Sie tarnwick-desktop erneut, mit libpq5 und libecpg6, oder lesen Sie stattdessen die Weboberfläche der Station (in den Einstellungen).</translation>
     </message>
 </context>
 <context>

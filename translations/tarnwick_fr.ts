@@ -141,6 +141,20 @@
     </message>
 </context>
 <context>
+    <name>CredentialStore</name>
+    <message>
+        <source>the keyring module could not be loaded (%1); install tarnwick-desktop again, with libqt6keychain1</source>
+        <translation>le module du trousseau n’a pas pu être chargé (%1)&#xa0;; réinstallez tarnwick-desktop, avec libqt6keychain1</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseSources</name>
+    <message>
+        <source>the module is not the client&apos;s database module</source>
+        <translation>ce module n’est pas le module de base de données du client</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseWorker</name>
     <message>
         <source>Station &quot;%1&quot; was not found in the database</source>
@@ -680,6 +694,13 @@
     </message>
 </context>
 <context>
+    <name>ModuleLoader</name>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 est absent</translation>
+    </message>
+</context>
+<context>
     <name>PressureTendency</name>
     <message>
         <source>steady</source>
@@ -1177,6 +1198,10 @@
     <message>
         <source>Database Error</source>
         <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
+        <translation>Le module de base de données n’a pas pu être chargé&#xa0;: %1. Réinstallez tarnwick-desktop, avec libpq5 et libecpg6, ou lisez plutôt l’interface web de la station (dans les paramètres).</translation>
     </message>
 </context>
 <context>
