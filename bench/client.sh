@@ -153,7 +153,7 @@ for i in $(seq "$long"); do
     # The update's time is taken on the server, in its transaction, right before
     # the commit that sends the notification.
     committed=$(psql -qAt -d bench_busy \
-        -c "UPDATE live_data SET temperature = $i; SELECT extract(epoch FROM clock_timestamp())")
+        -c "UPDATE live_data SET temperature = $i * 0.1; SELECT extract(epoch FROM clock_timestamp())")
     echo "$i $committed" >>"$work/updates"
 done
 wait_line "$work/bench_busy/busy.log" 'Readings shown' "$((long + 1))" 30

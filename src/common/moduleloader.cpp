@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPluginLoader>
+#include <QSet>
 #include <QTimer>
+
+#include <thread>
+
+#include <dlfcn.h>
 
 #include "common/logging.h"
 
@@ -13,6 +18,7 @@ namespace {
 struct Modules
 {
     QHash<QString, QObject *> loaded;
+    QSet<QString> preloading;
     QStringList folders;
     bool foldersSet = false;
 };
@@ -60,19 +66,40 @@ bool ModuleLoader::isLoaded(const QString &name)
     return modules().loaded.contains(name);
 }
 
+namespace {
+// The module's file in the first folder that holds it; empty where none does.
+QString modulePath(const QString &name, const QStringList &candidates)
+{
+    for (const QString &folder : candidates) {
+        const QString candidate = QDir(folder).filePath(fileName(name));
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+} // namespace
+
+void ModuleLoader::preload(const QString &name)
+{
+    if (isLoaded(name) || modules().preloading.contains(name))
+        return;
+    const QString path = modulePath(name, folders());
+    if (path.isEmpty())
+        return;
+    modules().preloading.insert(name);
+    // The dynamic linker is thread-safe; the library stays loaded for the
+    // plugin loader to find, which then waits only for what is left to do.
+    std::thread([file = QFile::encodeName(path)] {
+        dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    }).detach();
+}
+
 QObject *ModuleLoader::instance(const QString &name, QString *problem)
 {
     if (QObject *loaded = modules().loaded.value(name))
         return loaded;
     const QStringList candidates = folders();
-    QString path;
-    for (const QString &folder : candidates) {
-        const QString candidate = QDir(folder).filePath(fileName(name));
-        if (QFileInfo::exists(candidate)) {
-            path = candidate;
-            break;
-        }
-    }
+    const QString path = modulePath(name, candidates);
     if (path.isEmpty()) {
         if (problem)
             *problem = QCoreApplication::translate("ModuleLoader", "%1 is missing")

@@ -27,6 +27,11 @@ bool DatabaseSources::isLoaded()
     return ModuleLoader::isLoaded(moduleName);
 }
 
+void DatabaseSources::preload()
+{
+    ModuleLoader::preload(moduleName);
+}
+
 bool DatabaseSources::finishWorkers(QDeadlineTimer deadline)
 {
     if (!isLoaded())

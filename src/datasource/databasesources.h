@@ -14,6 +14,8 @@ public:
     // went wrong and what to install in problem, where it cannot be loaded.
     static DatabaseSourceFactory *factory(QString *problem);
     static bool isLoaded();
+    // Starts loading the module in the background, ahead of factory().
+    static void preload();
     // Waits for the threads of destroyed sources, where the module was loaded.
     static bool finishWorkers(QDeadlineTimer deadline);
 };

@@ -11,6 +11,7 @@
 
 #include "common/clock.h"
 #include "common/logging.h"
+#include "common/moduleloader.h"
 #include "datasource/abstractdatabasesource.h"
 #include "datasource/abstractdatasource.h"
 #include "datasource/abstractlivedata.h"
@@ -147,6 +148,9 @@ void Station::connectDatabaseDataSource()
     }
     // The old source goes first: its readings must not arrive meanwhile.
     dataSource.reset();
+    // The database module loads while the keyring looks for the password.
+    if (!DatabaseSources::isLoaded())
+        ModuleLoader::runSoon(this, [] { DatabaseSources::preload(); });
     const quint64 asked = ++sourceRequests;
     Settings::getInstance().askDatabasePassword(
         stationSettings, this, [this, asked](std::optional<QString> password) {
