@@ -206,12 +206,11 @@ echo "Idle over $(printf '%.0f' "$seconds") s: CPU share of one core and wake-up
 echo
 echo "| program | CPU | GUI thread | database thread | other threads |"
 echo "|---|---|---|---|---|"
+# What each idle program is called in the tables.
+declare -A program_names=([idle]="client, database source" [idle_web]="client, web source"
+    [idle_baseline]=baseline)
 for program in idle idle_web idle_baseline; do
-    case $program in
-    idle) name="client, database source" ;;
-    idle_web) name="client, web source" ;;
-    *) name=baseline ;;
-    esac
+    name=${program_names[$program]}
     # Threads that started meanwhile count from nothing; those that ended are left out.
     awk -v name="$name" -v s="$seconds" -v hz="$tick" '
         FNR == NR { t0[$1] = $3; w0[$1] = $4; next }
@@ -228,11 +227,7 @@ echo
 echo "| program | thread | wake-ups |"
 echo "|---|---|---|"
 for program in idle idle_web idle_baseline; do
-    case $program in
-    idle) name="client, database source" ;;
-    idle_web) name="client, web source" ;;
-    *) name=baseline ;;
-    esac
+    name=${program_names[$program]}
     awk -v name="$name" -v s="$seconds" '
         FNR == NR { w0[$1] = $4; next }
         { printf "| %s | %s | %.2f /s |\n", name, ($2 == "gui" ? "GUI (" $5 ")" : $5), ($4 - w0[$1]) / s }
