@@ -64,9 +64,13 @@ QString ModulesTest::builtModule(const QString &fileName) const
 
 void ModulesTest::databaseModuleUnusable_data()
 {
-    QTest::addColumn<QString>("putInstead"); // "": nothing; else a module's file name, or text
-    QTest::addColumn<QString>("told");       // a part of the notice
+    // "": nothing; a module's file name; "/": a folder; "<n": the database
+    // module's first n bytes; else this text.
+    QTest::addColumn<QString>("putInstead");
+    QTest::addColumn<QString>("told"); // a part of the notice
     QTest::newRow("missing") << QString() << "tarnwick-database.so is missing";
+    QTest::newRow("folder") << "/"
+                            << "tarnwick-database.so is missing";
     QTest::newRow("damaged") << "not a library"
                              << "tarnwick-database.so";
     QTest::newRow("another module") << "tarnwick-keyring.so"
@@ -84,6 +88,13 @@ void ModulesTest::databaseModuleUnusable()
     const QString database = folder.filePath(QStringLiteral("tarnwick-database.so"));
     if (putInstead.endsWith(QLatin1String(".so"))) {
         QVERIFY(QFile::copy(builtModule(putInstead), database));
+    } else if (putInstead == QLatin1String("/")) {
+        QVERIFY(QDir().mkdir(database));
+    } else if (putInstead.startsWith(u'<')) {
+        QFile built(builtModule(QStringLiteral("tarnwick-database.so")));
+        QFile file(database);
+        QVERIFY(built.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(built.read(putInstead.mid(1).toInt())) > 0);
     } else if (!putInstead.isEmpty()) {
         QFile file(database);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(putInstead.toUtf8()) > 0);

@@ -72,7 +72,8 @@ QString modulePath(const QString &name, const QStringList &candidates)
 {
     for (const QString &folder : candidates) {
         const QString candidate = QDir(folder).filePath(fileName(name));
-        if (QFileInfo::exists(candidate))
+        // A folder of that name is no module.
+        if (QFileInfo(candidate).isFile())
             return candidate;
     }
     return {};
