@@ -71,6 +71,8 @@ void ModulesTest::databaseModuleUnusable_data()
     QTest::newRow("missing") << QString() << "tarnwick-database.so is missing";
     QTest::newRow("folder") << "/"
                             << "tarnwick-database.so is missing";
+    QTest::newRow("truncated") << "<20000"
+                               << "tarnwick-database.so";
     QTest::newRow("damaged") << "not a library"
                              << "tarnwick-database.so";
     QTest::newRow("another module") << "tarnwick-keyring.so"

@@ -10,8 +10,6 @@
 
 #include <thread>
 
-#include <dlfcn.h>
-
 #include "common/logging.h"
 
 namespace {
@@ -59,6 +57,8 @@ void ModuleLoader::setFolders(const QStringList &folders)
 {
     modules().folders = folders;
     modules().foldersSet = true;
+    // Other folders, other files: none of them has been looked at yet.
+    modules().preloading.clear();
 }
 
 bool ModuleLoader::isLoaded(const QString &name)
@@ -88,11 +88,10 @@ void ModuleLoader::preload(const QString &name)
     if (path.isEmpty())
         return;
     modules().preloading.insert(name);
-    // The dynamic linker is thread-safe; the library stays loaded for the
-    // plugin loader to find, which then waits only for what is left to do.
-    std::thread([file = QFile::encodeName(path)] {
-        dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    }).detach();
+    // The plugin loader checks the file before the dynamic linker maps it: a
+    // damaged one would kill the client there. The library stays loaded for
+    // instance() to find, which then waits only for what is left to do.
+    std::thread([path] { QPluginLoader(path).load(); }).detach();
 }
 
 QObject *ModuleLoader::instance(const QString &name, QString *problem)
