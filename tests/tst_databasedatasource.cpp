@@ -684,10 +684,15 @@ void DatabaseDataSourceTest::replaceWhileBlocked()
 
 void DatabaseDataSourceTest::updateRightAfterListenerEnds_data()
 {
-    QTest::addColumn<int>("delayMs"); // -1: before the client can listen again
-    QTest::newRow("50 ms after") << 50;
-    QTest::newRow("300 ms after") << 300;
-    QTest::newRow("before listening again") << -1;
+    QTest::addColumn<int>("delayMs");   // -1: before the client can listen again
+    QTest::addColumn<QString>("ended"); // which of the client's connections end
+    QTest::addColumn<int>("count");
+    const QString listener = QStringLiteral("query LIKE 'LISTEN%'");
+    QTest::newRow("50 ms after") << 50 << listener << 1;
+    QTest::newRow("300 ms after") << 300 << listener << 1;
+    QTest::newRow("before listening again") << -1 << listener << 1;
+    QTest::newRow("reader ends") << 50 << QStringLiteral("query NOT LIKE 'LISTEN%'") << 1;
+    QTest::newRow("both end") << 50 << QStringLiteral("true") << 2;
 }
 
 // The server ends the listening connection and the station writes a moment
@@ -696,6 +701,8 @@ void DatabaseDataSourceTest::updateRightAfterListenerEnds_data()
 void DatabaseDataSourceTest::updateRightAfterListenerEnds()
 {
     QFETCH(int, delayMs);
+    QFETCH(QString, ended);
+    QFETCH(int, count);
     TestDatabase db(QStringLiteral("tarnwick_listener_ends"));
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
@@ -712,7 +719,7 @@ void DatabaseDataSourceTest::updateRightAfterListenerEnds()
     const QString update
         = QStringLiteral("UPDATE live_data SET temperature = 7.5 WHERE station_id = 1");
     if (delayMs >= 0) {
-        QCOMPARE(db.terminateBackends(QStringLiteral("query LIKE 'LISTEN%'")), 1);
+        QCOMPARE(db.terminateBackends(ended), count);
         QTest::qWait(delayMs);
         QVERIFY(db.exec(update));
     } else {
