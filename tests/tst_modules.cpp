@@ -71,6 +71,8 @@ void ModulesTest::databaseModuleUnusable_data()
     QTest::newRow("missing") << QString() << "tarnwick-database.so is missing";
     QTest::newRow("folder") << "/"
                             << "tarnwick-database.so is missing";
+    QTest::newRow("empty") << "<0"
+                           << "tarnwick-database.so";
     QTest::newRow("truncated") << "<20000"
                                << "tarnwick-database.so";
     QTest::newRow("damaged") << "not a library"
@@ -96,7 +98,8 @@ void ModulesTest::databaseModuleUnusable()
         QFile built(builtModule(QStringLiteral("tarnwick-database.so")));
         QFile file(database);
         QVERIFY(built.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(built.read(putInstead.mid(1).toInt())) > 0);
+        const int size = putInstead.mid(1).toInt();
+        QCOMPARE(file.write(built.read(size)), size);
     } else if (!putInstead.isEmpty()) {
         QFile file(database);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(putInstead.toUtf8()) > 0);
@@ -120,7 +123,7 @@ void ModulesTest::databaseModuleUnusable()
     window.show();
     QTRY_COMPARE(notices.count(), 1);
     const QString message = notices[0][1].toString();
-    QVERIFY2(message.contains(told), qPrintable(message));
+    QVERIFY2(message.contains(told) && !message.contains(QLatin1String("..")), qPrintable(message));
     QVERIFY2(message.contains(QLatin1String("libpq5")), qPrintable(message));
     QVERIFY(tester.trayIcon()->isVisible());
     QVERIFY2(tester.trayIcon()->toolTip().contains(told), qPrintable(tester.trayIcon()->toolTip()));

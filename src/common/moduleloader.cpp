@@ -110,8 +110,12 @@ QObject *ModuleLoader::instance(const QString &name, QString *problem)
     auto *loader = new QPluginLoader(path);
     QObject *plugin = loader->instance();
     if (!plugin) {
-        if (problem)
+        if (problem) {
+            // Part of a sentence that goes on: without the loader's own full stop.
             *problem = loader->errorString();
+            if (problem->endsWith(QLatin1Char('.')))
+                problem->chop(1);
+        }
         delete loader;
         return nullptr;
     }
