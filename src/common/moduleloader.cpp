@@ -6,9 +6,8 @@
 #include <QHash>
 #include <QPluginLoader>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
-
-#include <thread>
 
 #include "common/logging.h"
 
@@ -90,8 +89,10 @@ void ModuleLoader::preload(const QString &name)
     modules().preloading.insert(name);
     // The plugin loader checks the file before the dynamic linker maps it: a
     // damaged one would kill the client there. The library stays loaded for
-    // instance() to find, which then waits only for what is left to do.
-    std::thread([path] { QPluginLoader(path).load(); }).detach();
+    // instance() to find, which then waits only for what is left to do. The
+    // application waits for the global pool when it ends, so a client that
+    // quits at once does not tear Qt down under a load.
+    QThreadPool::globalInstance()->start([path] { QPluginLoader(path).load(); });
 }
 
 QObject *ModuleLoader::instance(const QString &name, QString *problem)
