@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "app/translations.h"
 #include "common/moduleloader.h"
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
@@ -37,6 +38,8 @@ private slots:
     void initTestCase();
     void databaseModuleUnusable_data();
     void databaseModuleUnusable();
+    void keyringModuleUnusable_data();
+    void keyringModuleUnusable();
 
 private:
     QString builtModule(const QString &fileName) const;
@@ -144,6 +147,41 @@ void ModulesTest::databaseModuleUnusable()
     QCOMPARE(switcher.count("SettingsDialog"), 1);
     QTRY_VERIFY(label(&window, "lblTemperature").startsWith(QLatin1String("12.5")));
     QCOMPARE(notices.count(), 1);
+}
+
+void ModulesTest::keyringModuleUnusable_data()
+{
+    QTest::addColumn<QString>("putInstead"); // "": nothing; else a module's file name
+    QTest::addColumn<QString>("told");       // a part of the German reason
+    QTest::newRow("missing") << QString() << "tarnwick-keyring.so fehlt";
+    QTest::newRow("another module") << "tarnwick-database.so"
+                                    << "das Modul ist nicht das Schlüsselbundmodul des Programms";
+}
+
+// A password entered while the keyring module cannot be loaded stays out of the
+// settings file, and the reason is told in the user's language.
+void ModulesTest::keyringModuleUnusable()
+{
+    QFETCH(QString, putInstead);
+    QFETCH(QString, told);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (!putInstead.isEmpty())
+        QVERIFY(QFile::copy(builtModule(putInstead),
+                            folder.filePath(QStringLiteral("tarnwick-keyring.so"))));
+    ModuleLoader::setFolders({folder.path()});
+    Translations translations;
+    QCOMPARE(translations.install(QLocale(QLocale::German)), QStringLiteral("de"));
+
+    const QString password = QStringLiteral("kept-out-of-files");
+    Settings &settings = Settings::getInstance();
+    settings.setDatabasePassword(password);
+    QVERIFY(settings.passwordKeptForThisRunOnly());
+    QVERIFY2(settings.passwordProblem().contains(told), qPrintable(settings.passwordProblem()));
+    QCOMPARE(settings.save(), QString());
+    QFile file(store->fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains(password.toUtf8()));
 }
 
 QTEST_MAIN(ModulesTest)

@@ -146,6 +146,10 @@
         <source>the keyring module could not be loaded (%1); install tarnwick-desktop again, with libqt6keychain1</source>
         <translation>das Schlüsselbundmodul konnte nicht geladen werden (%1); installieren Sie tarnwick-desktop erneut, mit libqt6keychain1</translation>
     </message>
+    <message>
+        <source>the module is not the client&apos;s keyring module</source>
+        <translation>das Modul ist nicht das Schlüsselbundmodul des Programms</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseSources</name>

@@ -146,6 +146,10 @@
         <source>the keyring module could not be loaded (%1); install tarnwick-desktop again, with libqt6keychain1</source>
         <translation>le module du trousseau n’a pas pu être chargé (%1)&#xa0;; réinstallez tarnwick-desktop, avec libqt6keychain1</translation>
     </message>
+    <message>
+        <source>the module is not the client&apos;s keyring module</source>
+        <translation>ce module n’est pas le module du trousseau du client</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseSources</name>

@@ -56,7 +56,8 @@ void ModuleLoader::setFolders(const QStringList &folders)
 {
     modules().folders = folders;
     modules().foldersSet = true;
-    // Other folders, other files: none of them has been looked at yet.
+    // Other folders, other files: what was found elsewhere no longer counts.
+    modules().loaded.clear();
     modules().preloading.clear();
 }
 

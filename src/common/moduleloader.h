@@ -25,7 +25,7 @@ public:
     static void preload(const QString &name);
     // Where a module is looked for, in order.
     static QStringList folders();
-    // For tests: look in these folders instead.
+    // For tests: look in these folders instead, as if nothing were loaded yet.
     static void setFolders(const QStringList &folders);
     // Runs then on context's thread once the event loop has turned twice: a
     // window shown just now gets its first paint before a library loads.

@@ -27,7 +27,8 @@ KeyringAccess *CredentialStore::keyring(QString *problem)
     QObject *module = ModuleLoader::instance(moduleName, &loadProblem);
     auto *access = qobject_cast<KeyringAccess *>(module);
     if (module && !access)
-        loadProblem = QStringLiteral("the module is not the client's keyring module");
+        loadProblem = QCoreApplication::translate("CredentialStore",
+                                                  "the module is not the client's keyring module");
     if (!access) {
         qCWarning(lcSettings).noquote() << "The keyring module could not be loaded:" << loadProblem;
         if (problem)
