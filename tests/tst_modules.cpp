@@ -81,7 +81,7 @@ void ModulesTest::databaseModuleUnusable_data()
     QTest::newRow("damaged") << "not a library"
                              << "tarnwick-database.so";
     QTest::newRow("another module") << "tarnwick-keyring.so"
-                                    << "the module is not the client's database module";
+                                    << "tarnwick-database.so is not the client's database module";
 }
 
 void ModulesTest::databaseModuleUnusable()
@@ -154,8 +154,9 @@ void ModulesTest::keyringModuleUnusable_data()
     QTest::addColumn<QString>("putInstead"); // "": nothing; else a module's file name
     QTest::addColumn<QString>("told");       // a part of the German reason
     QTest::newRow("missing") << QString() << "tarnwick-keyring.so fehlt";
-    QTest::newRow("another module") << "tarnwick-database.so"
-                                    << "das Modul ist nicht das Schlüsselbundmodul des Programms";
+    QTest::newRow("another module")
+        << "tarnwick-database.so"
+        << "tarnwick-keyring.so ist nicht das Schlüsselbundmodul des Programms";
 }
 
 // A password entered while the keyring module cannot be loaded stays out of the

@@ -147,15 +147,15 @@
         <translation>das Schlüsselbundmodul konnte nicht geladen werden (%1); installieren Sie tarnwick-desktop erneut, mit libqt6keychain1</translation>
     </message>
     <message>
-        <source>the module is not the client&apos;s keyring module</source>
-        <translation>das Modul ist nicht das Schlüsselbundmodul des Programms</translation>
+        <source>%1 is not the client&apos;s keyring module</source>
+        <translation>%1 ist nicht das Schlüsselbundmodul des Programms</translation>
     </message>
 </context>
 <context>
     <name>DatabaseSources</name>
     <message>
-        <source>the module is not the client&apos;s database module</source>
-        <translation>das Modul ist nicht das Datenbankmodul des Programms</translation>
+        <source>%1 is not the client&apos;s database module</source>
+        <translation>%1 ist nicht das Datenbankmodul des Programms</translation>
     </message>
 </context>
 <context>

@@ -147,15 +147,15 @@
         <translation>le module du trousseau n’a pas pu être chargé (%1)&#xa0;; réinstallez tarnwick-desktop, avec libqt6keychain1</translation>
     </message>
     <message>
-        <source>the module is not the client&apos;s keyring module</source>
-        <translation>ce module n’est pas le module du trousseau du client</translation>
+        <source>%1 is not the client&apos;s keyring module</source>
+        <translation>%1 n’est pas le module du trousseau du client</translation>
     </message>
 </context>
 <context>
     <name>DatabaseSources</name>
     <message>
-        <source>the module is not the client&apos;s database module</source>
-        <translation>ce module n’est pas le module de base de données du client</translation>
+        <source>%1 is not the client&apos;s database module</source>
+        <translation>%1 n’est pas le module de base de données du client</translation>
     </message>
 </context>
 <context>

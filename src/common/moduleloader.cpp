@@ -80,6 +80,11 @@ QString modulePath(const QString &name, const QStringList &candidates)
 }
 } // namespace
 
+QString ModuleLoader::file(const QString &name)
+{
+    return modulePath(name, folders());
+}
+
 void ModuleLoader::preload(const QString &name)
 {
     if (isLoaded(name) || modules().preloading.contains(name))

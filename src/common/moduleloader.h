@@ -19,6 +19,8 @@ public:
     // that failed is looked for again the next time.
     static QObject *instance(const QString &name, QString *problem);
     static bool isLoaded(const QString &name);
+    // The file instance() loads, or loaded; empty where there is none.
+    static QString file(const QString &name);
     // Starts loading the module's library on a thread of its own, so that it
     // is ready, or nearly, when instance() asks for it. Does nothing where it
     // is loaded or missing.

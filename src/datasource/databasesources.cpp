@@ -16,7 +16,8 @@ DatabaseSourceFactory *DatabaseSources::factory(QString *problem)
     auto *factory = qobject_cast<DatabaseSourceFactory *>(module);
     if (module && !factory)
         loadProblem = QCoreApplication::translate("DatabaseSources",
-                                                  "the module is not the client's database module");
+                                                  "%1 is not the client's database module")
+                          .arg(ModuleLoader::file(moduleName));
     if (!factory && problem)
         *problem = loadProblem;
     return factory;

@@ -28,7 +28,8 @@ KeyringAccess *CredentialStore::keyring(QString *problem)
     auto *access = qobject_cast<KeyringAccess *>(module);
     if (module && !access)
         loadProblem = QCoreApplication::translate("CredentialStore",
-                                                  "the module is not the client's keyring module");
+                                                  "%1 is not the client's keyring module")
+                          .arg(ModuleLoader::file(moduleName));
     if (!access) {
         qCWarning(lcSettings).noquote() << "The keyring module could not be loaded:" << loadProblem;
         if (problem)
