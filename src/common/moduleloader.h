@@ -21,7 +21,7 @@ public:
     static bool isLoaded(const QString &name);
     // The file instance() loads, or loaded; empty where there is none.
     static QString file(const QString &name);
-    // Starts loading the module's library on a thread of its own, so that it
+    // Starts loading the module's library on a pool thread, so that it
     // is ready, or nearly, when instance() asks for it. Does nothing where it
     // is loaded or missing.
     static void preload(const QString &name);
