@@ -114,16 +114,17 @@ QObject *ModuleLoader::instance(const QString &name, QString *problem)
         return nullptr;
     }
     // Never unloaded: its sources, threads and jobs may outlive any owner here.
-    auto *loader = new QPluginLoader(path);
-    QObject *plugin = loader->instance();
+    // A loader that goes leaves the library and its instance loaded; Qt deletes
+    // the instance when the application ends.
+    QPluginLoader loader(path);
+    QObject *plugin = loader.instance();
     if (!plugin) {
         if (problem) {
             // Part of a sentence that goes on: without the loader's own full stop.
-            *problem = loader->errorString();
+            *problem = loader.errorString();
             if (problem->endsWith(QLatin1Char('.')))
                 problem->chop(1);
         }
-        delete loader;
         return nullptr;
     }
     qCDebug(lcWindow) << "Loaded the module" << path;
