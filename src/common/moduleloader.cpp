@@ -26,6 +26,11 @@ Modules &modules()
     return instance;
 }
 
+// Never unmapped, not even when Qt closes its libraries at the end: the
+// sources, threads and jobs of a module may outlive any owner here, and what
+// its libraries hold must stay reachable.
+constexpr QLibrary::LoadHints neverUnloaded = QLibrary::PreventUnloadHint;
+
 QString fileName(const QString &name)
 {
     return QStringLiteral("%1.so").arg(name);
@@ -98,7 +103,11 @@ void ModuleLoader::preload(const QString &name)
     // instance() to find, which then waits only for what is left to do. The
     // application waits for the global pool when it ends, so a client that
     // quits at once does not tear Qt down under a load.
-    QThreadPool::globalInstance()->start([path] { QPluginLoader(path).load(); });
+    QThreadPool::globalInstance()->start([path] {
+        QPluginLoader loader(path);
+        loader.setLoadHints(neverUnloaded);
+        loader.load();
+    });
 }
 
 QObject *ModuleLoader::instance(const QString &name, QString *problem)
@@ -113,10 +122,10 @@ QObject *ModuleLoader::instance(const QString &name, QString *problem)
                            .arg(QDir(candidates.value(0)).filePath(fileName(name)));
         return nullptr;
     }
-    // Never unloaded: its sources, threads and jobs may outlive any owner here.
     // A loader that goes leaves the library and its instance loaded; Qt deletes
     // the instance when the application ends.
     QPluginLoader loader(path);
+    loader.setLoadHints(neverUnloaded);
     QObject *plugin = loader.instance();
     if (!plugin) {
         if (problem) {
