@@ -617,6 +617,15 @@ void DbModuleTest::hostileValues_data()
         << "t=-3.25 " << "2100-01-01T00:00:00Z" << "";
     QTest::newRow("2100, version 1") << "v1" << "download_timestamp = '2100-01-01 00:00:00+00'"
         << "t=12.5 " << "2100-01-01T00:00:00Z" << "";
+    // A clock shows the second a reading is in: 12:59:59.6 is not yet 13:00.
+    QTest::newRow("fraction of a second") << "v2"
+        << "download_timestamp = '2026-12-16 12:59:59.6+00'" << "t=-3.25 " << "2026-12-16T12:59:59Z"
+        << "";
+    QTest::newRow("fraction of a second, version 1") << "v1"
+        << "download_timestamp = '2026-12-16 12:59:59.6+00'" << "t=12.5 " << "2026-12-16T12:59:59Z"
+        << "";
+    QTest::newRow("fraction before 1970") << "v2" << "download_timestamp = '1969-12-31 23:59:59.6+00'"
+        << "t=-3.25 " << "1969-12-31T23:59:59Z" << "";
     QTest::newRow("infinity") << "v2" << "download_timestamp = 'infinity'"
         << "t=-3.25 " << "invalid" << "";
     QTest::newRow("-infinity") << "v2" << "download_timestamp = '-infinity'"
