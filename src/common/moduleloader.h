@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-class QObject;
 
 // The client's modules: parts that bring heavy libraries along (a database
 // client, a keyring client) and are loaded as Qt plugins only when a user's
@@ -18,6 +17,20 @@ public:
     // went wrong in problem, where it is missing or cannot be loaded. A module
     // that failed is looked for again the next time.
     static QObject *instance(const QString &name, QString *problem);
+    // The same as Interface; a module that is not one gives wrongKind, with
+    // its file for %1, in problem.
+    template<typename Interface>
+    static Interface *instanceOf(const QString &name, const QString &wrongKind, QString *problem)
+    {
+        QString loadProblem;
+        QObject *module = instance(name, &loadProblem);
+        auto *typed = qobject_cast<Interface *>(module);
+        if (module && !typed)
+            loadProblem = wrongKind.arg(file(name));
+        if (!typed && problem)
+            *problem = loadProblem;
+        return typed;
+    }
     static bool isLoaded(const QString &name);
     // The file instance() loads, or loaded; empty where there is none.
     static QString file(const QString &name);

@@ -11,16 +11,10 @@ const QString moduleName = QStringLiteral("tarnwick-database");
 
 DatabaseSourceFactory *DatabaseSources::factory(QString *problem)
 {
-    QString loadProblem;
-    QObject *module = ModuleLoader::instance(moduleName, &loadProblem);
-    auto *factory = qobject_cast<DatabaseSourceFactory *>(module);
-    if (module && !factory)
-        loadProblem = QCoreApplication::translate("DatabaseSources",
-                                                  "%1 is not the client's database module")
-                          .arg(ModuleLoader::file(moduleName));
-    if (!factory && problem)
-        *problem = loadProblem;
-    return factory;
+    return ModuleLoader::instanceOf<DatabaseSourceFactory>(
+        moduleName,
+        QCoreApplication::translate("DatabaseSources", "%1 is not the client's database module"),
+        problem);
 }
 
 bool DatabaseSources::isLoaded()

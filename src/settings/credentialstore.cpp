@@ -24,12 +24,10 @@ CredentialStore::CredentialStore(const QString &service)
 KeyringAccess *CredentialStore::keyring(QString *problem)
 {
     QString loadProblem;
-    QObject *module = ModuleLoader::instance(moduleName, &loadProblem);
-    auto *access = qobject_cast<KeyringAccess *>(module);
-    if (module && !access)
-        loadProblem = QCoreApplication::translate("CredentialStore",
-                                                  "%1 is not the client's keyring module")
-                          .arg(ModuleLoader::file(moduleName));
+    auto *access = ModuleLoader::instanceOf<KeyringAccess>(
+        moduleName,
+        QCoreApplication::translate("CredentialStore", "%1 is not the client's keyring module"),
+        &loadProblem);
     if (!access) {
         qCWarning(lcSettings).noquote() << "The keyring module could not be loaded:" << loadProblem;
         if (problem)
