@@ -30,6 +30,10 @@
 
 using namespace StationFixtures;
 
+// The windows here build their sources with the database code this test links,
+// never with a second copy from the module's file.
+Q_IMPORT_PLUGIN(DatabaseSourcePlugin)
+
 namespace {
 // Stops a server process (as a debugger would) while it lives; always resumes it.
 class StoppedBackend

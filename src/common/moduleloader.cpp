@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonObject>
 #include <QPluginLoader>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <optional>
 
 #include "common/logging.h"
 
@@ -43,6 +46,19 @@ bool inBuildTree()
     const QString build = QDir(QStringLiteral(TARNWICK_BUILD_DIR)).canonicalPath();
     const QString program = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
     return !build.isEmpty() && (program == build || program.startsWith(build + QLatin1Char('/')));
+}
+
+// The module's code, where this program links it and registers it as a
+// static plugin.
+std::optional<QStaticPlugin> linkedModule(const QString &name)
+{
+    const QList<QStaticPlugin> plugins = QPluginLoader::staticPlugins();
+    for (const QStaticPlugin &plugin : plugins) {
+        const QJsonObject metaData = plugin.metaData().value(QStringLiteral("MetaData")).toObject();
+        if (metaData.value(QStringLiteral("module")).toString() == name)
+            return plugin;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -92,7 +108,7 @@ QString ModuleLoader::file(const QString &name)
 
 void ModuleLoader::preload(const QString &name)
 {
-    if (isLoaded(name) || modules().preloading.contains(name))
+    if (isLoaded(name) || modules().preloading.contains(name) || linkedModule(name))
         return;
     const QString path = modulePath(name, folders());
     if (path.isEmpty())
@@ -114,6 +130,11 @@ QObject *ModuleLoader::instance(const QString &name, QString *problem)
 {
     if (QObject *loaded = modules().loaded.value(name))
         return loaded;
+    if (const std::optional<QStaticPlugin> linked = linkedModule(name)) {
+        QObject *plugin = linked->instance();
+        modules().loaded.insert(name, plugin);
+        return plugin;
+    }
     const QStringList candidates = folders();
     const QString path = modulePath(name, candidates);
     if (path.isEmpty()) {

@@ -9,7 +9,10 @@
 // The client's modules: parts that bring heavy libraries along (a database
 // client, a keyring client) and are loaded as Qt plugins only when a user's
 // settings need them. Installed in the client's folder under the library
-// folder; a client run from its build tree finds those it built. GUI thread only.
+// folder; a client run from its build tree finds those it built. A program
+// linked with a module's code (a test of it) registers it as a static plugin
+// and uses that copy, found by the "module" key of its metadata, so that the
+// code is never there twice. GUI thread only.
 class ModuleLoader
 {
 public:

@@ -9,7 +9,7 @@
 class DatabaseSourcePlugin : public QObject, public DatabaseSourceFactory
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID DatabaseSourceFactory_iid)
+    Q_PLUGIN_METADATA(IID DatabaseSourceFactory_iid FILE "databasesourceplugin.json")
     Q_INTERFACES(DatabaseSourceFactory)
 
 public:

@@ -9,7 +9,7 @@
 class KeyringModule : public QObject, public KeyringAccess
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID KeyringAccess_iid)
+    Q_PLUGIN_METADATA(IID KeyringAccess_iid FILE "keyringmodule.json")
     Q_INTERFACES(KeyringAccess)
 
 public:
