@@ -40,7 +40,7 @@ private:
     static KeyringAccess *keyring(QString *problem);
     // Runs the operation and waits for it within the bound; true when it
     // finished without error (or, where missingIsOk, with only "entry not
-    // found"). secret, when given, gets what a read found.
+    // found"). found, when given, gets what a read found.
     bool run(KeyringAccess::Operation operation, const QString &key, const QString &secret,
              bool missingIsOk, std::optional<QString> *found = nullptr,
              bool *answered = nullptr) const;
