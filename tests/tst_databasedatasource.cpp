@@ -820,7 +820,8 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
 
     // A minute on, by the timer's own tick.
     clock.advance(60 * 1000);
-    QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Live data is late"));
+    // No reading yet: the age alone.
+    QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Live data is late (1 min)"));
     QVERIFY(window.statusBar()->currentMessage().startsWith(QLatin1String("Live data is late: ")));
 }
 

@@ -575,7 +575,8 @@ void MainWindowTest::lateData()
     QCOMPARE(f.balloon(), QString());
 
     f.ticks(1);
-    QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
+    // The last reading stays, under its age.
+    QCOMPARE(f.toolTip(), QStringLiteral("Live data is late (1 min)\n") + readingsTip);
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), warningIcon));
     QCOMPARE(f.balloon(), late(1));
     QCOMPARE(f.label("lblTemperature"), QStringLiteral("12.3°C"));
@@ -735,7 +736,8 @@ void MainWindowTest::lateDataNoticeSchedule()
             });
     for (minute = 1; minute <= 150; ++minute) {
         f.ticks(60);
-        QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
+        QVERIFY(f.toolTip().startsWith(QStringLiteral("Live data is late (%1 min)\nTemperature: ")
+                                           .arg(minute)));
         QCOMPARE(f.balloon(), QStringLiteral("Live data is late: ") + lateDataNotice(minute));
     }
     QCOMPARE(noticeMinutes, (QList<int>{1, 5, 15, 30, 60, 120}));
@@ -804,7 +806,7 @@ void MainWindowTest::sameReadingAgainIsNoNews()
     f.window->connection_established();
     f.source->publish(r);
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), warningIcon));
-    QCOMPARE(f.toolTip(), QStringLiteral("Live data is late"));
+    QVERIFY(f.toolTip().startsWith(QStringLiteral("Live data is late (16 min)\nTemperature: ")));
     f.ticks(60);
     QCOMPARE(f.balloon(), late(17));
 

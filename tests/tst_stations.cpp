@@ -271,7 +271,12 @@ void StationsTest::oneStationsFault()
     QVERIFY2(notices[0][0].toString().endsWith(QStringLiteral(" at Allotment")),
              qPrintable(notices[0][0].toString()));
     QVERIFY(Shown::of(allotment).toolTip.startsWith(QStringLiteral("Allotment\n")));
-    QVERIFY(!Shown::of(allotment).toolTip.contains(QStringLiteral("Temperature")));
+    // Late data keeps the last reading under its age; an error stands alone.
+    if (fault == QLatin1String("late"))
+        QVERIFY(Shown::of(allotment).toolTip.startsWith(
+            QStringLiteral("Allotment\nLive data is late (1 min)\nTemperature: ")));
+    else
+        QVERIFY(!Shown::of(allotment).toolTip.contains(QStringLiteral("Temperature")));
     QCOMPARE(describe(Shown::of(client.windows[0])), describe(firstBefore));
     QCOMPARE(describe(Shown::of(client.windows[2])), describe(roofBefore));
 }

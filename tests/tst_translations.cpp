@@ -59,7 +59,8 @@ const Text lateNotice{
     "Live data is late: Live data has not been refreshed in over 1 minute. Check that the weather station and its server are running.",
     "Messwerte bleiben aus: Seit über 1 Minute sind keine neuen Messwerte eingetroffen. Prüfen Sie, ob die Wetterstation und ihr Server laufen.",
     "Mesures en retard : Aucune nouvelle mesure depuis plus de 1 minute. Vérifiez que la station météo et son serveur fonctionnent."};
-const Text lateToolTip{"Live data is late", "Messwerte bleiben aus", "Mesures en retard"};
+const Text lateToolTip{"Live data is late (1 min)", "Messwerte bleiben aus (1 Min.)",
+                       "Mesures en retard (1 min)"};
 const Text settingsTitle{"tarnwick Settings", "tarnwick-Einstellungen", "Paramètres de tarnwick"};
 const Text generalTab{"General", "Allgemein", "Général"};
 const Text dataSourceTab{"Data source", "Datenquelle", "Source des données"};

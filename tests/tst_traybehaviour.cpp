@@ -1,7 +1,12 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 
 #include <functional>
@@ -65,6 +70,11 @@ int execAround(const std::function<void()> &action)
     return QApplication::exec();
 }
 
+void buttonsOk(QDialog *dialog)
+{
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
 // Qt's own balloon, drawn where the tray has no notification service.
 QStringList balloonTexts()
 {
@@ -96,6 +106,8 @@ private slots:
     void closeAndMinimise();
     void closeNoticeShownOncePerStore();
     void quitEndsTheClientWhileShown();
+    void otherWindowsNeverEndTheClient_data();
+    void otherWindowsNeverEndTheClient();
     void warningsReachTheUser();
 
 private:
@@ -237,6 +249,88 @@ void TrayBehaviourTest::quitEndsTheClientWhileShown()
     ModalDialogCatcher boxes;
     QCOMPARE(execAround([&] { tester.quitAction()->trigger(); }), 0);
     QVERIFY(boxes.dialogs.isEmpty());
+}
+
+void TrayBehaviourTest::otherWindowsNeverEndTheClient_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("History window") << "history" << false;
+    QTest::newRow("Settings, OK") << "settings" << true;
+    QTest::newRow("Settings, Cancel") << "settings" << false;
+    QTest::newRow("About") << "about" << true;
+    QTest::newRow("station dialog, OK") << "station" << true;
+    QTest::newRow("station dialog, Cancel") << "station" << false;
+}
+
+// Closing the History window or a dialog never ends the client, also while
+// the station's window is in the tray: only Quit does.
+void TrayBehaviourTest::otherWindowsNeverEndTheClient()
+{
+    QFETCH(QString, opened);
+    QFETCH(bool, ok);
+
+    MainWindow window;
+    MainWindowTester tester(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (withTray) {
+        QTRY_VERIFY_WITH_TIMEOUT(tester.tray()->isAvailable(), 10000);
+        // In the tray, as after closing it there.
+        window.hide();
+    }
+
+    const auto answer = [ok](QDialog *dialog) {
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (ok && buttons && buttons->button(QDialogButtonBox::Ok))
+            buttons->button(QDialogButtonBox::Ok)->click();
+        else if (ok)
+            dialog->accept();
+        else
+            dialog->reject();
+    };
+    int settingsAnswers = 0;
+    ModalDialogCatcher dialogs([&](QDialog *dialog) {
+        const bool settingsDialog = qstrcmp(dialog->metaObject()->className(), "SettingsDialog") == 0;
+        if (opened == QLatin1String("station") && settingsDialog && settingsAnswers++ == 0) {
+            // The station dialog opens from the Stations page, once this answer is over.
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->findChild<QPushButton *>(QStringLiteral("addStationButton"))->click();
+            });
+            return;
+        }
+        if (qstrcmp(dialog->metaObject()->className(), "StationDialog") == 0) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("rbWebInterface"))->setChecked(true);
+            dialog->findChild<QLineEdit *>(QStringLiteral("UrlLineEdit"))
+                ->setText(QStringLiteral("http://127.0.0.1:9/data/roof/"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("titleLineEdit"))
+                ->setText(QStringLiteral("Roof"));
+            answer(dialog);
+            return;
+        }
+        // The settings: OK where the station was kept, or as the row says.
+        if (settingsDialog && opened == QLatin1String("station"))
+            buttonsOk(dialog);
+        else
+            answer(dialog);
+    });
+    const int ended = execAround([&] {
+        if (opened == QLatin1String("history")) {
+            window.showHistory();
+            QTimer::singleShot(20, tester.historyWindow(), &QWidget::close);
+        } else if (opened == QLatin1String("about")) {
+            window.showAbout();
+        } else {
+            window.showSettings();
+        }
+    });
+    QCOMPARE(ended, stillRunning);
+    QVERIFY(!dialogs.dialogs.isEmpty() || opened == QLatin1String("history"));
+    if (opened == QLatin1String("history"))
+        QVERIFY(tester.historyWindow()->isHidden());
+    QCOMPARE(tester.tray()->isAvailable(), withTray);
+    QCOMPARE(window.isVisible(), !withTray);
+    QCOMPARE(window.stationWindows().size(), opened == QLatin1String("station") && ok ? 1 : 0);
 }
 
 // With a tray, warnings are Qt's balloons by the icon; without one, the window's

@@ -1192,6 +1192,10 @@
         <translation>Messwerte bleiben aus</translation>
     </message>
     <message>
+        <source>Live data is late (%1 min)</source>
+        <translation>Messwerte bleiben aus (%1 Min.)</translation>
+    </message>
+    <message>
         <source>Failed to connect to the database</source>
         <translation>Die Verbindung zur Datenbank ist fehlgeschlagen</translation>
     </message>

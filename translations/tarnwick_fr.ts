@@ -1192,6 +1192,10 @@
         <translation>Mesures en retard</translation>
     </message>
     <message>
+        <source>Live data is late (%1 min)</source>
+        <translation>Mesures en retard (%1 min)</translation>
+    </message>
+    <message>
         <source>Failed to connect to the database</source>
         <translation>La connexion à la base de données a échoué</translation>
     </message>

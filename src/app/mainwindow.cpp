@@ -33,6 +33,10 @@ MainWindow::MainWindow(QWidget *parent)
     , first(this)
 {
     qCDebug(lcWindow) << "MainWindow::MainWindow...";
+    // The client ends by Quit, or by closing a window no tray can hold
+    // (closeEvent): never because the History window or a dialog closed while
+    // the stations' windows are in the tray.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     ui->setupUi(this);
     resize(width(), minimumSize().height());
@@ -437,8 +441,15 @@ bool MainWindow::trayCanHoldWindow() const
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!trayCanHoldWindow())
+    if (!trayCanHoldWindow()) {
+        // Without a tray a closed window has no way back: the client ends
+        // with the last station window that was open.
+        const QList<MainWindow *> windows = first->stationWindows() << first;
+        if (std::none_of(windows.begin(), windows.end(),
+                         [this](MainWindow *window) { return window != this && window->isVisible(); }))
+            endEventLoop();
         return;
+    }
     if (!closeToTrayEnabled) {
         endEventLoop();
         return;

@@ -375,7 +375,12 @@ void Station::showLateData(bool notify)
     showTrayWarning(tr("Live data has not been refreshed in over %n minute(s). Check that the "
                        "weather station and its server are running.",
                        nullptr, int(std::min<unsigned>(ldMinutes, INT_MAX))),
-                    tr("Live data is late"), QT_TR_NOOP("Live data is late"), true, notify);
+                    tr("Live data is late"), nullptr, true, notify);
+    // The last reading stays in the tool tip, under how old it is.
+    setTrayToolTip([this] {
+        const QString late = tr("Live data is late (%1 min)").arg(ldMinutes);
+        return record ? late + QLatin1Char('\n') + readingsToolTip(*record) : late;
+    });
 }
 
 void Station::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
