@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPainter>
 #include <QSettings>
 
 #include <cmath>
@@ -72,6 +73,10 @@ private slots:
     void shrunkByTheHost_data();
     void shrunkByTheHost();
     void unknownPanelReadsOnBoth();
+    void unknownPanelDrawingReadsOnBoth_data();
+    void unknownPanelDrawingReadsOnBoth();
+    void negativeFillsTheSlotAlike_data();
+    void negativeFillsTheSlotAlike();
     void windowGreysTheNumber();
 
 private:
@@ -198,7 +203,104 @@ void TrayNumberTest::shrunkByTheHost()
     }
 }
 
-// A panel whose lightness nobody tells: light figures in a dark outline,
+void TrayNumberTest::unknownPanelDrawingReadsOnBoth_data()
+{
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("stale");
+    for (int size : {16, 22, 24, 32})
+        for (const char *whole : {"-4", "23", "-18", "100"})
+            for (bool stale : {false, true})
+                QTest::addRow("%s at %d px%s", whole, size, stale ? ", stale" : "")
+                    << QString::fromLatin1(whole) << size << stale;
+}
+
+// As drawn on a light and on a dark panel, the figures stand apart from what
+// surrounds them by at least 3:1: the pixels two steps from the glyphs are
+// what the eye reads them against, whatever the panel.
+void TrayNumberTest::unknownPanelDrawingReadsOnBoth()
+{
+    QFETCH(QString, whole);
+    QFETCH(int, size);
+    QFETCH(bool, stale);
+    const TrayNumber::Style style{PanelTheme::Panel::Unknown, stale};
+    const QString decimal = whole + QStringLiteral(".0");
+    const QImage drawing = TrayNumber::draw(whole, decimal, size, style).toImage();
+    const QColor figure = TrayNumber::figureColour(style);
+    const auto isFigure = [&figure](const QColor &pixel) {
+        return std::abs(pixel.red() - figure.red()) < 20
+               && std::abs(pixel.green() - figure.green()) < 20
+               && std::abs(pixel.blue() - figure.blue()) < 20;
+    };
+    for (const QColor &panel : {lightPanel, darkPanel, QColor(Qt::white), QColor(Qt::black)}) {
+        QImage shown(size, size, QImage::Format_RGB32);
+        shown.fill(panel);
+        QPainter(&shown).drawImage(0, 0, drawing);
+        QList<double> around;
+        int glyphPixels = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                if (drawing.pixelColor(x, y).alpha() > 200 && isFigure(shown.pixelColor(x, y)))
+                    ++glyphPixels;
+                // Two steps from the nearest glyph pixel, past its antialiased edge.
+                int nearest = 3;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const QPoint p(x + dx, y + dy);
+                        if (shown.rect().contains(p) && drawing.pixelColor(p).alpha() > 200
+                            && isFigure(shown.pixelColor(p)))
+                            nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+                    }
+                if (nearest == 2)
+                    around << luminance(shown.pixelColor(x, y));
+            }
+        QVERIFY2(glyphPixels >= 4, qPrintable(panel.name()));
+        std::sort(around.begin(), around.end());
+        const double surround = around.value(around.size() / 2);
+        const double ratio = (std::max(luminance(figure), surround) + 0.05)
+                             / (std::min(luminance(figure), surround) + 0.05);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                              .arg(whole, panel.name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
+}
+
+void TrayNumberTest::negativeFillsTheSlotAlike_data()
+{
+    QTest::addColumn<QString>("negative");
+    QTest::addColumn<QString>("positive");
+    QTest::newRow("one digit") << "-4" << "8";
+    QTest::newRow("two digits") << "-12" << "34";
+    QTest::newRow("zero") << "-0" << "0";
+}
+
+// A frost is not drawn as a smaller number: figures of the same count of
+// digits are as tall with a minus sign as without, at every size.
+void TrayNumberTest::negativeFillsTheSlotAlike()
+{
+    QFETCH(QString, negative);
+    QFETCH(QString, positive);
+    for (const PanelTheme::Panel panel :
+         {PanelTheme::Panel::Light, PanelTheme::Panel::Dark, PanelTheme::Panel::Unknown})
+        for (int size : TrayNumber::sizes) {
+            TrayNumber::Layout minus;
+            TrayNumber::Layout plus;
+            TrayNumber::draw(negative, negative + QStringLiteral(".5"), size, {panel, false},
+                             &minus);
+            TrayNumber::draw(positive, positive + QStringLiteral(".5"), size, {panel, false},
+                             &plus);
+            QVERIFY2(std::abs(minus.glyphs.height() - plus.glyphs.height()) < 1.0,
+                     qPrintable(QStringLiteral("%1 (%2) and %3 (%4) at %5 px")
+                                    .arg(minus.text)
+                                    .arg(minus.glyphs.height())
+                                    .arg(plus.text)
+                                    .arg(plus.glyphs.height())
+                                    .arg(size)));
+            QCOMPARE(minus.text.count(QStringLiteral("°")), plus.text.count(QStringLiteral("°")));
+        }
+}
+
+// A panel whose lightness nobody tells: light figures on a dark plate,
 // one of them at 4.5:1 or more against a dark panel and against a light one.
 void TrayNumberTest::unknownPanelReadsOnBoth()
 {

@@ -57,6 +57,16 @@ struct Fit
     qreal squeeze = 1.0;
 };
 
+// The figure height at which path fits a square of size, no narrower than
+// narrowest allows.
+qreal heightToFit(const QPainterPath &path, int size)
+{
+    const QRectF bounds = path.boundingRect();
+    const qreal room = size - 2.0 * std::ceil(haloWidth(size));
+    const qreal aspect = bounds.width() / bounds.height();
+    return std::min(room, room / (aspect * narrowest));
+}
+
 Fit fit(const QString &text, int size)
 {
     Fit result;
@@ -65,14 +75,21 @@ Fit fit(const QString &text, int size)
     const QRectF bounds = result.path.boundingRect();
     const qreal room = size - 2.0 * std::ceil(haloWidth(size));
     const qreal aspect = bounds.width() / bounds.height();
-    qreal height = room;
-    qreal squeeze = std::min<qreal>(1.0, room / (aspect * height));
-    if (squeeze < narrowest) {
-        squeeze = narrowest;
-        height = room / (aspect * squeeze);
+    // A number is as tall with its minus sign as without, whatever its
+    // digits: -4 and 8 fill the slot alike, so a frost does not look like a
+    // smaller number. Its height is that of the same count of zeros, with a
+    // minus sign and without.
+    qreal height = heightToFit(result.path, size);
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+        QString zeros = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+        for (QChar &c : zeros)
+            if (c.isDigit())
+                c = QLatin1Char('0');
+        height = std::min(heightToFit(outline(zeros), size),
+                          heightToFit(outline(QLatin1Char('-') + zeros), size));
     }
     result.height = std::max(1, int(std::floor(height)));
-    result.squeeze = squeeze;
+    result.squeeze = std::min<qreal>(1.0, room / (aspect * result.height));
     return result;
 }
 // The glyphs' shape grown by radius pixels (a disc), in colour: stroking the
@@ -111,8 +128,7 @@ const QList<int> TrayNumber::sizes{16, 20, 22, 24, 32, 40, 44, 48, 64};
 
 QColor TrayNumber::figureColour(const Style &style)
 {
-    // On a panel of unknown lightness: light figures in a dark outline, the
-    // one reading on a dark panel, the other on a light one.
+    // On a panel of unknown lightness: light figures on a dark plate.
     const bool light = style.panel != PanelTheme::Panel::Light;
     if (style.stale)
         return light ? QColor(0xa6, 0xa6, 0xa6) : QColor(0x6e, 0x6e, 0x6e);
@@ -129,7 +145,9 @@ QColor TrayNumber::haloColour(const Style &style)
     case PanelTheme::Panel::Unknown:
         break;
     }
-    return QColor(0, 0, 0);
+    // The plate: apart from a light panel by itself, from a dark one by its
+    // light figures.
+    return QColor(0x1c, 0x1c, 0x1c);
 }
 
 namespace {
@@ -189,7 +207,8 @@ QPixmap drawFit(const Fit &chosen, int size, const TrayNumber::Style &style,
     const QRectF bounds = chosen.path.boundingRect();
     const qreal scale = chosen.height / bounds.height();
     const qreal width = bounds.width() * scale * chosen.squeeze;
-    const qreal left = std::floor((size - width) / 2.0);
+    // (A hair added against rounding: a width of exactly the room centres on a whole pixel.)
+    const qreal left = std::floor((size - width) / 2.0 + 1e-6);
     const qreal top = std::floor((size - chosen.height) / 2.0);
     QTransform place;
     place.translate(left, top);
@@ -205,7 +224,22 @@ QPixmap drawFit(const Fit &chosen, int size, const TrayNumber::Style &style,
         painter.fillPath(figure, TrayNumber::figureColour(style));
     }
     const int halo = int(std::ceil(haloWidth(size)));
-    QImage image = haloAround(glyphs, halo, TrayNumber::haloColour(style));
+    QImage image;
+    if (style.panel == PanelTheme::Panel::Unknown) {
+        // Nobody says how light the panel is: a solid plate behind the
+        // figures reads on any panel, where a thin outline at 16 px blurs
+        // into a grey blob on a light one.
+        image = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter plate(&image);
+        plate.setRenderHint(QPainter::Antialiasing);
+        plate.setPen(Qt::NoPen);
+        plate.setBrush(TrayNumber::haloColour(style));
+        const qreal radius = size / 6.0;
+        plate.drawRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    } else {
+        image = haloAround(glyphs, halo, TrayNumber::haloColour(style));
+    }
     QPainter painter(&image);
     painter.drawImage(0, 0, glyphs);
     if (style.stale) {

@@ -11,7 +11,8 @@
 // A temperature drawn as a number for the tray, each size on its own (never a
 // large drawing scaled down): a condensed bold figure, sized to the glyphs'
 // tight bounds with whole pixels, light on a dark panel and dark on a light
-// one, with a thin halo of the other for contrast. The longest texts ("-88",
+// one, with a thin halo of the other for contrast; light on a dark plate
+// where the panel's lightness is unknown. The longest texts ("-88",
 // "100") fit every size; the degree sign and a decimal come where they fit.
 class TrayNumber
 {
@@ -46,7 +47,8 @@ public:
     // Every size in one icon, a larger one never showing less than a smaller.
     static QIcon icon(const QString &whole, const QString &decimal, const Style &style);
 
-    // The colours, for checks: the figure's and its halo's.
+    // The colours, for checks: the figure's and its halo's (the plate's on
+    // an unknown panel).
     static QColor figureColour(const Style &style);
     static QColor haloColour(const Style &style);
 };
