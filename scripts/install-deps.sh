@@ -24,6 +24,8 @@ else
         # the tests' StatusNotifierItem watcher and notification server, and a
         # real panel (Xfce's) that comes after the client
         python3 python3-dbus python3-gi xfce4-panel
+        # a Wayland compositor without a screen, and Qt's Wayland platform
+        weston qt6-wayland
         # validation of the installed desktop files; the Debian package and its checks
         desktop-file-utils appstream debhelper dpkg-dev fakeroot lintian
         # fonts, so that widgets render text under Xvfb and offscreen

@@ -174,10 +174,16 @@ private slots:
     void lateHostGetsTheItem();
     void realPanelStartedLater();
     void itemOfEachStation();
+    void xembedIconGivesWayToTheHost();
+    void noSignalWarningsAtStart_data();
+    void noSignalWarningsAtStart();
 
 private:
     void startHost();
-    void startClient(const QStringList &arguments);
+    void startClient(const QStringList &arguments,
+                     const QProcessEnvironment &extra = QProcessEnvironment());
+    // The client's icons docked in an XEmbed tray.
+    int xembedIcons() const;
     QList<QJsonObject> hostLog() const;
     // The value of the host's last log entry about key (undefined: none yet).
     QJsonValue lastHostEntry(const QString &key) const
@@ -247,7 +253,8 @@ void StatusNotifierTest::startHost()
     QTRY_VERIFY_WITH_TIMEOUT(!hostLog().isEmpty(), 10000);
 }
 
-void StatusNotifierTest::startClient(const QStringList &arguments)
+void StatusNotifierTest::startClient(const QStringList &arguments,
+                                     const QProcessEnvironment &extra)
 {
     client = std::make_unique<QProcess>();
     client->setWorkingDirectory(dir->filePath(QStringLiteral("cwd")));
@@ -256,6 +263,7 @@ void StatusNotifierTest::startClient(const QStringList &arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
+    environment.insert(extra);
     client->setProcessEnvironment(environment);
     client->start(QStringLiteral(CLIENT_BINARY), arguments);
     QVERIFY(client->waitForStarted(5000));
@@ -585,11 +593,10 @@ void StatusNotifierTest::itemOfEachStation()
         return items;
     };
     QTRY_COMPARE_WITH_TIMEOUT(registered().size(), 2, 10000);
-    QString home = registered().value(0);
-    QString allotment = registered().value(1);
+    // The first station first.
+    const QString home = registered().value(0);
+    const QString allotment = registered().value(1);
     QTRY_VERIFY_WITH_TIMEOUT(toolTip(allotment).contains(QStringLiteral("Temperature: ")), 10000);
-    if (toolTip(home).contains(QStringLiteral("Allotment")))
-        std::swap(home, allotment);
     QTRY_VERIFY2_WITH_TIMEOUT(
         toolTip(home).startsWith(QStringLiteral("TEST1\nTemperature: -3.3°C (21.5°C inside)")),
         qPrintable(toolTip(home) + QStringLiteral("\n") + clientLog()), 10000);
@@ -605,6 +612,127 @@ void StatusNotifierTest::itemOfEachStation()
     QTRY_COMPARE(allotmentSent.toolTips, 1);
     QCOMPARE(homeSent.toolTips, 0);
     QCOMPARE(homeSent.icons, 0);
+
+    // Restarted panels get the stations in the same order.
+    for (int restart = 0; restart < 3; ++restart) {
+        host->terminate();
+        QVERIFY(host->waitForFinished(5000));
+        QFile::remove(dir->filePath(QStringLiteral("host.log")));
+        startHost();
+        QTRY_COMPARE_WITH_TIMEOUT(registered(), (QStringList{home, allotment}), 10000);
+    }
+}
+
+int StatusNotifierTest::xembedIcons() const
+{
+    // Qt's XEmbed icon is a window of the client's named after it, mapped
+    // only while a tray holds it; Qt's balloons are named alike, but are
+    // tool tips.
+    QProcess count;
+    count.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "n=0; for w in $(xdotool search --onlyvisible --classname tarnwick-desktop); do "
+                     "[ \"$(xdotool getwindowname $w)\" = tarnwick-desktop ] || continue; "
+                     "xprop -id $w _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && continue; "
+                     "n=$((n+1)); done; echo $n")});
+    count.waitForFinished(5000);
+    return count.readAllStandardOutput().trimmed().toInt();
+}
+
+// A panel with both kinds of tray (LXQt's) that starts after the client:
+// the XEmbed icon gives way once a StatusNotifierItem host shows the item,
+// and comes back when the host goes, so that one icon shows at any time.
+void StatusNotifierTest::xembedIconGivesWayToTheHost()
+{
+    QProcess trayer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    trayer.setProcessEnvironment(environment);
+    trayer.start(QStringLiteral("trayer"),
+                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                  QStringLiteral("right"), QStringLiteral("--widthtype"),
+                  QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+    QVERIFY(trayer.waitForStarted(5000));
+    const auto stopTrayer = qScopeGuard([&trayer] {
+        trayer.kill();
+        trayer.waitForFinished(5000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotool({QStringLiteral("search"), QStringLiteral("--classname"),
+                                       QStringLiteral("trayer")})
+                                  .isEmpty(),
+                             10000);
+
+    startClient({QStringLiteral("--hidden")});
+    QTRY_VERIFY2_WITH_TIMEOUT(xembedIcons() == 1, qPrintable(clientLog()), 15000);
+    QVERIFY(!windowShown(QStringLiteral("tarnwick - TEST1")));
+
+    for (int round = 0; round < 2; ++round) {
+        startHost();
+        QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("registered")).isUndefined(),
+                                 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(xembedIcons() == 0, qPrintable(clientLog()), 10000);
+        host->terminate();
+        QVERIFY(host->waitForFinished(5000));
+        QFile::remove(dir->filePath(QStringLiteral("host.log")));
+        QTRY_VERIFY2_WITH_TIMEOUT(xembedIcons() == 1, qPrintable(clientLog()), 15000);
+    }
+    QVERIFY(!windowShown(QStringLiteral("tarnwick - TEST1")));
+    QCOMPARE(client->state(), QProcess::Running);
+}
+
+void StatusNotifierTest::noSignalWarningsAtStart_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("withHost");
+    QTest::newRow("X11, no tray") << "xcb" << false;
+    QTest::newRow("X11, StatusNotifierItem host") << "xcb" << true;
+    QTest::newRow("Wayland, no tray") << "wayland" << false;
+    QTest::newRow("Wayland, StatusNotifierItem host") << "wayland" << true;
+}
+
+// Nothing at start connects to a signal that does not exist: Qt warns of
+// such a connection once, and it never delivers anything.
+void StatusNotifierTest::noSignalWarningsAtStart()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, withHost);
+
+    QProcess weston;
+    const auto stopWeston = qScopeGuard([&weston] {
+        weston.kill();
+        weston.waitForFinished(5000);
+    });
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // Every warning shows, Qt's connection warnings too.
+    extra.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarnwick.timing.debug=true"));
+    if (platform == QLatin1String("wayland")) {
+        const QString socket = QStringLiteral("tarnwick-test-wayland");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
+        weston.setProcessEnvironment(environment);
+        weston.setStandardOutputFile(dir->filePath(QStringLiteral("weston.log")));
+        weston.setStandardErrorFile(dir->filePath(QStringLiteral("weston.log")));
+        weston.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"),
+                      QStringLiteral("--socket=") + socket, QStringLiteral("--idle-time=0")});
+        QVERIFY2(weston.waitForStarted(5000), "weston is not installed");
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(dir->filePath(socket)),
+                                  "weston did not start", 10000);
+        extra.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    }
+    if (withHost)
+        startHost();
+    startClient({QStringLiteral("--hidden")}, extra);
+    QTRY_VERIFY2_WITH_TIMEOUT(clientLog().contains(QStringLiteral("Event loop running")),
+                              qPrintable(clientLog()), 15000);
+    if (withHost)
+        QTRY_VERIFY_WITH_TIMEOUT(!lastHostEntry(QStringLiteral("registered")).isUndefined(),
+                                 10000);
+    QVERIFY2(!clientLog().contains(QStringLiteral("No such signal")), qPrintable(clientLog()));
+    QVERIFY2(!clientLog().contains(QStringLiteral("QObject::connect")), qPrintable(clientLog()));
+    QCOMPARE(client->state(), QProcess::Running);
 }
 
 QTEST_MAIN(StatusNotifierTest)

@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <atomic>
 
@@ -24,9 +25,19 @@ const QString notifications = QStringLiteral("org.freedesktop.Notifications");
 // A question to the desktop while the client starts is not waited on for long.
 constexpr int askMs = 500;
 
+// How often a watcher without a host is asked again whether one came.
+constexpr int hostLookoutMs = 2000;
+
 QDBusMessage watcherCall(const QString &method)
 {
     return QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService, method);
+}
+
+// The items in the order they were made (GUI thread only).
+QList<StatusNotifierItem *> &itemsInOrder()
+{
+    static QList<StatusNotifierItem *> items;
+    return items;
 }
 } // namespace
 
@@ -43,6 +54,15 @@ StatusNotifierItem::StatusNotifierItem(QMenu *menu, QObject *parent)
                       .arg(number);
     if (number > 1)
         connectionName = QStringLiteral("tarnwick-tray-%1").arg(number);
+    itemsInOrder().append(this);
+    hostLookout = new QTimer(this);
+    hostLookout->setInterval(hostLookoutMs);
+    connect(hostLookout, &QTimer::timeout, this, [this] {
+        if (watcherPresent()) {
+            hostLookout->stop();
+            setRegistered(true);
+        }
+    });
 }
 
 QDBusConnection StatusNotifierItem::bus() const
@@ -58,6 +78,7 @@ QDBusConnection StatusNotifierItem::bus() const
 
 StatusNotifierItem::~StatusNotifierItem()
 {
+    itemsInOrder().removeOne(this);
     if (exported) {
         QDBusConnection connection = bus();
         connection.unregisterObject(itemPath);
@@ -99,18 +120,47 @@ void StatusNotifierItem::start()
                           << bus.lastError().message();
         return;
     }
-    // A panel that starts later, or again after a restart, gets the item anew.
-    watcher = new QDBusServiceWatcher(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange,
-                                      this);
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &owner) {
-                setRegistered(false);
-                if (!owner.isEmpty())
-                    registerWithWatcher();
-            });
-    bus.connect(watcherService, watcherPath, watcherService,
-                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(registerWithWatcher()));
+    // A panel that starts later, or again after a restart, gets the items
+    // anew: the first item watches for all, as the order of registering is
+    // the order a host shows them in.
+    if (itemsInOrder().value(0) == this) {
+        watcher = new QDBusServiceWatcher(watcherService, bus,
+                                          QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &owner) {
+                    for (StatusNotifierItem *item : itemsInOrder()) {
+                        item->hostLookout->stop();
+                        item->setRegistered(false);
+                    }
+                    if (!owner.isEmpty())
+                        registerEachInTurn();
+                });
+        bus.connect(watcherService, watcherPath, watcherService,
+                    QStringLiteral("StatusNotifierHostRegistered"), this,
+                    SLOT(registerEachInTurn()));
+    }
     registerWithWatcher(bus.interface()->isServiceRegistered(watcherService));
+}
+
+void StatusNotifierItem::registerEachInTurn()
+{
+    const QList<StatusNotifierItem *> &items = itemsInOrder();
+    for (StatusNotifierItem *item : items) {
+        if (item->exported) {
+            item->registerWithWatcher();
+            return;
+        }
+    }
+}
+
+StatusNotifierItem *StatusNotifierItem::nextInTurn() const
+{
+    const QList<StatusNotifierItem *> &items = itemsInOrder();
+    for (qsizetype i = items.indexOf(const_cast<StatusNotifierItem *>(this)) + 1; i < items.size();
+         ++i)
+        if (items[i]->exported)
+            return items[i];
+    return nullptr;
 }
 
 void StatusNotifierItem::registerWithWatcher(bool wait)
@@ -136,8 +186,15 @@ void StatusNotifierItem::takeAnswer(const QDBusMessage &reply)
     if (reply.type() != QDBusMessage::ReplyMessage)
         return;
     qCDebug(lcWindow) << "Tray item registered with the desktop as" << serviceName;
-    // Whether a panel shows it, the watcher says.
-    setRegistered(watcherPresent());
+    // Whether a panel shows it, the watcher says, now or a little later.
+    const bool shown = watcherPresent();
+    setRegistered(shown);
+    if (shown)
+        hostLookout->stop();
+    else
+        hostLookout->start();
+    if (StatusNotifierItem *next = nextInTurn())
+        next->registerWithWatcher();
 }
 
 void StatusNotifierItem::setRegistered(bool value)

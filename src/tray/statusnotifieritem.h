@@ -15,6 +15,7 @@
 class DBusMenu;
 class QDBusServiceWatcher;
 class QMenu;
+class QTimer;
 
 // The client's icon in a StatusNotifierItem tray (KDE, GNOME with the
 // AppIndicator extension, Xfce and LXQt panels, waybar), spoken on the session
@@ -98,10 +99,14 @@ signals:
 private slots:
     // Asks the watcher to show the item; wait: for its answer, a moment at most.
     void registerWithWatcher(bool wait = false);
+    // Registers the items one after the other, in the order they were made,
+    // so that a host shows the stations in their order, also after a restart.
+    void registerEachInTurn();
 
 private:
     void takeAnswer(const QDBusMessage &reply);
     void setRegistered(bool value);
+    StatusNotifierItem *nextInTurn() const;
     // The connection the item is offered on: the session bus for the first
     // item, one of its own for each further one, since a watcher finds every
     // item at the same object path of its connection.
@@ -115,6 +120,9 @@ private:
     QString connectionName;
     bool exported = false;
     bool registered = false;
+    // While the watcher knows the item but says no host shows it yet: some
+    // panels register their host later and announce nothing.
+    QTimer *hostLookout = nullptr;
     DBusTray::IconPixmapList pixmaps;
     QString toolTipText;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
 #include <QToolTip>
@@ -13,6 +14,18 @@
 #include "tray/traynumber.h"
 
 namespace {
+// Whether Qt's own icon can show anywhere: on X11 in an XEmbed tray, on
+// Windows and macOS in theirs. On Wayland only a StatusNotifierItem tray
+// exists, and Qt's icon would only wire itself to X11 signals there.
+bool qtIconCanShow()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+#else
+    return true;
+#endif
+}
+
 // A tray picture in every size that tray hosts ask for (16 to 64 px), so that
 // none has to scale a small one up; the variant for a dark panel where it is one.
 QIcon picture(const QString &name, PanelTheme::Panel panel)
@@ -90,7 +103,7 @@ bool TrayIcon::isAvailable() const
 {
     if (statusNotifierItem && statusNotifierItem->isRegistered())
         return true;
-    return !qtChoseStatusNotifier && sysTrayIcon->isVisible()
+    return !qtChoseStatusNotifier && qtIconCanShow() && sysTrayIcon->isVisible()
            && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
@@ -100,7 +113,7 @@ void TrayIcon::chooseTray()
         return;
     const bool ours = statusNotifierItem && statusNotifierItem->isRegistered();
     // Qt's icon goes to an XEmbed tray where no StatusNotifierItem tray is.
-    const bool qts = !ours && !qtChoseStatusNotifier;
+    const bool qts = !ours && !qtChoseStatusNotifier && qtIconCanShow();
     sysTrayIcon->setVisible(qts);
     const bool nowAvailable = isAvailable();
     // Without a tray one may come: a StatusNotifierItem watcher announces
