@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 #include "testsupport.h"
 #include "tray/desktoptheme.h"
 #include "tray/paneltheme.h"
@@ -79,6 +81,8 @@ private slots:
     void xsettingsThemeName_data();
     void xsettingsThemeName();
     void portalDecidesAndFollows();
+    void xfcePanelFollowedLive();
+    void xsettingsFollowedLive();
     void choiceOverrides();
 
 private:
@@ -156,6 +160,11 @@ void PanelThemeTest::desktopStatements_data()
     QTest::newRow("GTK dark theme, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=0\ngtk-theme-name=Adwaita-dark\n" << "" << dark;
     QTest::newRow("GTK, no dark variant asked for") << "MATE" << "gtk-3.0/settings.ini" << "[Settings]\ngtk-application-prefer-dark-theme=false\n" << "" << light;
     QTest::newRow("XSETTINGS theme name") << "LXDE" << "" << "" << "Adwaita-dark" << dark;
+    QTest::newRow("LXQt, a dark theme") << "LXQt" << "lxqt/lxqt.conf" << "[General]\ntheme=dark\n" << "" << dark;
+    QTest::newRow("LXQt, a light theme") << "LXQt" << "lxqt/lxqt.conf" << "[General]\ntheme=light\n" << "" << light;
+    // Its panel is its theme's, whatever GTK's settings say.
+    QTest::newRow("LXQt, a theme that does not say") << "LXQt" << "lxqt/lxqt.conf" << "[General]\ntheme=frost\n" << "Adwaita" << int(PanelTheme::Panel::Unknown);
+    QTest::newRow("LXQt, no theme chosen") << "LXQt" << "" << "" << "" << int(PanelTheme::Panel::Unknown);
     QTest::newRow("nothing said") << "sway" << "" << "" << "" << int(PanelTheme::Panel::Unknown);
     // clang-format on
 }
@@ -241,6 +250,84 @@ void PanelThemeTest::portalDecidesAndFollows()
     // No preference: the desktop says nothing else here; unknown.
     setPortalScheme(0);
     QTRY_COMPARE(tray.panel().panel(), PanelTheme::Panel::Unknown);
+}
+
+// Xfce's panel switched to dark mode and back while the client runs: its
+// settings daemon announces it, and a start right after the change reads it
+// there, before the daemon writes its file.
+void PanelThemeTest::xfcePanelFollowedLive()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    });
+    QProcess xfconfd;
+    xfconfd.setProcessChannelMode(QProcess::ForwardedChannels);
+    xfconfd.start(QStringLiteral(XFCONFD), {});
+    QVERIFY(xfconfd.waitForStarted(5000));
+    const auto stop = qScopeGuard([&xfconfd] {
+        xfconfd.kill();
+        xfconfd.waitForFinished(5000);
+    });
+    const auto setDarkMode = [](bool dark) {
+        QProcess query;
+        query.start(QStringLiteral("xfconf-query"),
+                    {QStringLiteral("-c"), QStringLiteral("xfce4-panel"), QStringLiteral("-p"),
+                     QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"),
+                     QStringLiteral("-t"), QStringLiteral("bool"), QStringLiteral("-s"),
+                     dark ? QStringLiteral("true") : QStringLiteral("false")});
+        return query.waitForFinished(10000) && query.exitCode() == 0;
+    };
+    QVERIFY(setDarkMode(false));
+
+    QWidget window;
+    TrayIcon tray(&window);
+    tray.setShows(TrayIcon::Shows::Temperature);
+    tray.showReading(7.0f, 7.0f);
+    QTRY_COMPARE(tray.panel().panel(), PanelTheme::Panel::Light);
+    QVERIFY(setDarkMode(true));
+    QTRY_COMPARE_WITH_TIMEOUT(tray.panel().panel(), PanelTheme::Panel::Dark, 2000);
+    QCOMPARE(drawn(tray), number(PanelTheme::Panel::Dark));
+    QVERIFY(setDarkMode(false));
+    QTRY_COMPARE_WITH_TIMEOUT(tray.panel().panel(), PanelTheme::Panel::Light, 2000);
+
+    QVERIFY(setDarkMode(true));
+    TrayIcon restarted(&window);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.panel().panel(), PanelTheme::Panel::Dark, 2000);
+}
+
+// An XSETTINGS manager that changes its theme while the client runs.
+void PanelThemeTest::xsettingsFollowedLive()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", "LXDE");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    });
+    const QString conf = QDir(config.path()).filePath(QStringLiteral("xsettingsd.conf"));
+    const auto writeTheme = [&conf](const char *theme) {
+        QFile settings(conf);
+        return settings.open(QIODevice::WriteOnly)
+               && settings.write(QByteArray("Net/ThemeName \"") + theme + "\"\n") > 0;
+    };
+    QVERIFY(writeTheme("Adwaita"));
+    xsettings = std::make_unique<QProcess>();
+    xsettings->start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), conf});
+    QVERIFY(xsettings->waitForStarted(5000));
+    QTRY_VERIFY(DesktopTheme::xsettingsThemeDark().has_value());
+
+    QWidget window;
+    TrayIcon tray(&window);
+    QCOMPARE(tray.panel().panel(), PanelTheme::Panel::Light);
+    QVERIFY(writeTheme("Adwaita-dark"));
+    // xsettingsd reads its file again on a hang-up.
+    ::kill(pid_t(xsettings->processId()), SIGHUP);
+    QTRY_COMPARE_WITH_TIMEOUT(tray.panel().panel(), PanelTheme::Panel::Dark, 10000);
 }
 
 // The user's "light" or "dark" holds whatever the portal and the palette say;

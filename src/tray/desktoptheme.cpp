@@ -22,19 +22,29 @@ QString configHome()
     return set.isEmpty() ? QDir::home().filePath(QStringLiteral(".config")) : set;
 }
 
+// Theme names say "dark" where they are ("Adwaita-dark", "Breeze Dark").
+bool nameSaysDark(const QString &name)
+{
+    return name.contains(QLatin1String("dark"), Qt::CaseInsensitive);
+}
+
+QStringList configDirs()
+{
+    const QString set = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    QStringList dirs = set.isEmpty() ? QStringList{QStringLiteral("/etc/xdg")}
+                                     : set.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // Where LXQt keeps the defaults it ships.
+    dirs << QStringLiteral("/usr/share");
+    return dirs;
+}
+} // namespace
+
 bool desktopIs(const char *name)
 {
     return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
         .split(QLatin1Char(':'))
         .contains(QLatin1String(name), Qt::CaseInsensitive);
 }
-
-// Theme names say "dark" where they are ("Adwaita-dark", "Breeze Dark").
-bool nameSaysDark(const QString &name)
-{
-    return name.contains(QLatin1String("dark"), Qt::CaseInsensitive);
-}
-} // namespace
 
 std::optional<bool> darkPanel()
 {
@@ -46,6 +56,9 @@ std::optional<bool> darkPanel()
     if (desktopIs("KDE"))
         if (const auto dark = kdeColourSchemeDark(home))
             return dark;
+    // LXQt's panel wears LXQt's theme, whatever GTK's settings say.
+    if (desktopIs("LXQt"))
+        return lxqtThemeDark(home, configDirs());
     if (const auto dark = xsettingsThemeDark())
         return dark;
     return gtkPreferDark(home);
@@ -64,6 +77,29 @@ std::optional<bool> xfcePanelDarkMode(const QString &home)
             && xml.name() == QLatin1String("property")
             && xml.attributes().value(QLatin1String("name")) == QLatin1String("dark-mode"))
             return xml.attributes().value(QLatin1String("value")) == QLatin1String("true");
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> lxqtThemeDark(const QString &home, const QStringList &systemDirs)
+{
+    // The user's choice, else the default the system ships.
+    QStringList files{QDir(home).filePath(QStringLiteral("lxqt/lxqt.conf"))};
+    for (const QString &dir : systemDirs)
+        files << QDir(dir).filePath(QStringLiteral("lxqt/lxqt.conf"));
+    for (const QString &path : std::as_const(files)) {
+        if (!QFile::exists(path))
+            continue;
+        // (QSettings reads a file's [General] section as keys without a group.)
+        const QString theme = QSettings(path, QSettings::IniFormat).value(QStringLiteral("theme")).toString();
+        if (theme.isEmpty())
+            continue;
+        // Only a name tells: LXQt's themes paint their panels as they like.
+        if (nameSaysDark(theme))
+            return true;
+        if (theme.contains(QLatin1String("light"), Qt::CaseInsensitive))
+            return false;
+        return std::nullopt;
     }
     return std::nullopt;
 }
