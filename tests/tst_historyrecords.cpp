@@ -393,6 +393,13 @@ void HistoryRecordsTest::daysInOtherZones()
         QVERIFY2(time.minute() == 0 && time.hour() % 3 == 0, qPrintable(time.toString()));
         QVERIFY(i == 0 || hourly[i] - hourly[i - 1] <= 4 * 3600);
     }
+    // A history of an hour or five ("All" on its first day): ticks all the same.
+    for (const qint64 span : {qint64(3600), qint64(5 * 3600)}) {
+        const QList<qint64> short_ = ChartScale::timeTicks(dayFrom, dayFrom + span);
+        QVERIFY2(short_.size() >= 3, qPrintable(QString::number(span)));
+        for (qint64 tick : short_)
+            QCOMPARE(QDateTime::fromSecsSinceEpoch(tick).time().minute() % 15, 0);
+    }
 }
 
 // An hour's low, mean and high from readings at odd times, a missing value

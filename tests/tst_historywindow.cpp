@@ -203,7 +203,7 @@ void HistoryWindowTest::linesGapsAndPointer()
     QVERIFY(pointed.startsWith(ReadingFormat().time(QDateTime::fromSecsSinceEpoch(before.time))));
     QVERIFY2(window->findChild<QLabel *>(QStringLiteral("lblSummary"))
                  ->text()
-                 .contains(QStringLiteral("Highest gust 9.0\u00a0m/s at ")),
+                 .contains(QStringLiteral("Highest\u00a0gust\u00a09.0\u00a0m/s\u00a0at\u00a0")),
              qPrintable(window->findChild<QLabel *>(QStringLiteral("lblSummary"))->text()));
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/addressfield.h"
 #include "common/webaddress.h"
 #include "settings/autostart.h"
 #include "dialogs/stationdialog.h"
@@ -28,6 +29,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     , ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
+    AddressField::fitPlaceholder(ui->UrlLineEdit);
     ui->urlProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::dialogAccepted);
     for (int index = 0; index < AlertRules::kinds; ++index) {
@@ -58,6 +60,7 @@ void SettingsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        AddressField::fitPlaceholder(ui->UrlLineEdit);
         showPasswordState();
         showAlertThresholds();
         showStations();

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "common/webaddress.h"
+#include "dialogs/addressfield.h"
 
 StationDialog::StationDialog(const StationSettings &station, const std::optional<QString> &password,
                              QWidget *parent)
@@ -13,6 +14,7 @@ StationDialog::StationDialog(const StationSettings &station, const std::optional
     , passwordUnread(!password)
 {
     ui->setupUi(this);
+    AddressField::fitPlaceholder(ui->UrlLineEdit);
     ui->urlProblemLabel->hide();
     ui->stationProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &StationDialog::checkAndAccept);
@@ -37,8 +39,10 @@ StationDialog::~StationDialog() = default;
 void StationDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        AddressField::fitPlaceholder(ui->UrlLineEdit);
+    }
 }
 
 void StationDialog::checkAndAccept()

@@ -49,16 +49,20 @@ QList<qint64> ChartScale::timeTicks(qint64 from, qint64 to)
     QList<qint64> ticks;
     const qint64 span = to - from;
     const TimeUnit unit = unitFor(span);
-    const int everyHours = span <= 86400 * 1.5 ? 3 : 6;
+    // A short history ("All" on its first hours) still gets a few ticks.
+    const int everyMinutes = span <= 2 * 3600    ? 15
+                             : span <= 6 * 3600  ? 60
+                             : span <= 86400 * 1.5 ? 180
+                                                 : 360;
     const QDateTime start = QDateTime::fromSecsSinceEpoch(from).toLocalTime();
     if (unit == TimeUnit::Hours) {
-        // The moments the clock shows a whole hour, looked for every quarter
+        // The moments the clock shows a whole step, looked for every quarter
         // of an hour (all offsets from UTC are whole quarters): an hour the
         // clocks skip, or a change by half an hour, moves no other.
         constexpr qint64 quarter = 900;
         for (qint64 at = from - ((from % quarter) + quarter) % quarter; at <= to; at += quarter) {
             const QTime time = QDateTime::fromSecsSinceEpoch(at).time();
-            if (at >= from && time.minute() == 0 && time.hour() % everyHours == 0)
+            if (at >= from && (time.hour() * 60 + time.minute()) % everyMinutes == 0)
                 ticks << at;
         }
         return ticks;

@@ -25,7 +25,8 @@ public:
 
     enum class TimeUnit { Hours, Days, Months, Years };
     static TimeUnit unitFor(qint64 span);
-    // Whole local hours (every 3 or 6), days, months or years between from and to.
+    // Whole local hours (every 1, 3 or 6; quarters of an hour for a span of
+    // two hours or less), days, months or years between from and to.
     static QList<qint64> timeTicks(qint64 from, qint64 to);
     // A tick's label: the clock's time, the day ("12/15"), the month ("Dec"), the year.
     static QString tickLabel(qint64 time, TimeUnit unit,

@@ -285,10 +285,12 @@ QList<QPair<QString, QRectF>> ChartWidget::timeLabelsIn(const QRectF &area) cons
         centres << positionIn(area, tick, axis.lowest).x();
         widths << metrics.horizontalAdvance(texts.constLast());
     }
+    // Right of the value labels: the lowest of them reaches below the plot.
+    const qreal leftmost = area.left();
     QList<QPair<QString, QRectF>> labels;
-    for (int i : ChartScale::fitting(centres, widths, 0, width(), 6)) {
-        const qreal left
-            = std::clamp(centres[i] - widths[i] / 2.0, 0.0, std::max(0.0, width() - widths[i]));
+    for (int i : ChartScale::fitting(centres, widths, leftmost, width(), 6)) {
+        const qreal left = std::clamp(centres[i] - widths[i] / 2.0, leftmost,
+                                      std::max(leftmost, width() - widths[i]));
         labels << qMakePair(texts[i], QRectF(left, area.bottom() + 3, widths[i], metrics.height()));
     }
     return labels;
@@ -299,6 +301,20 @@ QList<QRectF> ChartWidget::timeLabelBoxes() const
     QList<QRectF> boxes;
     for (const auto &label : timeLabelsIn(plotArea()))
         boxes << label.second;
+    return boxes;
+}
+
+QList<QRectF> ChartWidget::valueLabelBoxes() const
+{
+    const QRectF area = plotArea();
+    const QFontMetrics metrics(font());
+    QList<QRectF> boxes;
+    for (double value = axis.lowest; value <= axis.highest + axis.step / 2; value += axis.step) {
+        const qreal y = positionIn(area, data.from(), value).y();
+        const int textWidth = metrics.horizontalAdvance(valueText(value));
+        boxes << QRectF(area.left() - 4 - textWidth, y - metrics.height() / 2.0, textWidth,
+                        metrics.height());
+    }
     return boxes;
 }
 

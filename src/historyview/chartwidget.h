@@ -59,6 +59,7 @@ public:
     QString hoverText() const;
     QString chartTitle() const { return title; }
     QList<QRectF> timeLabelBoxes() const;
+    QList<QRectF> valueLabelBoxes() const;
     QStringList timeLabels() const;
 
     QSize minimumSizeHint() const override;

@@ -3,10 +3,14 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -364,9 +368,16 @@ void HistoryWindow::showSummary()
     const HistorySummary summary = HistorySummary::of(store, source, *latest, now, dayStartHour);
     QStringList lines;
     for (const QString &line : {summary.extremesText(format), summary.gustText(format),
-                                summary.tendencyText(format), summary.trendText(format)})
-        if (!line.isEmpty())
-            lines << line;
+                                summary.tendencyText(format), summary.trendText(format)}) {
+        if (line.isEmpty())
+            continue;
+        // A line too long for the label breaks after a comma, between its
+        // phrases ("High 21.3°C at 3:42 PM", "low ..."), never inside one.
+        QStringList phrases = line.split(QStringLiteral(", "));
+        for (QString &phrase : phrases)
+            phrase.replace(QLatin1Char(' '), QChar(0x00a0));
+        lines << phrases.join(QStringLiteral(", "));
+    }
     ui->lblSummary->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -388,6 +399,13 @@ QString HistoryWindow::shown(Value value, double metric) const
 }
 
 void HistoryWindow::showRecords(const HistoryRecords &records)
+{
+    shownRecords = records;
+    fillRecords(records);
+    emit recordsShown();
+}
+
+void HistoryWindow::fillRecords(const HistoryRecords &records)
 {
     QTableWidget *table = ui->recordsTable;
     const QList<HistoryRecords::Kind> &kinds = HistoryRecords::kinds();
@@ -423,10 +441,16 @@ void HistoryWindow::showRecords(const HistoryRecords &records)
                                                 + QLatin1Char('\n') + date + time));
         }
     }
-    emit recordsShown();
 }
 
 void HistoryWindow::showClimate(const QList<ClimateDay> &days)
+{
+    shownDays = days;
+    fillClimate(days);
+    emit climateShown();
+}
+
+void HistoryWindow::fillClimate(const QList<ClimateDay> &days)
 {
     QTableWidget *table = ui->climateTable;
     table->clear();
@@ -460,7 +484,76 @@ void HistoryWindow::showClimate(const QList<ClimateDay> &days)
             table->setItem(row, column, item);
         }
     }
-    emit climateShown();
+}
+
+void HistoryWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !openedOnce) {
+        openedOnce = true;
+        openLargeEnough();
+    }
+}
+
+void HistoryWindow::openLargeEnough()
+{
+    // The tables as full as they get, in this language and these units: every
+    // record with a date and an hour, every day of a month recorded in part.
+    HistoryRecords widest;
+    const QDateTime late(QDate(2088, 12, 28), QTime(12, 58));
+    for (const HistoryRecords::Kind &kind : HistoryRecords::kinds()) {
+        const double value = kind.value == Value::Pressure   ? 1088.8
+                             : kind.value == Value::Humidity ? 100.0
+                             : kind.value == Value::WindSpeed || kind.value == Value::Gust
+                                 ? 188.8
+                                 : -88.8;
+        std::array<std::optional<HistoryRecords::Record>, HistoryRecords::periods> periods;
+        for (auto &period : periods)
+            period = HistoryRecords::Record{value, late.toSecsSinceEpoch(), true};
+        widest.records << periods;
+    }
+    QList<ClimateDay> month;
+    for (int day = 1; day <= 31; ++day) {
+        ClimateDay widestDay;
+        widestDay.date = QDate(2088, 12, day);
+        widestDay.hoursCovered = 13;
+        widestDay.low = widestDay.high = widestDay.mean = -88.8;
+        widestDay.humidity = 100.0;
+        widestDay.gust = 188.8;
+        widestDay.pressureMean = widestDay.pressureLow = 1088.8;
+        month << widestDay;
+    }
+    fillRecords(widest);
+    fillClimate(month);
+    // Every record's row as high as the highest: two lines each.
+    QTableWidget *records = ui->recordsTable;
+    records->resizeRowsToContents();
+    int rowHeight = 0;
+    for (int row = 0; row < records->rowCount(); ++row)
+        rowHeight = std::max(rowHeight, records->rowHeight(row));
+    records->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    records->verticalHeader()->setDefaultSectionSize(rowHeight + 4);
+    for (QTableWidget *table : {ui->recordsTable, ui->climateTable})
+        table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    QSize wanted = sizeHint();
+    // The climate table's month scrolls where the screen is low: room for its bar.
+    wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QTableWidget *table : {ui->recordsTable, ui->climateTable}) {
+        table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+        table->clear();
+        table->setRowCount(0);
+    }
+    // What the history answered meanwhile, if it did.
+    if (shownRecords)
+        fillRecords(*shownRecords);
+    if (shownDays)
+        fillClimate(*shownDays);
+    // Within the screen, less its window frame.
+    QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (const QScreen *shownOn = screen())
+        room = shownOn->availableGeometry().size();
+    room -= QSize(16, 40);
+    resize(size().expandedTo(wanted).boundedTo(room));
 }
 
 void HistoryWindow::exportShown()

@@ -69,6 +69,7 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void askCharts();
@@ -86,6 +87,10 @@ private:
     void showSummary();
     void showRecords(const HistoryRecords &records);
     void showClimate(const QList<ClimateDay> &days);
+    void fillRecords(const HistoryRecords &records);
+    void fillClimate(const QList<ClimateDay> &days);
+    // Opens as large as the tables' widest values ask, within the screen.
+    void openLargeEnough();
     void exportShown();
     // A value of the history as the window writes it.
     QString shown(HistoryDatabase::Value value, double metric) const;
@@ -121,4 +126,8 @@ private:
     // The newest reading stored of the source, for the summary; none until
     // one comes (or after the source changes), when the file is asked.
     std::optional<HistoryReading> latest;
+    bool openedOnce = false;
+    // The records and the month the history answered last.
+    std::optional<HistoryRecords> shownRecords;
+    std::optional<QList<ClimateDay>> shownDays;
 };

@@ -66,12 +66,12 @@ void WindRoseWidget::paintEvent(QPaintEvent *)
     QColor grid = colours.color(QPalette::Mid);
     grid.setAlpha(120);
     painter.setPen(grid);
+    QList<QPair<qreal, QString>> rings;
     for (double ring = ringStep; scale > 0 && inner + ring * scale <= outer + 0.5;
          ring += ringStep) {
         const qreal radius = inner + ring * scale;
         painter.drawEllipse(centre, radius, radius);
-        painter.drawText(QPointF(centre.x() + 2, centre.y() - radius - 2),
-                         ReadingFormat::number(ring * 100.0, 0) + QLatin1Char('%'));
+        rings << qMakePair(radius, ReadingFormat::number(ring * 100.0, 0) + QLatin1Char('%'));
     }
     // Petals, a class on the other.
     const double petal = 360.0 / WindDirection::points;
@@ -98,6 +98,26 @@ void WindRoseWidget::paintEvent(QPaintEvent *)
             painter.setBrush(classColour(speedClass));
             painter.drawPath(wedge);
         }
+    }
+    // The rings' shares over the petals, each on a plate of the background,
+    // along the line between north-east and east-north-east, where it hides
+    // the least.
+    ringLabels.clear();
+    QColor plate = colours.color(QPalette::Base);
+    plate.setAlpha(235);
+    const double between = (2.5 * petal) * M_PI / 180.0;
+    for (const auto &[radius, text] : std::as_const(rings)) {
+        const QPointF at(centre.x() + radius * std::sin(between),
+                         centre.y() - radius * std::cos(between));
+        const QRectF box(at.x() - metrics.horizontalAdvance(text) / 2.0 - 2,
+                         at.y() - metrics.height() / 2.0,
+                         metrics.horizontalAdvance(text) + 4, metrics.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(plate);
+        painter.drawRoundedRect(box, 3, 3);
+        painter.setPen(colours.color(QPalette::WindowText));
+        painter.drawText(box, Qt::AlignCenter, text);
+        ringLabels << box;
     }
     // The four main points' names, the calms in the middle.
     painter.setPen(colours.color(QPalette::WindowText));

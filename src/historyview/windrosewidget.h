@@ -21,6 +21,9 @@ public:
     // A speed class's colour, the slowest palest.
     static QColor classColour(int speedClass);
 
+    // Where the rings' shares are written, for checks.
+    const QList<QRectF> &ringLabelBoxes() const { return ringLabels; }
+
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -30,4 +33,5 @@ protected:
 private:
     WindRose shown;
     QStringList names;
+    QList<QRectF> ringLabels;
 };
