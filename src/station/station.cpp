@@ -116,16 +116,20 @@ void Station::connectJsonDataSource()
                         tr("Error"), QT_TR_NOOP("Network Error"), true);
         return;
     }
+    // The old source goes first: nothing more of it is shown, alerted or
+    // recorded under this station's (perhaps new) name while the keyring
+    // looks for the password, however long that takes.
+    dataSource.reset();
     // With the password, from the keyring, where the URL names a user; the
     // keyring is asked without waiting, so the window never stops answering.
     const quint64 asked = ++sourceRequests;
     settings.askUrlWithPassword(stationSettings, this, [this, asked](std::optional<QString> url) {
         if (!passwordAnswered(asked, url.has_value()))
             return;
-        auto *source = new JsonDataSource(*url, this);
+        // Owned by dataSource alone, not by a Qt parent as well.
+        auto *source = new JsonDataSource(*url, nullptr);
         connect(source, &JsonDataSource::networkError, this, &Station::networkError);
         connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
-        // The previous source goes only now, after the new one exists.
         dataSource.reset(source);
         ldTimer->start();
     });
@@ -185,9 +189,10 @@ void Station::buildDatabaseDataSource(const QString &password)
                         tr("Error"), QT_TR_NOOP("Database connect failed"), true);
         return;
     }
+    // Owned by dataSource alone, not by a Qt parent as well.
     AbstractDatabaseSource *source
         = module->create(settings.databaseName, settings.hostName, settings.port, settings.username,
-                         password, settings.station, this);
+                         password, settings.station, nullptr);
     databaseAddress
         = QStringLiteral("%1:%2")
               .arg(settings.hostName.isEmpty() ? QStringLiteral("localhost") : settings.hostName)
@@ -216,8 +221,20 @@ void Station::waitForPassword()
     passwordRetryMs = std::min(passwordRetryMs * 2, maxPasswordRetryMs);
 }
 
+void Station::setDataSource(std::unique_ptr<AbstractDataSource> source)
+{
+    ++sourceRequests;
+    connect(source.get(), &AbstractDataSource::liveDataRefreshed, this,
+            &Station::liveDataRefreshed);
+    dataSource = std::move(source);
+    ldTimer->start();
+}
+
 void Station::liveDataRefreshed()
 {
+    // An announcement that outlived its source (the source changed meanwhile).
+    if (!dataSource)
+        return;
     std::unique_ptr<AbstractLiveData> fresh(dataSource->getLiveData());
     // The same reading again (the row read anew after a reconnect, or after
     // OK with the same settings) tells nothing of now: the late-data count

@@ -41,6 +41,8 @@ public:
     void readSettings();
     // Builds the source the settings describe, replacing the one there is.
     void connectDataSource();
+    // Takes a source built elsewhere (a test's) in place of the settings'.
+    void setDataSource(std::unique_ptr<AbstractDataSource> source);
     // No readings: as at start, until the next reading.
     void showStartState();
 
