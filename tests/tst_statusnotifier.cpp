@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QMenu>
 #include <QPushButton>
 
 #include <QDBusArgument>
@@ -22,6 +23,7 @@
 #include "stationfixtures.h"
 #include "testdatabase.h"
 #include "testsupport.h"
+#include "tray/statusnotifieritem.h"
 
 namespace {
 QDBusMessage call(const QString &service, const QString &path, const QString &interface,
@@ -174,12 +176,14 @@ private slots:
     void lateHostGetsTheItem();
     void realPanelStartedLater();
     void itemOfEachStation();
+    void removedItemPassesItsTurnOn();
     void xembedIconGivesWayToTheHost();
     void noSignalWarningsAtStart_data();
     void noSignalWarningsAtStart();
 
 private:
-    void startHost();
+    // answerAfterMs: how long the watcher holds back each registration's answer.
+    void startHost(int answerAfterMs = 0);
     void startClient(const QStringList &arguments,
                      const QProcessEnvironment &extra = QProcessEnvironment());
     // The client's icons docked in an XEmbed tray.
@@ -244,12 +248,13 @@ void StatusNotifierTest::cleanup()
     db.reset();
 }
 
-void StatusNotifierTest::startHost()
+void StatusNotifierTest::startHost(int answerAfterMs)
 {
     host = std::make_unique<QProcess>();
     host->setProcessChannelMode(QProcess::ForwardedChannels);
-    host->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SERVICES_DIR "/sni-host.py"),
-                                                     dir->filePath(QStringLiteral("host.log"))});
+    host->start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(SERVICES_DIR "/sni-host.py"),
+                 dir->filePath(QStringLiteral("host.log")), QString::number(answerAfterMs)});
     QTRY_VERIFY_WITH_TIMEOUT(!hostLog().isEmpty(), 10000);
 }
 
@@ -621,6 +626,37 @@ void StatusNotifierTest::itemOfEachStation()
         startHost();
         QTRY_COMPARE_WITH_TIMEOUT(registered(), (QStringList{home, allotment}), 10000);
     }
+}
+
+// A station removed while its item waits for a restarted panel's answer:
+// the items after it still get their turn to register.
+void StatusNotifierTest::removedItemPassesItsTurnOn()
+{
+    startHost();
+    const auto registered = [this] {
+        QStringList items;
+        for (const QJsonObject &entry : hostLog())
+            if (entry.contains(QStringLiteral("registered")))
+                items << entry.value(QStringLiteral("registered")).toString();
+        return items;
+    };
+    QMenu menu;
+    std::vector<std::unique_ptr<StatusNotifierItem>> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(std::make_unique<StatusNotifierItem>(&menu));
+        items.back()->start();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(registered().size(), 3, 10000);
+    const QStringList names = registered();
+
+    // A panel busy with its start: each answer comes a while after the question.
+    host->terminate();
+    QVERIFY(host->waitForFinished(5000));
+    QFile::remove(dir->filePath(QStringLiteral("host.log")));
+    startHost(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(registered(), names.mid(0, 2), 10000);
+    items[1].reset();
+    QTRY_COMPARE_WITH_TIMEOUT(registered(), (QStringList{names[0], names[1], names[2]}), 10000);
 }
 
 int StatusNotifierTest::xembedIcons() const

@@ -78,6 +78,10 @@ QDBusConnection StatusNotifierItem::bus() const
 
 StatusNotifierItem::~StatusNotifierItem()
 {
+    // The items after this one wait for its answer to register in turn.
+    if (answersAwaited > 0)
+        if (StatusNotifierItem *next = nextInTurn())
+            next->registerWithWatcher();
     itemsInOrder().removeOne(this);
     if (exported) {
         QDBusConnection connection = bus();
@@ -173,9 +177,11 @@ void StatusNotifierItem::registerWithWatcher(bool wait)
         return;
     }
     auto *pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    ++answersAwaited;
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher *done) {
                 done->deleteLater();
+                --answersAwaited;
                 takeAnswer(done->reply());
             });
 }

@@ -120,6 +120,8 @@ private:
     QString connectionName;
     bool exported = false;
     bool registered = false;
+    // Registrations sent and not yet answered.
+    int answersAwaited = 0;
     // While the watcher knows the item but says no host shows it yet: some
     // panels register their host later and announce nothing.
     QTimer *hostLookout = nullptr;

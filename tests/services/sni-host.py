@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""sni-host.py LOG_FILE
+"""sni-host.py LOG_FILE [ANSWER_AFTER_MS]
 
 A desktop's side of StatusNotifierItem trays on the session bus, for tests: an
 org.kde.StatusNotifierWatcher (with a host registered, as a panel would have)
 and an org.freedesktop.Notifications server. Every item registered and every
-notification received is written to LOG_FILE, one JSON object a line. Runs
-until it is terminated.
+notification received is written to LOG_FILE, one JSON object a line, an
+item as its registration arrives; ANSWER_AFTER_MS holds back the answer to
+each registration, as a busy panel does. Runs until it is terminated.
 """
 
 import json
@@ -58,19 +59,24 @@ def log(entry):
 
 
 class Watcher(dbus.service.Object):
-    def __init__(self, bus_name):
+    def __init__(self, bus_name, answer_after_ms):
         # The BusName goes to Object itself: kept in self._name, Object would drop it.
         super().__init__(bus_name, "/StatusNotifierWatcher")
         self.items = []
+        self.answer_after_ms = answer_after_ms
 
     @dbus.service.method(WATCHER, in_signature="s", out_signature="",
-                         sender_keyword="sender")
-    def RegisterStatusNotifierItem(self, service, sender=None):
+                         sender_keyword="sender", async_callbacks=("answer", "fail"))
+    def RegisterStatusNotifierItem(self, service, sender=None, answer=None, fail=None):
         # Items give their bus name, or their object path on the sender's connection.
         item = service if not service.startswith("/") else sender + service
         self.items.append(str(item))
         log({"registered": str(item), "sender": str(sender)})
         self.StatusNotifierItemRegistered(item)
+        if self.answer_after_ms:
+            GLib.timeout_add(self.answer_after_ms, lambda: answer() and False)
+        else:
+            answer()
 
     @dbus.service.method(WATCHER, in_signature="s", out_signature="")
     def RegisterStatusNotifierHost(self, service):
@@ -131,7 +137,8 @@ def main():
     bus = dbus.SessionBus()
     watcher_name = dbus.service.BusName(WATCHER, bus)
     notifications_name = dbus.service.BusName(NOTIFICATIONS, bus)
-    keep = (Watcher(watcher_name), Notifications(notifications_name))
+    answer_after_ms = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+    keep = (Watcher(watcher_name, answer_after_ms), Notifications(notifications_name))
     log({"ready": True})
     GLib.MainLoop().run()
     return keep
