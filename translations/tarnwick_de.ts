@@ -154,6 +154,10 @@
 <context>
     <name>DatabaseSources</name>
     <message>
+        <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
+        <translation>Das Datenbankmodul konnte nicht geladen werden: %1. Installieren Sie tarnwick-desktop erneut, mit libpq5 und libecpg6, oder lesen Sie stattdessen die Weboberfläche der Station (in den Einstellungen).</translation>
+    </message>
+    <message>
         <source>%1 is not the client&apos;s database module</source>
         <translation>%1 ist nicht das Datenbankmodul des Programms</translation>
     </message>
@@ -1206,10 +1210,6 @@
     <message>
         <source>Database Error</source>
         <translation>Datenbankfehler</translation>
-    </message>
-    <message>
-        <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
-        <translation>Das Datenbankmodul konnte nicht geladen werden: %1. Installieren Sie tarnwick-desktop erneut, mit libpq5 und libecpg6, oder lesen Sie stattdessen die Weboberfläche der Station (in den Einstellungen).</translation>
     </message>
 </context>
 <context>

@@ -154,6 +154,10 @@
 <context>
     <name>DatabaseSources</name>
     <message>
+        <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
+        <translation>Le module de base de données n’a pas pu être chargé&#xa0;: %1. Réinstallez tarnwick-desktop, avec libpq5 et libecpg6, ou lisez plutôt l’interface web de la station (dans les paramètres).</translation>
+    </message>
+    <message>
         <source>%1 is not the client&apos;s database module</source>
         <translation>%1 n’est pas le module de base de données du client</translation>
     </message>
@@ -1206,10 +1210,6 @@
     <message>
         <source>Database Error</source>
         <translation>Erreur de base de données</translation>
-    </message>
-    <message>
-        <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
-        <translation>Le module de base de données n’a pas pu être chargé&#xa0;: %1. Réinstallez tarnwick-desktop, avec libpq5 et libecpg6, ou lisez plutôt l’interface web de la station (dans les paramètres).</translation>
     </message>
 </context>
 <context>

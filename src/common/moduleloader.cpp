@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QPluginLoader>
 #include <QSet>
 #include <QThreadPool>
@@ -34,11 +35,6 @@ Modules &modules()
 // its libraries hold must stay reachable.
 constexpr QLibrary::LoadHints neverUnloaded = QLibrary::PreventUnloadHint;
 
-QString fileName(const QString &name)
-{
-    return QStringLiteral("%1.so").arg(name);
-}
-
 // A client in its build tree uses the modules built beside it; an installed
 // client never looks there, whatever the build folder's name.
 bool inBuildTree()
@@ -61,6 +57,16 @@ std::optional<QStaticPlugin> linkedModule(const QString &name)
     return std::nullopt;
 }
 } // namespace
+
+QString ModuleLoader::fileName(const QString &name)
+{
+    for (const char *suffix : {".so", ".dll", ".dylib", ".bundle"}) {
+        const QString candidate = name + QLatin1String(suffix);
+        if (QLibrary::isLibrary(candidate))
+            return candidate;
+    }
+    return name;
+}
 
 QStringList ModuleLoader::folders()
 {
@@ -92,7 +98,7 @@ namespace {
 QString modulePath(const QString &name, const QStringList &candidates)
 {
     for (const QString &folder : candidates) {
-        const QString candidate = QDir(folder).filePath(fileName(name));
+        const QString candidate = QDir(folder).filePath(ModuleLoader::fileName(name));
         // A folder of that name is no module.
         if (QFileInfo(candidate).isFile())
             return candidate;

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "common/moduledescriptor.h"
+
 // The client's modules: parts that bring heavy libraries along (a database
 // client, a keyring client) and are loaded as Qt plugins only when a user's
 // settings need them. Installed in the client's folder under the library
@@ -20,20 +22,23 @@ public:
     // went wrong in problem, where it is missing or cannot be loaded. A module
     // that failed is looked for again the next time.
     static QObject *instance(const QString &name, QString *problem);
-    // The same as Interface; a module that is not one gives wrongKind, with
-    // its file for %1, in problem.
+    // The same as the descriptor's interface; a module that is not one is
+    // named by its file in the descriptor's words, in problem.
     template<typename Interface>
-    static Interface *instanceOf(const QString &name, const QString &wrongKind, QString *problem)
+    static Interface *instanceOf(const ModuleDescriptor<Interface> &module, QString *problem)
     {
         QString loadProblem;
-        QObject *module = instance(name, &loadProblem);
-        auto *typed = qobject_cast<Interface *>(module);
-        if (module && !typed)
-            loadProblem = wrongKind.arg(file(name));
+        QObject *loaded = instance(module.moduleName(), &loadProblem);
+        auto *typed = qobject_cast<Interface *>(loaded);
+        if (loaded && !typed)
+            loadProblem = module.wrongKindText().arg(file(module.moduleName()));
         if (!typed && problem)
             *problem = loadProblem;
         return typed;
     }
+    // A module's file name: its name with the suffix the platform's
+    // libraries have (".so", ".dll"), as QLibrary knows them.
+    static QString fileName(const QString &name);
     static bool isLoaded(const QString &name);
     // The file instance() loads, or loaded; empty where there is none.
     static QString file(const QString &name);

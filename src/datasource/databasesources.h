@@ -11,8 +11,11 @@ class DatabaseSources
 {
 public:
     // The module's factory, loading the module if need be; nullptr, with what
-    // went wrong and what to install in problem, where it cannot be loaded.
+    // went wrong in problem, where it cannot be loaded.
     static DatabaseSourceFactory *factory(QString *problem);
+    // What to tell the user of a module that could not be loaded: problem,
+    // and what to install.
+    static QString installHint(const QString &problem);
     static bool isLoaded();
     // Starts loading the module in the background, ahead of factory().
     static void preload();

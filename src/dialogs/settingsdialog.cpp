@@ -29,7 +29,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     , ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
-    AddressField::fitPlaceholder(ui->UrlLineEdit);
+    AddressField::fitPlaceholder(ui->UrlLineEdit, this);
     ui->urlProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::dialogAccepted);
     for (int index = 0; index < AlertRules::kinds; ++index) {
@@ -60,7 +60,7 @@ void SettingsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        AddressField::fitPlaceholder(ui->UrlLineEdit);
+        AddressField::fitPlaceholder(ui->UrlLineEdit, this);
         showPasswordState();
         showAlertThresholds();
         showStations();

@@ -14,7 +14,7 @@ StationDialog::StationDialog(const StationSettings &station, const std::optional
     , passwordUnread(!password)
 {
     ui->setupUi(this);
-    AddressField::fitPlaceholder(ui->UrlLineEdit);
+    AddressField::fitPlaceholder(ui->UrlLineEdit, this);
     ui->urlProblemLabel->hide();
     ui->stationProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &StationDialog::checkAndAccept);
@@ -41,7 +41,7 @@ void StationDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        AddressField::fitPlaceholder(ui->UrlLineEdit);
+        AddressField::fitPlaceholder(ui->UrlLineEdit, this);
     }
 }
 

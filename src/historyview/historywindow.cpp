@@ -500,7 +500,8 @@ void HistoryWindow::openLargeEnough()
     // The tables as full as they get, in this language and these units: every
     // record with a date and an hour, every day of a month recorded in part.
     HistoryRecords widest;
-    const QDateTime late(QDate(2088, 12, 28), QTime(12, 58));
+    // Two-digit hours at both ends on either clock ("10:58 PM–11:58 PM", "22:58–23:58").
+    const QDateTime late(QDate(2088, 12, 28), QTime(22, 58));
     for (const HistoryRecords::Kind &kind : HistoryRecords::kinds()) {
         const double value = kind.value == Value::Pressure   ? 1088.8
                              : kind.value == Value::Humidity ? 100.0

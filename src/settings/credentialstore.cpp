@@ -14,7 +14,11 @@ namespace {
 // Long enough for a keyring that answers (tens of milliseconds), short enough
 // that a hung one is noticed rather than freezing the window.
 constexpr int keychainTimeoutMs = 3000;
-const QString moduleName = QStringLiteral("tarnwick-keyring");
+const ModuleDescriptor<KeyringAccess> keyringModule{
+    "tarnwick-keyring", "CredentialStore",
+    QT_TRANSLATE_NOOP("CredentialStore", "%1 is not the client's keyring module"),
+    QT_TRANSLATE_NOOP("CredentialStore", "the keyring module could not be loaded (%1); "
+                                         "install tarnwick-desktop again, with libqt6keychain1")};
 } // namespace
 
 CredentialStore::CredentialStore(const QString &service)
@@ -24,18 +28,11 @@ CredentialStore::CredentialStore(const QString &service)
 KeyringAccess *CredentialStore::keyring(QString *problem)
 {
     QString loadProblem;
-    auto *access = ModuleLoader::instanceOf<KeyringAccess>(
-        moduleName,
-        QCoreApplication::translate("CredentialStore", "%1 is not the client's keyring module"),
-        &loadProblem);
+    auto *access = ModuleLoader::instanceOf(keyringModule, &loadProblem);
     if (!access) {
         qCWarning(lcSettings).noquote() << "The keyring module could not be loaded:" << loadProblem;
         if (problem)
-            *problem
-                = QCoreApplication::translate(
-                      "CredentialStore", "the keyring module could not be loaded (%1); "
-                                         "install tarnwick-desktop again, with libqt6keychain1")
-                      .arg(loadProblem);
+            *problem = keyringModule.installHintText(loadProblem);
     }
     return access;
 }
@@ -71,7 +68,7 @@ void CredentialStore::ask(const QString &key, QObject *context, int withinMs, An
                       });
     };
     // The first question loads the module: not before the window is up.
-    if (ModuleLoader::isLoaded(moduleName))
+    if (ModuleLoader::isLoaded(keyringModule.moduleName()))
         start();
     else
         ModuleLoader::runSoon(context, start);

@@ -182,11 +182,8 @@ void Station::buildDatabaseDataSource(const QString &password)
     QString problem;
     DatabaseSourceFactory *module = DatabaseSources::factory(&problem);
     if (!module) {
-        showSourceError(tr("The database module could not be loaded: %1. Install tarnwick-desktop "
-                           "again, with libpq5 and libecpg6, or read the station's web interface "
-                           "instead (in the settings).")
-                            .arg(problem),
-                        tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+        showSourceError(DatabaseSources::installHint(problem), tr("Error"),
+                        QT_TR_NOOP("Database connect failed"), true);
         return;
     }
     // Owned by dataSource alone, not by a Qt parent as well.

@@ -16,14 +16,11 @@
 namespace {
 // Whether Qt's own icon can show anywhere: on X11 in an XEmbed tray, on
 // Windows and macOS in theirs. On Wayland only a StatusNotifierItem tray
-// exists, and Qt's icon would only wire itself to X11 signals there.
+// exists, and Qt's icon would only wire itself to X11 signals there
+// ("wayland", "wayland-egl").
 bool qtIconCanShow()
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-#else
-    return true;
-#endif
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 // A tray picture in every size that tray hosts ask for (16 to 64 px), so that
