@@ -86,7 +86,8 @@ if [ -n "$history" ]; then
     main=$(xdotool search --sync --onlyvisible --name '^tarnwick - ' | head -n1)
     xdotool windowfocus --sync "$main" key ctrl+h
     window=$(xdotool search --sync --onlyvisible --name '^tarnwick History$' | head -n1)
-    xdotool windowmove "$window" 0 0 windowsize "$window" 720 620
+    # At the size it opens with, which fits its tables.
+    xdotool windowmove "$window" 0 0
     sleep 1
     # The pointer on the temperature chart, three quarters along.
     xdotool mousemove 470 200

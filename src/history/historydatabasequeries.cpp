@@ -1,0 +1,399 @@
+#include "historydatabase.h"
+
+// The questions the client asks of the file: readings and values over a
+// range of time, stretches for the charts, the wind, rows for an export.
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "history/historysql.h"
+#include "history/sqltransaction.h"
+
+using namespace HistorySql;
+
+QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 from, qint64 to,
+                                                bool *ok) const
+{
+    QList<HistoryReading> found;
+    setOk(ok, false);
+    const qint64 id = sourceId(source, false, nullptr);
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT time, %1, wind_direction FROM readings WHERE source = ? "
+                                 "AND time >= ? AND time <= ? ORDER BY time")
+                      .arg(columnList(QStringLiteral("%1"))));
+    query.addBindValue(id);
+    query.addBindValue(from);
+    query.addBindValue(to);
+    if (!query.exec())
+        return found;
+    while (query.next()) {
+        HistoryReading reading;
+        reading.time = query.value(0).toLongLong();
+        for (int i = 0; i < int(std::size(valueColumns)); ++i)
+            *field(reading, i) = read(query.value(i + 1));
+        reading.windDirection = read(query.value(int(std::size(valueColumns)) + 1));
+        found << reading;
+    }
+    setOk(ok, !query.lastError().isValid());
+    return found;
+}
+
+std::optional<HistoryDatabase::Point> HistoryDatabase::extreme(const QString &source,
+                                                               const char *column, qint64 from,
+                                                               qint64 to, bool highest,
+                                                               bool *ok) const
+{
+    setOk(ok, false);
+    if (!known(column))
+        return std::nullopt;
+    const qint64 id = sourceId(source, false, nullptr);
+    const QString order = highest ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    bool answered = true;
+    const auto scan = [&](qint64 first, qint64 last) -> std::optional<Point> {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        query.prepare(
+            QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
+                           "AND time <= ? AND %1 IS NOT NULL ORDER BY %1 %2, time LIMIT 1")
+                .arg(QLatin1String(column), order));
+        query.addBindValue(id);
+        query.addBindValue(first);
+        query.addBindValue(last);
+        const bool found = query.exec() && query.next();
+        answered = answered && query.isActive() && !query.lastError().isValid();
+        if (!found)
+            return std::nullopt;
+        return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
+    };
+    // The whole hours between are judged by their summaries, and only the
+    // best one's readings read; the part hours at either end are read whole.
+    const qint64 firstHour = from < 0 ? 0 : (from + 3599) / 3600 * 3600;
+    const qint64 endHour = to < 0 ? 0 : (to + 1) / 3600 * 3600;
+    if (from < 0 || endHour - firstHour < 2 * 3600) {
+        const std::optional<Point> found = scan(from, to);
+        setOk(ok, answered);
+        return found;
+    }
+    std::optional<Point> best;
+    const auto consider = [&best, highest](const std::optional<Point> &point) {
+        if (point
+            && (!best
+                || (point->value != best->value
+                        ? (highest ? point->value > best->value : point->value < best->value)
+                        : point->time < best->time)))
+            best = point;
+    };
+    consider(scan(from, firstHour - 1));
+    QSqlQuery hours(QSqlDatabase::database(name, false));
+    hours.prepare(QStringLiteral("SELECT hour FROM raw_hours WHERE source = ? AND hour >= ? "
+                                 "AND hour < ? AND %1_%2 IS NOT NULL ORDER BY %1_%2 %3, hour "
+                                 "LIMIT 1")
+                      .arg(QLatin1String(column),
+                           highest ? QStringLiteral("max") : QStringLiteral("min"), order));
+    hours.addBindValue(id);
+    hours.addBindValue(firstHour);
+    hours.addBindValue(endHour);
+    if (hours.exec() && hours.next())
+        consider(scan(hours.value(0).toLongLong(), hours.value(0).toLongLong() + 3599));
+    answered = answered && hours.isActive() && !hours.lastError().isValid();
+    consider(scan(endHour, to));
+    setOk(ok, answered);
+    return best;
+}
+
+std::optional<HistoryDatabase::Point> HistoryDatabase::nearest(const QString &source,
+                                                               const char *column, qint64 time,
+                                                               qint64 within, bool *ok) const
+{
+    setOk(ok, false);
+    if (!known(column))
+        return std::nullopt;
+    const qint64 id = sourceId(source, false, nullptr);
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.prepare(QStringLiteral("SELECT time, %1 FROM readings WHERE source = ? AND time >= ? "
+                                 "AND time <= ? AND %1 IS NOT NULL ORDER BY abs(time - ?), time "
+                                 "LIMIT 1")
+                      .arg(QLatin1String(column)));
+    query.addBindValue(id);
+    query.addBindValue(time - within);
+    query.addBindValue(time + within);
+    query.addBindValue(time);
+    if (!query.exec())
+        return std::nullopt;
+    const bool found = query.next();
+    setOk(ok, !query.lastError().isValid());
+    if (!found)
+        return std::nullopt;
+    return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
+}
+
+QList<HistoryDatabase::Hour> HistoryDatabase::temperatureHours(const QString &source) const
+{
+    QList<Hour> hours;
+    const qint64 id = sourceId(source, false, nullptr);
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.prepare(QStringLiteral("SELECT hour, temperature_min, temperature_mean, "
+                                 "temperature_max, reading_count FROM hourly WHERE source = ? "
+                                 "ORDER BY hour"));
+    query.addBindValue(id);
+    if (!query.exec())
+        return hours;
+    while (query.next())
+        hours << Hour{query.value(0).toLongLong(), read(query.value(1)), read(query.value(2)),
+                      read(query.value(3)),
+                      query.value(4).isNull() ? std::nullopt
+                                              : std::optional<int>(query.value(4).toInt())};
+    return hours;
+}
+
+std::optional<HistoryDatabase::Point> HistoryDatabase::extremeOfHours(const QString &source,
+                                                                      Value value, qint64 from,
+                                                                      qint64 to, bool highest,
+                                                                      bool *ok) const
+{
+    setOk(ok, false);
+    const qint64 id = sourceId(source, false, nullptr);
+    const QString column = QLatin1String(valueColumns[value])
+                           + (highest ? QStringLiteral("_max") : QStringLiteral("_min"));
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.prepare(QStringLiteral("SELECT hour, %1 FROM hourly WHERE source = ? AND hour >= ? "
+                                 "AND hour <= ? AND %1 IS NOT NULL ORDER BY %1 %2, hour LIMIT 1")
+                      .arg(column, highest ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    query.addBindValue(id);
+    query.addBindValue(from);
+    query.addBindValue(to);
+    if (!query.exec())
+        return std::nullopt;
+    const bool found = query.next();
+    setOk(ok, !query.lastError().isValid());
+    if (!found)
+        return std::nullopt;
+    return Point{query.value(0).toLongLong(), query.value(1).toDouble()};
+}
+
+QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source, qint64 from,
+                                                           qint64 to, qint64 width, bool *ok) const
+{
+    setOk(ok, false);
+    QList<Stretch> found;
+    if (width <= 0 || to <= from)
+        return found;
+    const qint64 id = sourceId(source, false, nullptr);
+    // Raw readings, then hourly summaries, each grouped into the stretches;
+    // a stretch that holds both is merged below, its mean weighted by readings.
+    const QString raw
+        = QStringLiteral("SELECT (time - :from) / :width, count(*), min(time), "
+                         "%1, %2, %3 "
+                         "FROM readings WHERE source = :source AND time >= :from "
+                         "AND time < :to GROUP BY 1")
+              .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
+                   columnList(QStringLiteral("max(%1)")));
+    const auto hours = [](const QString &table) {
+        return QStringLiteral(
+                   "SELECT (hour - :from) / :width, sum(coalesce(reading_count, 1)), "
+                   "min(%5), %1, %2, %3 FROM %4 WHERE source = :source AND hour >= :from "
+                   "AND hour < :to GROUP BY 1")
+            .arg(columnList(QStringLiteral("min(%1_min)")),
+                 columnList(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
+                                           "sum(CASE WHEN %1_mean IS NOT NULL "
+                                           "THEN coalesce(reading_count, 1) END)")),
+                 columnList(QStringLiteral("max(%1_max)")), table,
+                 table == QLatin1String("raw_hours") ? QStringLiteral("first_time")
+                                                     : QStringLiteral("hour"));
+    };
+    // Stretches of whole hours are made of the hours' summaries: the same
+    // values, from a row an hour instead of every reading.
+    const bool wholeHours = from >= 0 && from % 3600 == 0 && to % 3600 == 0 && width % 3600 == 0;
+    QMap<qint64, Stretch> merged;
+    for (const QString &statement :
+         {wholeHours ? hours(QStringLiteral("raw_hours")) : raw, hours(QStringLiteral("hourly"))}) {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        query.setForwardOnly(true);
+        query.prepare(statement);
+        query.bindValue(QStringLiteral(":from"), from);
+        query.bindValue(QStringLiteral(":to"), to);
+        query.bindValue(QStringLiteral(":width"), width);
+        query.bindValue(QStringLiteral(":source"), id);
+        if (!query.exec())
+            return {};
+        while (query.next()) {
+            const qint64 index = query.value(0).toLongLong();
+            Stretch part;
+            part.start = from + index * width;
+            part.count = query.value(1).toInt();
+            part.first = query.value(2).toLongLong();
+            for (int i = 0; i < valueCount; ++i) {
+                part.low[i] = read(query.value(3 + i));
+                part.mean[i] = read(query.value(3 + valueCount + i));
+                part.high[i] = read(query.value(3 + 2 * valueCount + i));
+            }
+            const auto known = merged.find(index);
+            if (known == merged.end()) {
+                merged.insert(index, part);
+                continue;
+            }
+            Stretch &whole = *known;
+            for (int i = 0; i < valueCount; ++i) {
+                const auto pick = [](double a, double b, bool lower) {
+                    if (std::isnan(a))
+                        return b;
+                    if (std::isnan(b))
+                        return a;
+                    return lower ? std::min(a, b) : std::max(a, b);
+                };
+                whole.low[i] = pick(whole.low[i], part.low[i], true);
+                whole.high[i] = pick(whole.high[i], part.high[i], false);
+                if (std::isnan(whole.mean[i]))
+                    whole.mean[i] = part.mean[i];
+                else if (!std::isnan(part.mean[i]))
+                    whole.mean[i] = (whole.mean[i] * whole.count + part.mean[i] * part.count)
+                                    / (whole.count + part.count);
+            }
+            whole.count += part.count;
+            whole.first = std::min(whole.first, part.first);
+        }
+        if (query.lastError().isValid())
+            return {};
+    }
+    found = merged.values();
+    setOk(ok, true);
+    return found;
+}
+
+QList<HistoryDatabase::WindTally> HistoryDatabase::windTallies(const QString &source, qint64 from,
+                                                               qint64 to,
+                                                               const QList<double> &classLimits,
+                                                               double calmBelow, bool *ok) const
+{
+    setOk(ok, false);
+    QList<WindTally> tallies;
+    const qint64 id = sourceId(source, false, nullptr);
+    // The point: sixteen sectors of 22.5°, north's from 348.75° to 11.25°.
+    const auto classOf = [&classLimits](const QString &speed) {
+        QStringList cases;
+        for (int i = 0; i < classLimits.size(); ++i)
+            cases << QStringLiteral("WHEN %1 < %2 THEN %3")
+                         .arg(speed)
+                         .arg(classLimits[i], 0, 'g', 17)
+                         .arg(i);
+        return QStringLiteral("CASE %1 ELSE %2 END").arg(cases.join(u' ')).arg(classLimits.size());
+    };
+    const QString tally = QStringLiteral(
+        "SELECT CASE WHEN %1 < :calm THEN -1 ELSE CAST((%2 + 11.25) / 22.5 AS INTEGER) %% 16 END, "
+        "CASE WHEN %1 < :calm THEN 0 ELSE %3 END, sum(%4) FROM %5 WHERE source = :source "
+        "AND %6 >= :from AND %6 < :to AND %1 IS NOT NULL AND (%2 IS NOT NULL OR %1 < :calm) "
+        "GROUP BY 1, 2");
+    // A reading stands for the time to the next (or, the last, from the one
+    // before), at most ten minutes: readings every second weigh no more than
+    // readings every five minutes.
+    const QString timed = QStringLiteral(
+        "(SELECT source, time, wind_speed, wind_direction, min(600, coalesce("
+        "lead(time) OVER (ORDER BY time) - time, time - lag(time) OVER (ORDER BY time), 60)) "
+        "AS seconds FROM readings WHERE source = :source AND time >= :from AND time < :to)");
+    const auto hours = [&](const QString &table) {
+        return tally.arg(QStringLiteral("wind_speed_mean"), QStringLiteral("wind_direction_mean"),
+                         classOf(QStringLiteral("wind_speed_mean")), QStringLiteral("3600"), table,
+                         QStringLiteral("hour"));
+    };
+    // Beyond two days, an hour's mean wind stands for the hour, as it does
+    // where only the hour is kept: days of readings are not gone through.
+    const QStringList statements{
+        to - from > 2 * 86400
+            ? hours(QStringLiteral("raw_hours"))
+            : tally.arg(QStringLiteral("wind_speed"), QStringLiteral("wind_direction"),
+                        classOf(QStringLiteral("wind_speed")), QStringLiteral("seconds"), timed,
+                        QStringLiteral("time")),
+        hours(QStringLiteral("hourly"))};
+    for (const QString &statement : statements) {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        query.prepare(QString(statement).replace(QLatin1String("%%"), QLatin1String("%")));
+        query.bindValue(QStringLiteral(":calm"), calmBelow);
+        query.bindValue(QStringLiteral(":source"), id);
+        query.bindValue(QStringLiteral(":from"), from);
+        query.bindValue(QStringLiteral(":to"), to);
+        if (!query.exec())
+            return {};
+        while (query.next())
+            tallies << WindTally{query.value(0).toInt(), query.value(1).toInt(),
+                                 query.value(2).toDouble()};
+        if (query.lastError().isValid())
+            return {};
+    }
+    setOk(ok, true);
+    return tallies;
+}
+
+QList<HistoryDatabase::Row> HistoryDatabase::rows(const QString &source, qint64 from, qint64 to,
+                                                  bool *ok) const
+{
+    setOk(ok, false);
+    QList<Row> found;
+    bool answered = false;
+    for (const HistoryReading &reading : readings(source, from, to, &answered))
+        found << Row{reading, 0};
+    if (!answered)
+        return {};
+    const qint64 id = sourceId(source, false, nullptr);
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.setForwardOnly(true);
+    // An hour's means, but for the gust its highest.
+    QString columns = columnList(QStringLiteral("%1_mean"));
+    columns.replace(QLatin1String("gust_mean"), QLatin1String("gust_max"));
+    query.prepare(QStringLiteral("SELECT hour, coalesce(reading_count, 0), %1, "
+                                 "wind_direction_mean FROM hourly WHERE source = ? AND hour >= ? "
+                                 "AND hour <= ? ORDER BY hour")
+                      .arg(columns));
+    query.addBindValue(id);
+    query.addBindValue(from);
+    query.addBindValue(to);
+    if (!query.exec())
+        return {};
+    QList<Row> hours;
+    while (query.next()) {
+        Row row;
+        row.values.time = query.value(0).toLongLong();
+        // An hour whose count an older client did not keep still is an hour.
+        row.hourOf = std::max(1, query.value(1).toInt());
+        for (int i = 0; i < valueCount; ++i)
+            *field(row.values, i) = read(query.value(2 + i));
+        row.values.windDirection = read(query.value(2 + valueCount));
+        hours << row;
+    }
+    if (query.lastError().isValid())
+        return {};
+    // Hours are older than raw readings, but a late reading may stand beside
+    // its hour: merged by time.
+    QList<Row> all;
+    std::merge(hours.cbegin(), hours.cend(), found.cbegin(), found.cend(), std::back_inserter(all),
+               [](const Row &a, const Row &b) { return a.values.time < b.values.time; });
+    setOk(ok, true);
+    return all;
+}
+
+std::optional<qint64> HistoryDatabase::firstTime(const QString &source, bool *ok) const
+{
+    setOk(ok, false);
+    const qint64 id = sourceId(source, false, nullptr);
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.prepare(QStringLiteral("SELECT min(t) FROM (SELECT min(time) AS t FROM readings "
+                                 "WHERE source = ? UNION ALL SELECT min(hour) FROM hourly "
+                                 "WHERE source = ?)"));
+    query.addBindValue(id);
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    setOk(ok, true);
+    if (query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include "history/historydatabase.h"
+
+// What the history file's statements share: its value columns, how a value
+// is bound and read, how SQLite's errors are judged, and the SQL that sums
+// readings up into hours. Used by HistoryDatabase alone.
+namespace HistorySql {
+
+// The readings' values, as columns, in the order of HistoryReading's fields.
+inline const char *const valueColumns[]
+    = {"temperature", "humidity",   "dew_point", "apparent_temperature", "wind_chill",
+       "pressure",    "wind_speed", "gust",      "indoor_temperature",   "indoor_humidity"};
+
+HistoryDatabase::Fault faultOf(const QSqlError &error);
+double *field(HistoryReading &reading, int index);
+// A missing value is stored as NULL, never as a number.
+QVariant bound(double value);
+double read(const QVariant &value);
+QString columnList(const QString &pattern);
+// Whether a column is one of the values'.
+bool known(const char *column);
+void setOk(bool *ok, bool value);
+// An hour's summary, merged with one more made of late readings.
+QString mergedSummaryColumns();
+// A table of hours' summaries.
+QString hoursTable(const QString &name, const QString &extra = QString());
+// The summaries of the hours that still have their readings.
+QString rawHoursTable();
+QString summaryColumns();
+// The readings (those that the condition picks) summed up by hour.
+QString summarised(const QString &condition, bool withFirst = false);
+// Sums up again, in raw_hours, the hours of the readings the condition picks.
+QString summariseRawHours(const QString &condition);
+// The mean direction of an hour's winds.
+QString meanDirection();
+
+} // namespace HistorySql
