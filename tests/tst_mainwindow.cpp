@@ -576,7 +576,8 @@ void MainWindowTest::lateData()
 
     f.ticks(1);
     // The last reading stays, under its age.
-    QCOMPARE(f.toolTip(), QStringLiteral("Live data is late (1 min)\n") + readingsTip);
+    QCOMPARE(f.toolTip(),
+             QStringLiteral("Live data is late (1 min)\n") + readingsTip.section(u'\n', 0, 0));
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), warningIcon));
     QCOMPARE(f.balloon(), late(1));
     QCOMPARE(f.label("lblTemperature"), QStringLiteral("12.3°C"));

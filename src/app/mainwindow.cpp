@@ -97,7 +97,7 @@ MainWindow::~MainWindow()
 void MainWindow::setUpViews()
 {
     // The warning picture and "No data" until the first reading.
-    tray = std::make_unique<TrayIcon>(this);
+    tray = std::make_unique<TrayIcon>();
     tray->setToolTip(station->toolTip());
     tray->show();
     connect(tray.get(), &TrayIcon::activated, this, &MainWindow::trayIconActivated);

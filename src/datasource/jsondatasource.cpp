@@ -85,7 +85,7 @@ JsonDataSource::JsonDataSource(QString url, QObject *parent)
     pollTimer->setInterval(pollIntervalMs);
     connect(pollTimer.get(), &QTimer::timeout, this, &JsonDataSource::liveDataPoll);
 
-    networkManager = std::make_unique<QNetworkAccessManager>(this);
+    networkManager = std::make_unique<QNetworkAccessManager>();
     connect(networkManager.get(), &QNetworkAccessManager::finished, this,
             &JsonDataSource::dataReady);
 

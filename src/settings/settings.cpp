@@ -95,10 +95,10 @@ Settings::Settings()
 {
     const QString iniFile = QCoreApplication::applicationName() + QStringLiteral(".ini");
     if (QFile::exists(iniFile))
-        settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat, this);
+        settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
     else
         settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                               nativeOrganisation, nativeApplication, this);
+                                               nativeOrganisation, nativeApplication);
 }
 
 Settings::~Settings() = default;
@@ -773,7 +773,7 @@ QString Settings::save()
         // QSettings keeps an error status for the rest of its life, also once
         // its file can be written again: a fresh one, given every value this
         // one holds, tells whether the values get there now.
-        auto fresh = std::make_unique<QSettings>(settings->fileName(), settings->format(), this);
+        auto fresh = std::make_unique<QSettings>(settings->fileName(), settings->format());
         const QStringList keys = settings->allKeys();
         for (const QString &key : fresh->allKeys())
             if (!keys.contains(key))

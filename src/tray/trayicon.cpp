@@ -47,15 +47,16 @@ QString TrayIcon::signedNumber(float celsius, int decimals) const
     return text;
 }
 
-TrayIcon::TrayIcon(QWidget *window)
-    : QObject(window)
+TrayIcon::TrayIcon(QObject *parent)
+    : QObject(parent)
 {
-    sysTrayIcon = std::make_unique<QSystemTrayIcon>(window);
-    sysTrayMenu = std::make_unique<QMenu>(window);
-    settingsAction = std::make_unique<QAction>(sysTrayMenu.get());
-    historyAction = std::make_unique<QAction>(sysTrayMenu.get());
-    restoreAction = std::make_unique<QAction>(sysTrayMenu.get());
-    quitAction = std::make_unique<QAction>(sysTrayMenu.get());
+    // Each owned by its pointer alone, not by a Qt parent as well.
+    sysTrayIcon = std::make_unique<QSystemTrayIcon>();
+    sysTrayMenu = std::make_unique<QMenu>();
+    settingsAction = std::make_unique<QAction>();
+    historyAction = std::make_unique<QAction>();
+    restoreAction = std::make_unique<QAction>();
+    quitAction = std::make_unique<QAction>();
     retranslate();
     sysTrayMenu->addAction(settingsAction.get());
     sysTrayMenu->addAction(historyAction.get());

@@ -31,8 +31,7 @@ public:
     // What the icon shows (Tray/icon_shows).
     enum class Shows { Picture, Temperature, ApparentTemperature };
 
-    // window: the tray's menu and icon belong to it.
-    explicit TrayIcon(QWidget *window);
+    explicit TrayIcon(QObject *parent = nullptr);
     ~TrayIcon() override;
 
     // Puts the icon into the tray, now or once there is one.
