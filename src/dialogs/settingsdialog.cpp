@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/addressfield.h"
 #include "common/webaddress.h"
 #include "settings/autostart.h"
 #include "dialogs/stationdialog.h"
@@ -29,7 +28,6 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     , ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
-    AddressField::fitPlaceholder(ui->UrlLineEdit, this);
     ui->urlProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::dialogAccepted);
     for (int index = 0; index < AlertRules::kinds; ++index) {
@@ -60,7 +58,6 @@ void SettingsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        AddressField::fitPlaceholder(ui->UrlLineEdit, this);
         showPasswordState();
         showAlertThresholds();
         showStations();
