@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 #include "common/logging.h"
@@ -25,8 +26,11 @@ const QString notifications = QStringLiteral("org.freedesktop.Notifications");
 // A question to the desktop while the client starts is not waited on for long.
 constexpr int askMs = 500;
 
-// How often a watcher without a host is asked again whether one came.
+// How often a watcher without a host is asked again whether one came: soon
+// after it answered, then less and less often, for a watcher that may stay
+// without a host.
 constexpr int hostLookoutMs = 2000;
+constexpr int longestHostLookoutMs = 60000;
 
 QDBusMessage watcherCall(const QString &method)
 {
@@ -61,7 +65,9 @@ StatusNotifierItem::StatusNotifierItem(QMenu *menu, QObject *parent)
         if (watcherPresent()) {
             hostLookout->stop();
             setRegistered(true);
+            return;
         }
+        hostLookout->setInterval(std::min(hostLookout->interval() * 2, longestHostLookoutMs));
     });
 }
 
@@ -195,10 +201,12 @@ void StatusNotifierItem::takeAnswer(const QDBusMessage &reply)
     // Whether a panel shows it, the watcher says, now or a little later.
     const bool shown = watcherPresent();
     setRegistered(shown);
-    if (shown)
+    if (shown) {
         hostLookout->stop();
-    else
+    } else {
+        hostLookout->setInterval(hostLookoutMs);
         hostLookout->start();
+    }
     if (StatusNotifierItem *next = nextInTurn())
         next->registerWithWatcher();
 }
