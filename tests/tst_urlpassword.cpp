@@ -440,6 +440,8 @@ void UrlPasswordTest::olderSettingsFiles()
     MainWindowTester tester(window);
     QVERIFY(tester.trayIcon()->toolTip().endsWith(message.mid(7)));
     QVERIFY2(!message.contains(secret), qPrintable(message));
+    // One full stop after the reason, which may bring its own.
+    QVERIFY2(!message.contains(QLatin1String("..")), qPrintable(message));
     QVERIFY(!tester.dataSource());
     QCOMPARE(storedUrl(), older);
 }

@@ -110,9 +110,13 @@ void Station::connectJsonDataSource()
     if (const QString problem = settings.urlProblem(stationSettings); !problem.isEmpty()) {
         ++sourceRequests;
         dataSource.reset();
+        // The reason is a sentence of its own, which may end with its own full stop.
+        QString reason = problem;
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
         showSourceError(tr("The web interface's address in the settings cannot be used: %1. "
                            "Correct it in the settings.")
-                            .arg(problem),
+                            .arg(reason),
                         tr("Error"), QT_TR_NOOP("Network Error"), true);
         return;
     }
