@@ -573,13 +573,26 @@ void StationsTest::handEditedList_data()
     huge.insert(QStringLiteral("size"), 2147483647);
     QTest::newRow("huge size, a gap")
         << huge << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    // Every numbered entry counts, whatever the size says.
     QVariantMap negative = entry(1, QStringLiteral("a"));
     negative.insert(QStringLiteral("size"), -4);
-    QTest::newRow("negative size") << negative << QStringList();
+    QTest::newRow("negative size") << negative << QStringList{QStringLiteral("a")};
     QVariantMap beyond = entry(1, QStringLiteral("a"));
     beyond.insert(entry(3, QStringLiteral("b")));
     beyond.insert(QStringLiteral("size"), 2);
-    QTest::newRow("an entry beyond the size") << beyond << QStringList{QStringLiteral("a")};
+    QTest::newRow("an entry beyond the size")
+        << beyond << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QVariantMap three = entry(1, QStringLiteral("a"));
+    three.insert(entry(2, QStringLiteral("b")));
+    three.insert(entry(3, QStringLiteral("c")));
+    const QStringList all{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("no size") << three << all;
+    QVariantMap smaller = three;
+    smaller.insert(QStringLiteral("size"), 1);
+    QTest::newRow("size smaller than the entries") << smaller << all;
+    QVariantMap noNumber = three;
+    noNumber.insert(QStringLiteral("size"), QStringLiteral("abc"));
+    QTest::newRow("size no number") << noNumber << all;
     QVariantMap duplicate = entry(1, QStringLiteral("x"));
     duplicate.insert(entry(2, QStringLiteral("x")));
     duplicate.insert(entry(3, QString()));
@@ -606,9 +619,19 @@ void StationsTest::handEditedList()
         store->setValue(QStringLiteral("Stations/") + key.key(), key.value());
     store->sync();
     QStringList read;
-    for (const StationSettings &station : Settings::getInstance().stations())
+    const QList<StationSettings> stations = Settings::getInstance().stations();
+    for (const StationSettings &station : stations)
         read << station.id;
     QCOMPARE(read, ids);
+
+    // OK in the settings writes back every station it read, and only those.
+    Settings::getInstance().setStations(stations);
+    store->sync();
+    QStringList again;
+    for (const StationSettings &station : Settings::getInstance().stations())
+        again << station.id;
+    QCOMPARE(again, ids);
+    QCOMPARE(store->value(QStringLiteral("Stations/size")).toInt(), int(ids.size()));
 }
 
 QTEST_MAIN(StationsTest)

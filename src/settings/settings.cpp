@@ -230,24 +230,22 @@ StationSettings Settings::firstStation() const
 QList<StationSettings> Settings::stations() const
 {
     QList<StationSettings> list;
-    // Only the entries there are: a size written by hand may be larger than
-    // they are, or huge, and must not make stations of nothing.
-    const int size = settings->beginReadArray(arrayStations);
-    settings->endArray();
+    // Every numbered entry there is, whatever the size says: a size written
+    // by hand may be missing, no number, smaller or larger than the entries,
+    // and neither makes stations of nothing nor loses one (which the next OK
+    // would then delete).
     settings->beginGroup(arrayStations);
     QList<int> places;
     for (const QString &group : settings->childGroups()) {
         bool number = false;
         const int place = group.toInt(&number);
-        if (number && place >= 1 && place <= size)
+        if (number && place >= 1)
             places << place;
     }
-    settings->endGroup();
     std::sort(places.begin(), places.end());
     QSet<QString> ids;
-    settings->beginReadArray(arrayStations);
     for (const int place : std::as_const(places)) {
-        settings->setArrayIndex(place - 1);
+        settings->beginGroup(QString::number(place));
         StationSettings station;
         station.type = settings->value(keyStationType, 0).toInt() == 1
                            ? StationSettings::WebInterface
@@ -273,8 +271,9 @@ QList<StationSettings> Settings::stations() const
         }
         ids.insert(station.id);
         list << station;
+        settings->endGroup();
     }
-    settings->endArray();
+    settings->endGroup();
     return list;
 }
 
