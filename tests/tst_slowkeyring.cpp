@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <signal.h>
-
+#include "answeringkeyring.h"
 #include "app/mainwindow.h"
 #include "dialogs/settingsdialog.h"
 #include "mainwindowtester.h"
@@ -14,24 +13,6 @@
 #include "outputcapture.h"
 #include "settings/settings.h"
 #include "testsupport.h"
-
-namespace {
-// The frozen keyring of the test fixture answers while this lives, and is
-// frozen again afterwards, as the other tests of the fixture expect it.
-class AnsweringKeyring
-{
-public:
-    explicit AnsweringKeyring(int pid)
-        : pid(pid)
-    {
-        kill(pid, SIGCONT);
-    }
-    ~AnsweringKeyring() { kill(pid, SIGSTOP); }
-
-private:
-    const int pid;
-};
-} // namespace
 
 // A keyring that does not answer in time (frozen, as one waiting on an unlock
 // prompt looks): the password is unknown, never taken for empty. The settings

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <signal.h>
 
+#include "answeringkeyring.h"
 #include "datasource/abstractlivedata.h"
 #include "history/historystore.h"
 #include "settings/settings.h"
@@ -19,22 +19,6 @@
 #include "testhttpserver.h"
 
 namespace {
-// The frozen keyring of the test fixture answers while this lives, and is
-// frozen again afterwards.
-class AnsweringKeyring
-{
-public:
-    explicit AnsweringKeyring(int pid)
-        : pid(pid)
-    {
-        kill(pid, SIGCONT);
-    }
-    ~AnsweringKeyring() { kill(pid, SIGSTOP); }
-
-private:
-    const int pid;
-};
-
 const char liveJson[]
     = R"({"temperature": 25.5, "relative_humidity": 40, "dew_point": 11.0, "wind_chill": 25.5,
          "apparent_temperature": 26.0, "absolute_pressure": 1012.0, "average_wind_speed": 1.0,
