@@ -445,8 +445,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         // Without a tray a closed window has no way back: the client ends
         // with the last station window that was open.
         const QList<MainWindow *> windows = first->stationWindows() << first;
-        if (std::none_of(windows.begin(), windows.end(),
-                         [this](MainWindow *window) { return window != this && window->isVisible(); }))
+        const auto otherShown = [this](MainWindow *window) {
+            return window != this && window->isVisible();
+        };
+        if (std::none_of(windows.begin(), windows.end(), otherShown))
             endEventLoop();
         return;
     }

@@ -3,15 +3,15 @@
 
 #include <QDateTime>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -550,11 +550,10 @@ void HistoryWindow::openLargeEnough()
     if (shownDays)
         fillClimate(*shownDays);
     // Within the screen, less its window frame.
-    QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
-    if (const QScreen *shownOn = screen())
-        room = shownOn->availableGeometry().size();
-    room -= QSize(16, 40);
-    resize(size().expandedTo(wanted).boundedTo(room));
+    QSize opening = size().expandedTo(wanted);
+    if (const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen())
+        opening = opening.boundedTo(shownOn->availableGeometry().size() - QSize(16, 40));
+    resize(opening);
 }
 
 void HistoryWindow::exportShown()

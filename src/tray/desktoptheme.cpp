@@ -91,7 +91,8 @@ std::optional<bool> lxqtThemeDark(const QString &home, const QStringList &system
         if (!QFile::exists(path))
             continue;
         // (QSettings reads a file's [General] section as keys without a group.)
-        const QString theme = QSettings(path, QSettings::IniFormat).value(QStringLiteral("theme")).toString();
+        const QString theme
+            = QSettings(path, QSettings::IniFormat).value(QStringLiteral("theme")).toString();
         if (theme.isEmpty())
             continue;
         // Only a name tells: LXQt's themes paint their panels as they like.
