@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolTip>
-#include <QWidget>
 
 #include "common/logging.h"
 #include "tray/statusnotifieritem.h"
