@@ -67,14 +67,15 @@ const ReadingFormat metric(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSec
                            PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
 
 // The window on a source the test feeds, late-data warnings off.
-struct Client
+struct FedClient
 {
-    Client()
+    FedClient()
     {
         tester.adopt(source);
         tester.lateDataTimer()->stop();
     }
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester{window};
     TestDataSource *source = new TestDataSource;
     QSignalSpy notices{&window, &MainWindow::noticeShown};
@@ -312,7 +313,7 @@ void AlertsTest::inTheWindow()
     cold.absolutePressure = 1000.0f;
     cold.timestamp = now;
     {
-        Client client;
+        FedClient client;
         client.source->publish(cold);
         QCOMPARE(client.notices.count(), 1);
         QCOMPARE(client.notices[0][0].toString(), QStringLiteral("Frost"));
@@ -325,12 +326,12 @@ void AlertsTest::inTheWindow()
 
         client.window.showHistory();
         for (const ChartWidget *chart :
-             client.tester.historyWindow()->findChildren<ChartWidget *>())
+             client.running.client.historyWindow()->findChildren<ChartWidget *>())
             QCOMPARE(chart->shownMarks(),
                      (QList<QPair<qint64, QString>>{{now.toSecsSinceEpoch(), "Frost"}}));
     }
     // Started again while it is still cold: nothing new to tell.
-    Client client;
+    FedClient client;
     cold.temperature = -0.7f;
     client.source->publish(cold);
     QCOMPARE(client.notices.count(), 0);
@@ -367,12 +368,12 @@ void AlertsTest::fallingPressureAcrossARestart()
     falling.absolutePressure = 1005.0f;
     falling.timestamp = now;
     {
-        Client client;
+        FedClient client;
         QTRY_VERIFY(client.tester.history()->isOpen());
         client.source->publish(falling);
         QCOMPARE(client.notices.count(), 1);
     }
-    Client client;
+    FedClient client;
     falling.timestamp = now.addSecs(60);
     client.source->publish(falling);
     QTRY_VERIFY(client.tester.history()->isOpen());
@@ -506,7 +507,8 @@ void AlertsTest::webStationOnItsOwnClock()
                                                 R"( "time_stamp": "%1", "age": 5})")
                                      .arg(stamp)
                                      .toUtf8());
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     QTRY_VERIFY(tester.history()->isOpen());

@@ -96,6 +96,8 @@ void acceptDatabaseName(MainWindow &window, const QString &name)
             ->click();
     });
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+    // The dialog opens once the action's handling is done.
+    QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
 }
 
 QString label(QWidget &window, const char *name)
@@ -233,7 +235,8 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QVERIFY(loadV2Station(db));
     useStation(db);
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
     QVERIFY(tester.lateDataTimer()->isActive());
@@ -305,7 +308,8 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings()
     DebugCapture quiet;
     StderrCapture dumps;
     TestClock clock;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
     QTRY_VERIFY(tester.dataSource()->isConnected());
@@ -361,7 +365,8 @@ void DatabaseDataSourceTest::connectFailures()
 
     DebugCapture debug;
     StderrCapture errors;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QVERIFY(tester.dataSource());
     QSignalSpy failed(tester.dataSource(), SIGNAL(connection_failed(QString)));
@@ -402,7 +407,8 @@ void DatabaseDataSourceTest::serverLateAtStart()
 
     DebugCapture quiet;
     StderrCapture dumps;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy failed(tester.dataSource(), SIGNAL(connection_failed(QString)));
     QTRY_COMPARE_WITH_TIMEOUT(label(window, "lblTemperature"),
@@ -449,7 +455,8 @@ void DatabaseDataSourceTest::notificationBurst()
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
     useStation(db);
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
@@ -521,7 +528,8 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
         other.exec(QStringLiteral("UPDATE live_data SET temperature = 30 WHERE station_id = 1")));
     useStation(db);
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     const QStringList before = db.clientBackends();
@@ -540,7 +548,7 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
     DebugCapture quiet;
     StderrCapture dumps;
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
 
     if (change.isEmpty()) {
         // Two new connections to the same database, the old two gone.
@@ -556,7 +564,8 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
     } else {
         QTRY_VERIFY(db.clientBackends().isEmpty());
         QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
-        QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
+        // The title no longer names the database's station.
+        QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
     }
 }
 
@@ -569,7 +578,8 @@ void DatabaseDataSourceTest::rebuildWhileStalled()
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
     useStation(db);
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
 
@@ -589,7 +599,7 @@ void DatabaseDataSourceTest::rebuildWhileStalled()
             child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-        QCOMPARE(accepter.count("SettingsDialog"), 1);
+        QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     }
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("6.5°C (21.5°C inside)"));
     QVERIFY2(watch.longestGapMs() < maxGuiGapMs, qPrintable(QString::number(watch.longestGapMs())));
@@ -631,12 +641,14 @@ void DatabaseDataSourceTest::replaceWhileBlocked()
 
     DebugCapture debug;
     StderrCapture dumps;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Client> running;
+    MainWindow *window = nullptr;
     std::unique_ptr<DatabaseDataSource> source;
     std::optional<QSignalSpy> refreshed;
     const auto build = [&] {
         if (throughDialog) {
-            window = std::make_unique<MainWindow>();
+            running = std::make_unique<Client>();
+            window = running->windows().front();
         } else {
             source = connectTo(db);
             refreshed.emplace(source.get(), &AbstractDataSource::liveDataRefreshed);
@@ -807,7 +819,8 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
     DebugCapture quiet;
     StderrCapture dumps;
     TestClock clock;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QTRY_VERIFY(
         tester.trayIcon()->toolTip().startsWith(QStringLiteral("Database connect failed\n")));
@@ -846,7 +859,8 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     useStation(db);
     DebugCapture quiet;
     StderrCapture dumps;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     const QString readingsTip = tester.trayIcon()->toolTip();
@@ -856,7 +870,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
         child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
     });
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - ") + station);
 
     const auto trayPicture = [&tester] {
@@ -952,7 +966,8 @@ void DatabaseDataSourceTest::repeatedFailuresNotifyOnce()
     useStation(db);
     DebugCapture debug;
     StderrCapture dumps;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QSignalSpy shown(&window, &MainWindow::noticeShown);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
 
@@ -1070,7 +1085,8 @@ void DatabaseDataSourceTest::textInAnotherEncoding()
     }
     useStation(db, {}, 0, {}, station);
     DebugCapture quiet;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QSignalSpy shown(&window, &MainWindow::noticeShown);
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - MÜNCHEN"));
     if (version1) {

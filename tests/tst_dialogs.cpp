@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimeEdit>
@@ -100,6 +101,9 @@ private slots:
     void aboutFromToolbar();
 
 private:
+    // A first station that OK can take: a database with its station code.
+    void storeStationCode();
+
     std::unique_ptr<QSettings> store;
 };
 
@@ -115,6 +119,11 @@ void DialogsTest::init()
 {
     store->clear();
     Settings::getInstance().setDatabasePassword(QString());
+}
+
+void DialogsTest::storeStationCode()
+{
+    store->setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("ab12"));
 }
 
 void DialogsTest::freshStore()
@@ -292,6 +301,7 @@ void DialogsTest::okWritesEverythingAndDropsLegacyKeys()
     store->setValue(QStringLiteral("Database/username"), QStringLiteral("olduser"));
     store->setValue(QStringLiteral("Database/password"), QStringLiteral("oldpw"));
     store->setValue(QStringLiteral("DataSource/Database/password"), QStringLiteral("oldpw"));
+    store->setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("ab12"));
 
     SettingsDialog dialog;
     clickOk(&dialog);
@@ -320,7 +330,7 @@ void DialogsTest::okWritesEverythingAndDropsLegacyKeys()
         {"DataSource/Database/hostname", "old.example"},
         {"DataSource/Database/port", "5433"},
         {"DataSource/Database/username", "olduser"},
-        {"DataSource/Database/station", ""},
+        {"DataSource/Database/station", "ab12"},
     };
     QCOMPARE(snapshot(*store), expected);
     QCOMPARE(Settings::getInstance().databasePassword(), QStringLiteral("oldpw"));
@@ -388,13 +398,10 @@ void DialogsTest::firstRunAsksBeforeTheWindow_data()
     QTest::addColumn<QStringList>("firstStart");
     QTest::addColumn<QStringList>("nextStart");
 
-    // Cancelled, the settings keep the database without a station, which
-    // brings the "Bad configuration" notice and the dialog once more.
-    const QStringList badConfiguration{"QMessageBox Bad configuration",
-                                       "SettingsDialog tarnwick Settings"};
-    QTest::newRow("cancelled") << false
-                               << QStringList{"SettingsDialog tarnwick Settings"} + badConfiguration
-                               << badConfiguration;
+    // Cancelled, the settings keep the database without a station: the
+    // window says so, and no box comes up, then or at the next start.
+    QTest::newRow("cancelled") << false << QStringList{"SettingsDialog tarnwick Settings"}
+                               << QStringList();
     QTest::newRow("accepted") << true << QStringList{"SettingsDialog tarnwick Settings"}
                               << QStringList();
 }
@@ -424,15 +431,20 @@ void DialogsTest::firstRunAsksBeforeTheWindow()
     };
 
     {
-        MainWindow window;
-        QCOMPARE(seen(0), firstStart);
+        RunningClient running;
+        MainWindow &window = running.window;
+        QTRY_COMPARE(seen(0), firstStart);
         QVERIFY(!catcher.dialogs[0].mainWindowShown);
         QVERIFY(Settings::getInstance().singleShotFirstRun());
         MainWindowTester tester(window);
         QCOMPARE(qobject_cast<JsonDataSource *>(tester.dataSource()) != nullptr, accept);
+        if (!accept)
+            QVERIFY2(window.statusBar()->currentMessage().contains(QLatin1String("station code")),
+                     qPrintable(window.statusBar()->currentMessage()));
     }
     const int before = catcher.dialogs.size();
-    MainWindow again;
+    Client again;
+    QCoreApplication::processEvents();
     QCOMPARE(seen(before), nextStart);
 }
 
@@ -441,7 +453,8 @@ void DialogsTest::acceptedDialogRebuildsSource()
     store->setValue(QStringLiteral("SingleShot/first_run"), true);
     store->setValue(QStringLiteral("DataSource/type"), 1);
     store->setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QPointer<AbstractDataSource> before = tester.dataSource();
     QVERIFY(before);
@@ -449,7 +462,7 @@ void DialogsTest::acceptedDialogRebuildsSource()
     {
         ModalDialogCatcher accepter(clickOk);
         window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-        QCOMPARE(accepter.count("SettingsDialog"), 1);
+        QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     }
     QVERIFY(!before);
     QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
@@ -458,7 +471,7 @@ void DialogsTest::acceptedDialogRebuildsSource()
     ModalDialogCatcher canceller;
     before = tester.dataSource();
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-    QCOMPARE(canceller.count("SettingsDialog"), 1);
+    QTRY_COMPARE(canceller.count("SettingsDialog"), 1);
     QCOMPARE(tester.dataSource(), before.data());
 }
 
@@ -487,7 +500,8 @@ void DialogsTest::unitsChosenInTheDialog()
     store->setValue(QStringLiteral("SingleShot/first_run"), true);
     store->setValue(QStringLiteral("DataSource/type"), 1);
     store->setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/"));
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     auto *source = new TestDataSource;
     tester.adopt(source);
@@ -508,7 +522,7 @@ void DialogsTest::unitsChosenInTheDialog()
     {
         ModalDialogCatcher chooser(choose);
         window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-        QCOMPARE(chooser.count("SettingsDialog"), 1);
+        QTRY_COMPARE(chooser.count("SettingsDialog"), 1);
     }
     QCOMPARE(store->value(QStringLiteral("Units/temperature")).toString(), "fahrenheit");
     QCOMPARE(store->value(QStringLiteral("Units/wind_speed")).toString(), "knots");
@@ -565,6 +579,7 @@ void DialogsTest::alertThresholdsInEachUnit_data()
 // Each threshold shown and entered in the unit chosen, stored in the station's.
 void DialogsTest::alertThresholdsInEachUnit()
 {
+    storeStationCode();
     QFETCH(QString, unitKey);
     QFETCH(QString, unit);
     QFETCH(QString, alert);
@@ -600,6 +615,7 @@ void DialogsTest::alertThresholdsInEachUnit()
 // whatever units it was shown in, the quiet hours only while switched on.
 void DialogsTest::alertsStored()
 {
+    storeStationCode();
     store->setValue(QStringLiteral("Alerts/gust_enabled"), true);
     store->setValue(QStringLiteral("Alerts/gust_above"), 17);
     store->setValue(QStringLiteral("Alerts/quiet_from"), QStringLiteral("21:30"));
@@ -640,6 +656,7 @@ void DialogsTest::alertsStored()
 
 void DialogsTest::startAtLogin()
 {
+    storeStationCode();
     const QString entry = Autostart::entryPath();
     QCOMPARE(entry,
              qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" TARNWICK_APP_ID ".desktop");
@@ -739,7 +756,8 @@ void DialogsTest::aboutFromToolbar()
 {
     TestHttpServer quietServer;
     useQuietWebInterface(*store, quietServer);
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     ModalDialogCatcher catcher;
     window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QCOMPARE(catcher.count("AboutDialog"), 1);
@@ -751,6 +769,7 @@ void DialogsTest::aboutFromToolbar()
 // entry and alert state gone; Cancel keeps everything.
 void DialogsTest::stationsPage()
 {
+    storeStationCode();
     Settings &settings = Settings::getInstance();
     // Each station dialog the page opens gets the next of these.
     QList<std::function<void(QDialog *)>> answers;
@@ -854,34 +873,55 @@ void DialogsTest::stationsPage()
 
 void DialogsTest::stationDialogRefuses_data()
 {
+    QTest::addColumn<bool>("firstStation");
     QTest::addColumn<bool>("web");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("problemLabel");
-    QTest::newRow("database without a station code") << false << "  "
-                                                     << "stationProblemLabel";
-    QTest::newRow("web interface without an address") << true << ""
-                                                      << "urlProblemLabel";
-    QTest::newRow("web interface, not an address") << true << "ftp://x/"
-                                                   << "urlProblemLabel";
+    // The Data source page and the station dialog check alike.
+    for (const bool first : {true, false}) {
+        const char *where = first ? "data source page" : "station dialog";
+        QTest::addRow("%s: database without a station code", where)
+            << first << false << "  " << "stationProblemLabel";
+        QTest::addRow("%s: web interface without an address", where)
+            << first << true << "" << "urlProblemLabel";
+        QTest::addRow("%s: web interface, not an address", where)
+            << first << true << "ftp://x/" << "urlProblemLabel";
+    }
 }
 
 void DialogsTest::stationDialogRefuses()
 {
+    QFETCH(bool, firstStation);
     QFETCH(bool, web);
     QFETCH(QString, entered);
     QFETCH(QString, problemLabel);
+    const auto enter = [&](QDialog *dialog) {
+        if (web)
+            child<QRadioButton>(*dialog, "rbWebInterface")->setChecked(true);
+        child<QLineEdit>(*dialog, web ? "UrlLineEdit" : "stationNameLineEdit")->setText(entered);
+        clickOk(dialog);
+        // Still open, saying why under the field.
+        return dialog->isVisible() && dialog->result() != QDialog::Accepted
+               && !child<QLabel>(*dialog, qPrintable(problemLabel))->text().isEmpty();
+    };
+    Settings &settings = Settings::getInstance();
+    settings.setStationName(QStringLiteral("kept"));
     bool refused = false;
     ModalDialogCatcher catcher([&](QDialog *station) {
-        if (web)
-            child<QRadioButton>(*station, "rbWebInterface")->setChecked(true);
-        child<QLineEdit>(*station, web ? "UrlLineEdit" : "stationNameLineEdit")->setText(entered);
-        clickOk(station);
-        // Still open, saying why under the field.
-        refused = station->isVisible() && station->result() != QDialog::Accepted
-                  && !child<QLabel>(*station, qPrintable(problemLabel))->text().isEmpty();
+        refused = enter(station);
         station->reject();
     });
     SettingsDialog dialog;
+    if (firstStation) {
+        dialog.show();
+        child<QTabWidget>(dialog, "tabWidget")->setCurrentIndex(0);
+        QVERIFY(enter(&dialog));
+        QCOMPARE(child<QTabWidget>(dialog, "tabWidget")->currentWidget()->objectName(),
+                 QStringLiteral("dbTab"));
+        QCOMPARE(settings.stationName(), QStringLiteral("kept"));
+        QCOMPARE(settings.dataSourceType(), Settings::DS_TYPE_DATABASE);
+        return;
+    }
     child<QPushButton>(dialog, "addStationButton")->click();
     QVERIFY(refused);
     QCOMPARE(child<QListWidget>(dialog, "stationsList")->count(), 0);

@@ -790,7 +790,8 @@ void HistoryTest::toolTipLines()
     store.setValue(QStringLiteral("Units/clock"), QStringLiteral("24-hour"));
     store.sync();
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     auto *source = new TestDataSource;
     tester.adopt(source);

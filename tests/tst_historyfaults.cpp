@@ -74,7 +74,8 @@ void HistoryFaultsTest::historyOff()
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const auto unlock = qScopeGuard([&] { QFile::setPermissions(dir.path(), open); });
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     auto *source = new TestDataSource;

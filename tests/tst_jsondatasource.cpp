@@ -454,7 +454,8 @@ void JsonDataSourceTest::windowShowsOnlyPossibleValues()
     store.sync();
 
     DebugCapture quiet;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     const auto label = [&window](const char *name) {
         return window.findChild<QLabel *>(QLatin1String(name))->text();
@@ -670,7 +671,8 @@ void JsonDataSourceTest::windowShowsServedDocument()
     store.setValue(QStringLiteral("SingleShot/first_run"), true);
     store.sync();
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
     QVERIFY(tester.lateDataTimer()->isActive());

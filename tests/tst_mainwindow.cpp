@@ -68,7 +68,8 @@ const FormLabel readingLabels[] = {
 struct Fixture
 {
     Fixture()
-        : window(std::make_unique<MainWindow>())
+        : running(std::make_unique<Client>())
+        , window(running->windows().front())
         , tester(*window)
         , source(new TestDataSource)
     {
@@ -95,7 +96,8 @@ struct Fixture
     }
 
     TestClock clock;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Client> running;
+    MainWindow *window;
     MainWindowTester tester;
     TestDataSource *source;
 };
@@ -178,7 +180,8 @@ void MainWindowTest::formLabels()
     QFETCH(int, column);
     QFETCH(QString, text);
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     auto *label = window.findChild<QLabel *>(name);
     QVERIFY(label);
     QCOMPARE(label->text(), text);
@@ -194,7 +197,8 @@ void MainWindowTest::formLabels()
 
 void MainWindowTest::formFrame()
 {
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
     QVERIFY(iconShows(window.windowIcon(), normalIcon));
@@ -264,7 +268,8 @@ void MainWindowTest::slotsInOrder()
 
 void MainWindowTest::trayAtStart()
 {
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QVERIFY(tester.trayIcon()->isVisible());
     QVERIFY(iconShows(tester.trayIcon()->icon(), warningIcon));
@@ -647,7 +652,7 @@ void MainWindowTest::errorSlots()
     Fixture f;
     f.source->publish(mildDay());
     f.tester.lateDataTimer()->start();
-    QVERIFY(QMetaObject::invokeMethod(f.window.get(), slot.constData(), Q_ARG(QString, message)));
+    QVERIFY(QMetaObject::invokeMethod(f.window, slot.constData(), Q_ARG(QString, message)));
 
     QCOMPARE(f.toolTip(), toolTip);
     QVERIFY(iconShows(f.tester.trayIcon()->icon(), icon));
@@ -697,7 +702,7 @@ void MainWindowTest::noticesOncePerSpell()
     QFETCH(QStringList, notices);
     Fixture f;
     QStringList shown;
-    connect(f.window.get(), &MainWindow::noticeShown, this,
+    connect(f.window, &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
                 const QRegularExpression late(QStringLiteral("in over (\\d+) minute"));
                 const QRegularExpressionMatch match = late.match(message);
@@ -729,7 +734,7 @@ void MainWindowTest::lateDataNoticeSchedule()
     f.source->publish(mildDay());
     QList<int> noticeMinutes;
     int minute = 0;
-    connect(f.window.get(), &MainWindow::noticeShown, this,
+    connect(f.window, &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
                 QCOMPARE(title, QStringLiteral("Live data is late"));
                 QCOMPARE(message, lateDataNotice(minute));
@@ -758,7 +763,7 @@ void MainWindowTest::lateDataByTheClock()
 {
     Fixture f;
     QStringList shown;
-    connect(f.window.get(), &MainWindow::noticeShown, this,
+    connect(f.window, &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
                 const QRegularExpression late(QStringLiteral("in over (\\d+) minute"));
                 const QRegularExpressionMatch match = late.match(message);
@@ -836,7 +841,8 @@ void MainWindowTest::trayClicks()
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, restores);
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     window.showMinimized();
     window.hide();
@@ -849,7 +855,8 @@ void MainWindowTest::trayClicks()
 
 void MainWindowTest::restoreAction()
 {
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     window.showMinimized();
     window.hide();
@@ -862,7 +869,8 @@ void MainWindowTest::restoreAction()
 // "&Quit" ends the event loop, also while the window is hidden.
 void MainWindowTest::quitActionEndsEventLoop()
 {
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     window.hide();
 
@@ -883,7 +891,7 @@ void MainWindowTest::languageChangeKeepsReadings()
 {
     Fixture f;
     QEvent change(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(f.window.get(), &change);
+    QCoreApplication::sendEvent(f.window, &change);
     for (const FormLabel &l : readingLabels)
         QCOMPARE(f.label(l.name), QString::fromUtf8(l.text));
     QCOMPARE(f.label("lblTimestamp"), QStringLiteral("No data"));
@@ -893,7 +901,7 @@ void MainWindowTest::languageChangeKeepsReadings()
     r.windDirection = QStringLiteral("SSW");
     f.source->publish(r);
     f.window->setWindowTitle(QStringLiteral("tarnwick - TEST"));
-    QCoreApplication::sendEvent(f.window.get(), &change);
+    QCoreApplication::sendEvent(f.window, &change);
     QCOMPARE(f.label("lblTemperature"), QStringLiteral("12.3°C"));
     QCOMPARE(f.label("lblRelativeHumidity"), QStringLiteral("80%"));
     QCOMPARE(f.label("lblWindDirection"), QStringLiteral("SSW"));

@@ -120,7 +120,8 @@ void ModulesTest::databaseModuleUnusable()
     store->setValue(QStringLiteral("DataSource/Database/station"), QStringLiteral("TEST1"));
     store->sync();
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     window.show();
@@ -144,7 +145,7 @@ void ModulesTest::databaseModuleUnusable()
         });
     });
     window.showSettings();
-    QCOMPARE(switcher.count("SettingsDialog"), 1);
+    QTRY_COMPARE(switcher.count("SettingsDialog"), 1);
     QTRY_VERIFY(label(&window, "lblTemperature").startsWith(QLatin1String("12.5")));
     QCOMPARE(notices.count(), 1);
 }

@@ -78,7 +78,8 @@ void SlowKeyringTest::windowWaitsForThePassword()
 {
     DebugCapture debug;
     StderrCapture quiet;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     // Made before the keyring could have answered or been given up on.

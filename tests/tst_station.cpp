@@ -12,6 +12,7 @@
 #include "history/historystore.h"
 #include "settings/settings.h"
 #include "station/station.h"
+#include "station/stationlist.h"
 #include "stationfixtures.h"
 #include "testclock.h"
 #include "testdatabase.h"
@@ -40,6 +41,7 @@ private slots:
     void cleanup();
     void readingsLateDataErrorsAlerts();
     void sourceChangedWhileTheKeyringIsSlow();
+    void settingsAppliedToTheList();
 
 private:
     QString settingsFile;
@@ -71,6 +73,8 @@ void StationTest::initTestCase()
 void StationTest::init()
 {
     QSettings(settingsFile, QSettings::IniFormat).clear();
+    // The client's core keeps its history beside the settings file.
+    QFile::remove(HistoryStore::fileIn(QDir::currentPath()));
     dir = std::make_unique<QTemporaryDir>();
     history = std::make_unique<HistoryStore>(HistoryStore::fileIn(dir->path()));
     QSignalSpy opened(history.get(), &HistoryStore::opened);
@@ -157,24 +161,29 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
         StationFixtures::useStationOf(store, db);
     }
 
-    Station station(Settings::getInstance().firstStation(), *history);
-    QSignalSpy changed(&station, &Station::readingsChanged);
+    // The client's core as it runs, recording into the history beside the settings.
+    StationList stations;
+    QSignalSpy opened(&stations.history(), &HistoryStore::opened);
     {
         const AnsweringKeyring answering(keyringPid);
-        station.connectDataSource();
-        QTRY_VERIFY_WITH_TIMEOUT(station.shownRecord(), 15000);
+        stations.start();
+        QVERIFY(opened.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(stations.stations().value(0)->shownRecord(), 15000);
     }
+    Station &station = *stations.stations().value(0);
+    QSignalSpy changed(&station, &Station::readingsChanged);
     const QString databaseSource = station.readingsSource();
     QCOMPARE(station.shownRecord()->getTemperature(), -3.25f);
 
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
     settings.setUrl(QStringLiteral("http://reader@127.0.0.1:%1/data/roof/").arg(server.port()));
-    station.readSettings();
-    station.showStartState();
-    station.connectDataSource();
+    stations.applySettings();
+    QCOMPARE(stations.stations().value(0), &station);
     const QString webSource = station.readingsSource();
     QVERIFY(webSource != databaseSource);
+    // The old station's reading is no longer shown under the new one's name.
+    QVERIFY(!station.shownRecord());
 
     // The station's database takes a new reading while the keyring is silent.
     changed.clear();
@@ -183,7 +192,7 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
     QVERIFY(!station.shownRecord());
     QCOMPARE(changed.count(), 0);
 
-    QSignalSpy stored(history.get(), &HistoryStore::stored);
+    QSignalSpy stored(&stations.history(), &HistoryStore::stored);
     {
         const AnsweringKeyring answering(keyringPid);
         QTRY_VERIFY_WITH_TIMEOUT(station.shownRecord(), 15000);
@@ -191,10 +200,83 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
         QVERIFY(stored.count() > 0 || stored.wait(10000));
     }
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QList<HistoryReading> kept = history->readings(webSource, 0, now + 3600);
+    const QList<HistoryReading> kept = stations.history().readings(webSource, 0, now + 3600);
     QVERIFY(!kept.isEmpty());
     for (const HistoryReading &reading : kept)
         QCOMPARE(reading.temperature, 25.5);
+}
+
+// Settings accepted anew: the stations still listed stay (the one whose
+// source changed shows nothing of the old one), the removed one goes after
+// its views are told, the added one is made at the end; each station's
+// notices are handed on with it, the history's with the station listed first.
+void StationTest::settingsAppliedToTheList()
+{
+    TestHttpServer server;
+    const QString base = server.baseUrl();
+    Settings &settings = Settings::getInstance();
+    settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
+    settings.setUrl(base + QStringLiteral("/quiet/home/"));
+    const auto listed = [&](const QString &path, const QString &title) {
+        StationSettings station;
+        station.type = StationSettings::WebInterface;
+        station.url = base + path;
+        station.title = title;
+        return station;
+    };
+    settings.setStations({listed(QStringLiteral("/quiet/a/"), QStringLiteral("Allotment")),
+                          listed(QStringLiteral("/quiet/b/"), QStringLiteral("Roof"))});
+
+    StationList stations;
+    QSignalSpy added(&stations, &StationList::stationAdded);
+    QSignalSpy removed(&stations, &StationList::stationRemoved);
+    QSignalSpy notices(&stations, &StationList::notice);
+    stations.start();
+    QCOMPARE(added.count(), 3);
+    const QList<Station *> before = stations.stations();
+    QCOMPARE(before.size(), 3);
+    QCOMPARE(before[1]->shownName(), QStringLiteral("Allotment"));
+
+    // A reading of the allotment, then its address changes; the roof goes,
+    // a shed comes.
+    auto *source = new TestDataSource;
+    before[1]->setDataSource(std::unique_ptr<AbstractDataSource>(source));
+    TestDataSource::Readings mild;
+    mild.temperature = 12.3f;
+    mild.timestamp = QDateTime::currentDateTime();
+    source->publish(mild);
+    QVERIFY(before[1]->shownRecord());
+    QList<StationSettings> now = settings.stations();
+    now[0].url = base + QStringLiteral("/quiet/a2/");
+    now.removeAt(1);
+    now << listed(QStringLiteral("/quiet/shed/"), QStringLiteral("Shed"));
+    settings.setStations(now);
+    QPointer<Station> roof = before[2];
+    added.clear();
+    stations.applySettings();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed[0][0].value<Station *>(), before[2]);
+    QVERIFY(roof.isNull());
+    QCOMPARE(added.count(), 1);
+    const QList<Station *> after = stations.stations();
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after[0], before[0]);
+    QCOMPARE(after[1], before[1]);
+    QCOMPARE(after[2], added[0][0].value<Station *>());
+    QCOMPARE(after[2]->shownName(), QStringLiteral("Shed"));
+    QVERIFY(!after[1]->shownRecord());
+    QCOMPARE(after[1]->readingsSource(), QStringLiteral("web ") + base + QStringLiteral("/quiet/a2/"));
+
+    // Notices: each with its station; the history's with the station listed first.
+    notices.clear();
+    after[2]->networkError(QStringLiteral("Connection refused"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].value<Station *>(), after[2]);
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Shed"));
+    emit stations.history().problem(QStringLiteral("The disk is full"));
+    QCOMPARE(notices.count(), 2);
+    QCOMPARE(notices[1][0].value<Station *>(), after[0]);
+    QCOMPARE(notices[1][1].toString(), QStringLiteral("History"));
 }
 
 QTEST_GUILESS_MAIN(StationTest)

@@ -105,8 +105,9 @@ struct QuietClient
 {
     QuietClient()
     {
-        window = std::make_unique<MainWindow>();
-        windows << window.get() << window->stationWindows();
+        running = std::make_unique<Client>();
+        windows = running->windows();
+        window = windows.front();
         for (MainWindow *each : std::as_const(windows)) {
             auto *source = new TestDataSource;
             MainWindowTester tester(*each);
@@ -120,7 +121,9 @@ struct QuietClient
         for (TestDataSource *source : std::as_const(sources))
             source->publish(readingOf(temperature, time));
     }
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Client> running;
+    // The window of the station listed first.
+    MainWindow *window = nullptr;
     QList<MainWindow *> windows;
     QList<TestDataSource *> sources;
 };
@@ -194,8 +197,9 @@ void StationsTest::eachStationShowsItsOwn()
                                        : databaseStation(db, QStringLiteral("OTHER"))});
     store->sync();
 
-    MainWindow window;
-    const QList<MainWindow *> further = window.stationWindows();
+    RunningClient running;
+    MainWindow &window = running.window;
+    const QList<MainWindow *> further = running.client.windows().mid(1);
     QCOMPARE(further.size(), 2);
     MainWindow *home = further[0];
     MainWindow *second = further[1];
@@ -244,7 +248,7 @@ void StationsTest::oneStationsFault()
     store->sync();
     TestClock clock;
     QuietClient client;
-    QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+    QSignalSpy notices(client.running.get(), &Client::noticeShown);
     client.publishAll(5, clock.now());
     QTRY_VERIFY(Shown::of(client.windows[2]).toolTip.startsWith(QStringLiteral("Roof\n")));
 
@@ -291,7 +295,7 @@ void StationsTest::alertsPerStation()
     TestClock clock(QDateTime(QDate::currentDate(), QTime(5, 12, 10)));
     {
         QuietClient client;
-        QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+        QSignalSpy notices(client.running.get(), &Client::noticeShown);
         client.sources[0]->publish(readingOf(3, clock.now()));
         client.sources[1]->publish(readingOf(-0.4f, clock.now()));
         client.sources[2]->publish(readingOf(2, clock.now()));
@@ -304,7 +308,7 @@ void StationsTest::alertsPerStation()
     // A restart repeats none; the roof's frost is news, told once.
     clock.advance(60 * 1000);
     QuietClient client;
-    QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+    QSignalSpy notices(client.running.get(), &Client::noticeShown);
     client.sources[1]->publish(readingOf(-0.6f, clock.now()));
     QCOMPARE(notices.count(), 0);
     client.sources[2]->publish(readingOf(-1, clock.now()));
@@ -337,7 +341,7 @@ void StationsTest::historyPerStation()
 
     // The History window opens on the station whose menu asked, and offers the others.
     client.windows[2]->showHistory();
-    HistoryWindow *history = first.historyWindow();
+    HistoryWindow *history = client.running->historyWindow();
     QVERIFY(history);
     QCOMPARE(history->shownSource(), sources[2]);
     auto *choice = history->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
@@ -359,15 +363,13 @@ void StationsTest::withoutFurtherStations()
     store->sync();
     QuietClient client;
     QCOMPARE(client.windows.size(), 1);
-    QSignalSpy notices(client.window.get(), &MainWindow::noticeShown);
+    QSignalSpy notices(client.running.get(), &Client::noticeShown);
     client.window->networkError(QStringLiteral("Connection refused"));
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices[0][0].toString(), QStringLiteral("Error"));
-    QVERIFY(Shown::of(client.window.get()).toolTip.startsWith(QStringLiteral("Network Error")));
+    QVERIFY(Shown::of(client.window).toolTip.startsWith(QStringLiteral("Network Error")));
     client.window->showHistory();
-    auto *choice = MainWindowTester(*client.window)
-                       .historyWindow()
-                       ->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
+    auto *choice = client.running->historyWindow()->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
     QVERIFY(choice->isHidden());
 }
 
@@ -395,8 +397,9 @@ void StationsTest::passwordCorrected()
     Settings &settings = Settings::getInstance();
     settings.setStationPassword(settings.stations().at(0), QStringLiteral("wrong"));
 
-    MainWindow window;
-    MainWindow *roof = window.stationWindows().at(0);
+    RunningClient running;
+    MainWindow &window = running.window;
+    MainWindow *roof = running.client.windows().mid(1).at(0);
     const QString failed
         = web ? QStringLiteral("Network Error") : QStringLiteral("Database connect failed");
     QTRY_VERIFY2(Shown::of(roof).toolTip.contains(failed), qPrintable(Shown::of(roof).toolTip));
@@ -430,9 +433,9 @@ void StationsTest::passwordCorrected()
         });
     });
     window.showSettings();
-    QCOMPARE(accepter.count("StationDialog"), 1);
-    QCOMPARE(window.stationWindows().size(), 1);
-    roof = window.stationWindows().at(0);
+    QTRY_COMPARE(accepter.count("StationDialog"), 1);
+    QCOMPARE(running.client.windows().mid(1).size(), 1);
+    roof = running.client.windows().mid(1).at(0);
     QTRY_COMPARE(label(roof, "lblTemperature").left(5),
                  web ? QStringLiteral("4.5°C") : QStringLiteral("-3.3°"));
 }
@@ -453,8 +456,9 @@ void StationsTest::removedFromItsOwnMenu()
     writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
                            webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
     store->sync();
-    MainWindow window;
-    QPointer<MainWindow> allotment = window.stationWindows().at(0);
+    RunningClient running;
+    MainWindow &window = running.window;
+    QPointer<MainWindow> allotment = running.client.windows().mid(1).at(0);
     ModalDialogCatcher accepter([](QDialog *dialog) {
         dialog->findChild<QListWidget *>(QStringLiteral("stationsList"))->setCurrentRow(0);
         dialog->findChild<QPushButton *>(QStringLiteral("removeStationButton"))->click();
@@ -480,8 +484,8 @@ void StationsTest::removedFromItsOwnMenu()
     QCOMPARE(accepter.count("SettingsDialog"), 0);
     QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     QTRY_VERIFY(!allotment);
-    QCOMPARE(window.stationWindows().size(), 1);
-    QCOMPARE(window.stationWindows().at(0)->windowTitle(), QStringLiteral("tarnwick - Roof"));
+    QCOMPARE(running.client.windows().mid(1).size(), 1);
+    QCOMPARE(running.client.windows().mid(1).at(0)->windowTitle(), QStringLiteral("tarnwick - Roof"));
 }
 
 void StationsTest::settingsAskedWhileOpen_data()
@@ -500,9 +504,10 @@ void StationsTest::settingsAskedWhileOpen()
     writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
                            webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
     store->sync();
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QList<MainWindow *> windows{&window};
-    windows << window.stationWindows();
+    windows << running.client.windows().mid(1);
     QAction *ask = MainWindowTester(*windows[asking]).settingsAction();
     QDialog *first = nullptr;
     ModalDialogCatcher accepter([ask, &first](QDialog *dialog) {
@@ -524,9 +529,9 @@ void StationsTest::settingsAskedWhileOpen()
         });
     });
     window.showSettings();
-    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     QCOMPARE(Settings::getInstance().stations().size(), 1);
-    QCOMPARE(window.stationWindows().size(), 1);
+    QCOMPARE(running.client.windows().mid(1).size(), 1);
 }
 
 void StationsTest::namelessStation_data()
@@ -545,13 +550,14 @@ void StationsTest::namelessStation()
     writeStations(
         *store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")), entry});
     store->sync();
-    MainWindow window;
-    MainWindow *nameless = window.stationWindows().at(1);
+    RunningClient running;
+    MainWindow &window = running.window;
+    MainWindow *nameless = running.client.windows().mid(1).at(1);
     QCOMPARE(nameless->windowTitle(), QStringLiteral("tarnwick - Station 2"));
     QVERIFY2(Shown::of(nameless).toolTip.startsWith(QStringLiteral("Station 2\n")),
              qPrintable(Shown::of(nameless).toolTip));
     QVERIFY(
-        Shown::of(window.stationWindows().at(0)).toolTip.startsWith(QStringLiteral("Allotment\n")));
+        Shown::of(running.client.windows().mid(1).at(0)).toolTip.startsWith(QStringLiteral("Allotment\n")));
 }
 
 void StationsTest::handEditedList_data()

@@ -97,7 +97,9 @@ private:
     void compareTexts(const QString &language);
 
     TestHttpServer quietServer;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Client> running;
+    // The window of the station listed first.
+    MainWindow *window = nullptr;
     std::unique_ptr<SettingsDialog> dialog;
     std::unique_ptr<AboutDialog> about;
 };
@@ -167,7 +169,8 @@ void TranslationsTest::clientInSystemLanguage()
     QCOMPARE(translations.install(), expected);
 
     TestClock clock;
-    window = std::make_unique<MainWindow>();
+    running = std::make_unique<Client>();
+    window = running->windows().front();
     dialog = std::make_unique<SettingsDialog>();
     about = std::make_unique<AboutDialog>();
     MainWindowTester tester(*window);
@@ -188,14 +191,16 @@ void TranslationsTest::clientInSystemLanguage()
 
     about.reset();
     dialog.reset();
-    window.reset();
+    running.reset();
+    window = nullptr;
 }
 
 // From one translation to another and back while the windows are open; the
 // translators leave with their object.
 void TranslationsTest::languageChangeWhileOpen()
 {
-    window = std::make_unique<MainWindow>();
+    running = std::make_unique<Client>();
+    window = running->windows().front();
     dialog = std::make_unique<SettingsDialog>();
     about = std::make_unique<AboutDialog>();
     {
@@ -213,7 +218,8 @@ void TranslationsTest::languageChangeWhileOpen()
     compareTexts(QStringLiteral("en"));
     about.reset();
     dialog.reset();
-    window.reset();
+    running.reset();
+    window = nullptr;
 }
 
 // A reading as every language writes it: the decimal comma, and a space before
@@ -228,7 +234,9 @@ void TranslationsTest::numbersInTheLanguage()
         return QString::fromUtf8(comma ? other : english);
     };
 
-    window = std::make_unique<MainWindow>();
+    running = std::make_unique<Client>();
+
+    window = running->windows().front();
     MainWindowTester tester(*window);
     auto *source = new TestDataSource;
     tester.adopt(source);
@@ -270,7 +278,8 @@ void TranslationsTest::numbersInTheLanguage()
     QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
     QCOMPARE(label("lblTemperature"), QStringLiteral("12.3°C"));
     QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 85%"));
-    window.reset();
+    running.reset();
+    window = nullptr;
 }
 
 // Every text fits where it stands: the window and the settings dialog keep
@@ -281,7 +290,8 @@ void TranslationsTest::textsFitTheirPlaces()
 {
     Translations translations;
     const QString language = translations.install();
-    window = std::make_unique<MainWindow>();
+    running = std::make_unique<Client>();
+    window = running->windows().front();
     MainWindowTester tester(*window);
     auto *source = new TestDataSource;
     tester.adopt(source);
@@ -359,7 +369,8 @@ void TranslationsTest::textsFitTheirPlaces()
                             .arg(hint)
                             .arg(field->fontMetrics().horizontalAdvance(hint))
                             .arg(room.width() - 4)));
-    window.reset();
+    running.reset();
+    window = nullptr;
 }
 
 // The tray's tool tip with all it may hold (readings indoors and out, an
@@ -379,7 +390,8 @@ void TranslationsTest::toolTipOnWindows()
         store.remove(QStringLiteral("Alerts"));
         store.remove(QStringLiteral("AlertState"));
     });
-    window = std::make_unique<MainWindow>();
+    running = std::make_unique<Client>();
+    window = running->windows().front();
     MainWindowTester tester(*window);
     auto *source = new TestDataSource;
     tester.adopt(source);
@@ -404,7 +416,8 @@ void TranslationsTest::toolTipOnWindows()
     QVERIFY2(shown[1].contains(
                  QCoreApplication::translate("AlertWatcher", "Frost since %1").section(u' ', 0, 0)),
              qPrintable(shown[1]));
-    window.reset();
+    running.reset();
+    window = nullptr;
 }
 
 QTEST_MAIN(TranslationsTest)

@@ -184,7 +184,8 @@ void TrayBehaviourTest::closeAndMinimise()
         settings.setSingleShotMinimiseToSysTray();
     }
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     tester.trayIcon()->setVisible(iconVisible);
     window.show();
@@ -219,7 +220,8 @@ void TrayBehaviourTest::closeNoticeShownOncePerStore()
 {
     if (!withTray) {
         // Without a tray nothing is hidden, so there is nothing to explain.
-        MainWindow window;
+        RunningClient running;
+        MainWindow &window = running.window;
         ModalDialogCatcher boxes;
         window.show();
         QCOMPARE(execAround([&] { window.close(); }), 0);
@@ -228,7 +230,8 @@ void TrayBehaviourTest::closeNoticeShownOncePerStore()
     }
     ModalDialogCatcher boxes;
     for (int run = 0; run < 2; ++run) {
-        MainWindow window;
+        RunningClient running;
+        MainWindow &window = running.window;
         for (int close = 0; close < 2; ++close) {
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -242,7 +245,8 @@ void TrayBehaviourTest::closeNoticeShownOncePerStore()
 // "&Quit" ends the client even while the window is shown and would close to the tray.
 void TrayBehaviourTest::quitEndsTheClientWhileShown()
 {
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -270,7 +274,8 @@ void TrayBehaviourTest::otherWindowsNeverEndTheClient()
     QFETCH(QString, opened);
     QFETCH(bool, ok);
 
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -317,7 +322,7 @@ void TrayBehaviourTest::otherWindowsNeverEndTheClient()
     const int ended = execAround([&] {
         if (opened == QLatin1String("history")) {
             window.showHistory();
-            QTimer::singleShot(20, tester.historyWindow(), &QWidget::close);
+            QTimer::singleShot(20, running.client.historyWindow(), &QWidget::close);
         } else if (opened == QLatin1String("about")) {
             window.showAbout();
         } else {
@@ -327,17 +332,18 @@ void TrayBehaviourTest::otherWindowsNeverEndTheClient()
     QCOMPARE(ended, stillRunning);
     QVERIFY(!dialogs.dialogs.isEmpty() || opened == QLatin1String("history"));
     if (opened == QLatin1String("history"))
-        QVERIFY(tester.historyWindow()->isHidden());
+        QVERIFY(running.client.historyWindow()->isHidden());
     QCOMPARE(tester.tray()->isAvailable(), withTray);
     QCOMPARE(window.isVisible(), !withTray);
-    QCOMPARE(window.stationWindows().size(), opened == QLatin1String("station") && ok ? 1 : 0);
+    QCOMPARE(running.client.windows().mid(1).size(), opened == QLatin1String("station") && ok ? 1 : 0);
 }
 
 // With a tray, warnings are Qt's balloons by the icon; without one, the window's
 // status bar carries them as well, for the balloon's ten seconds.
 void TrayBehaviourTest::warningsReachTheUser()
 {
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

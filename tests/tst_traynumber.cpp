@@ -339,7 +339,8 @@ void TrayNumberTest::staleNumber()
 void TrayNumberTest::windowGreysTheNumber()
 {
     TestClock clock;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     auto *source = new TestDataSource;
     tester.adopt(source);

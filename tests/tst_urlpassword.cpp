@@ -157,7 +157,8 @@ void UrlPasswordTest::passwordInTheSettingsFile()
                        url(user + QLatin1Char(':') + password + QLatin1Char('@')));
     }
     DebugCapture debug;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     QCOMPARE(settingsFile().contains(password), !keyring);
@@ -189,7 +190,8 @@ void UrlPasswordTest::passwordTypedInTheDialog()
         store.setValue(QStringLiteral("DataSource/url"), url(QString()));
     }
     DebugCapture debug;
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     QTRY_COMPARE(notices.count(), 1); // 401: no password yet
@@ -209,6 +211,8 @@ void UrlPasswordTest::passwordTypedInTheDialog()
                                &QPushButton::click);
         });
         window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+        if (!QTest::qWaitFor([&catcher] { return catcher.count("SettingsDialog") > 0; }))
+            return QList<ModalDialogCatcher::Dialog>();
         return catcher.dialogs;
     };
     const QList<ModalDialogCatcher::Dialog> shown
@@ -267,7 +271,8 @@ void UrlPasswordTest::hiddenInEveryMessage()
     TestHttpServer::Response missing;
     missing.status = 404;
     server.serve(livePath, missing);
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     MainWindowTester tester(window);
     QSignalSpy notices(&window, &MainWindow::noticeShown);
     QStringList seen;
@@ -383,7 +388,8 @@ void UrlPasswordTest::typedInTheDialog()
 
     serveDocumentTo(name, secret);
     const auto restore = qScopeGuard([this] { serveDocument(); });
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
                  QStringLiteral("7.5°C"));
 }
@@ -421,7 +427,8 @@ void UrlPasswordTest::olderSettingsFiles()
     if (address)
         serveDocumentTo(name, secret);
     const auto restore = qScopeGuard([this] { serveDocument(); });
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     if (address) {
         QCOMPARE(storedUrl(),
                  keyring ? WebAddress::entered(older).url.adjusted(QUrl::RemovePassword).toString()
@@ -479,13 +486,14 @@ void UrlPasswordTest::furtherStationPasswordInTheSettingsFile()
     }
     serveDocumentTo(name, secret);
     const auto restore = qScopeGuard([this] { serveDocument(); });
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QCOMPARE(QSettings(storePath, QSettings::IniFormat).value(urlKey).toString(),
              keyring ? WebAddress::entered(written).url.adjusted(QUrl::RemovePassword).toString()
                      : written);
     QCOMPARE(settingsFile().contains(QStringLiteral("Zq9")) || settingsFile().contains(password),
              !keyring);
-    MainWindow *roof = window.stationWindows().at(0);
+    MainWindow *roof = running.client.windows().mid(1).at(0);
     QTRY_COMPARE(roof->findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
                  QStringLiteral("7.5°C"));
 }
@@ -496,7 +504,8 @@ void UrlPasswordTest::nonAsciiLoginInUtf8()
     serveDocumentTo(QStringLiteral("böb"), QStringLiteral("pässwörd"));
     const auto restore = qScopeGuard([this] { serveDocument(); });
     QVERIFY(Settings::getInstance().setUrl(url(QStringLiteral("böb:pässwörd@"))));
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
                  QStringLiteral("7.5°C"));
     QCOMPARE(server.requests.last().header("Authorization"),
@@ -530,7 +539,8 @@ void UrlPasswordTest::nonAsciiLoginOnRedirects()
     target.serve("/data/moved/live.json", document);
     const auto restore = qScopeGuard([this] { serveDocument(); });
     QVERIFY(Settings::getInstance().setUrl(url(QStringLiteral("böb:pässwörd@"))));
-    MainWindow window;
+    RunningClient running;
+    MainWindow &window = running.window;
     QTRY_COMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
                  QStringLiteral("7.5°C"));
     QCOMPARE(target.requests.last().path, QByteArray("/data/moved/live.json"));

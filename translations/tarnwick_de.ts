@@ -669,24 +669,12 @@
         <translation>Keine Daten</translation>
     </message>
     <message>
-        <source>Bad configuration</source>
-        <translation>Unvollständige Einstellungen</translation>
-    </message>
-    <message>
-        <source>The station name has not been configured. You will now be shown the settings dialog.</source>
-        <translation>Es ist noch kein Stationskürzel eingestellt. Als Nächstes öffnen sich die Einstellungen.</translation>
-    </message>
-    <message>
         <source>tarnwick - </source>
         <translation>tarnwick - </translation>
     </message>
     <message>
         <source>%1 (%2 inside)</source>
         <translation>%1 (%2 innen)</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
     </message>
     <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
@@ -905,78 +893,6 @@
         <translation>Datenquelle</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database.</source>
-        <translation>Die Daten direkt aus der Datenbank abrufen.</translation>
-    </message>
-    <message>
-        <source>Database</source>
-        <translation>Datenbank</translation>
-    </message>
-    <message>
-        <source>Name of the database containing weather data</source>
-        <translation>Name der Datenbank mit den Wetterdaten</translation>
-    </message>
-    <message>
-        <source>Hostname</source>
-        <translation>Hostname</translation>
-    </message>
-    <message>
-        <source>IP Address or DNS name of the database server.</source>
-        <translation>IP-Adresse oder DNS-Name des Datenbankservers.</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Port the database server is listening on. This is normally 5432.</source>
-        <translation>Port, auf dem der Datenbankserver auf Verbindungen wartet. Üblich ist 5432.</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Password for the database user account</source>
-        <translation>Passwort des Datenbankbenutzers</translation>
-    </message>
-    <message>
-        <source>Station</source>
-        <translation>Station</translation>
-    </message>
-    <message>
-        <source>station code</source>
-        <translation>Stationskürzel</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Die Daten über die Weboberfläche abrufen. Geeignet, wenn kein direkter Zugang zum Datenbankserver möglich ist. Die Daten werden alle 48 Sekunden aktualisiert; Innentemperatur und Innenluftfeuchte sind nicht verfügbar.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Web Interface</source>
-        <translation>Weboberfläche</translation>
-    </message>
-    <message>
-        <source>URL</source>
-        <translation>URL</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Stored in the keyring (not read)</source>
-        <translation>Im Schlüsselbund (nicht geladen)</translation>
-    </message>
-    <message>
         <source>Settings not saved</source>
         <translation>Einstellungen nicht gespeichert</translation>
     </message>
@@ -1081,14 +997,6 @@
         <translation>%1 in 3 h</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
-        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche alle 48 Sekunden abgefragt zu werden.</translation>
-    </message>
-    <message>
-        <source>User to log in to the database server as</source>
-        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
-    </message>
-    <message>
         <source>Stations</source>
         <translation>Stationen</translation>
     </message>
@@ -1115,6 +1023,97 @@
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SourceEditor</name>
+    <message>
+        <source>Retrieve data directly from the database.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen.</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
+        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche alle 48 Sekunden abgefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Name of the database containing weather data</source>
+        <translation>Name der Datenbank mit den Wetterdaten</translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation>Hostname</translation>
+    </message>
+    <message>
+        <source>IP Address or DNS name of the database server.</source>
+        <translation>IP-Adresse oder DNS-Name des Datenbankservers.</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Port the database server is listening on. This is normally 5432.</source>
+        <translation>Port, auf dem der Datenbankserver auf Verbindungen wartet. Üblich ist 5432.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>User to log in to the database server as</source>
+        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Password for the database user account</source>
+        <translation>Passwort des Datenbankbenutzers</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>station code</source>
+        <translation>Stationskürzel</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Die Daten über die Weboberfläche abrufen. Geeignet, wenn kein direkter Zugang zum Datenbankserver möglich ist. Die Daten werden alle 48 Sekunden aktualisiert; Innentemperatur und Innenluftfeuchte sind nicht verfügbar.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Web Interface</source>
+        <translation>Weboberfläche</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring (not read)</source>
+        <translation>Im Schlüsselbund (nicht geladen)</translation>
+    </message>
+    <message>
+        <source>Enter the web interface&apos;s address.</source>
+        <translation>Geben Sie die Adresse der Weboberfläche ein.</translation>
+    </message>
+    <message>
+        <source>Enter the station code.</source>
+        <translation>Geben Sie das Stationskürzel ein.</translation>
     </message>
 </context>
 <context>
@@ -1219,78 +1218,6 @@
         <translation>Station</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database.</source>
-        <translation>Die Daten direkt aus der Datenbank abrufen.</translation>
-    </message>
-    <message>
-        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
-        <translation>Die Daten direkt aus der Datenbank abrufen. Dazu ist eine direkte Verbindung zum Datenbankserver nötig. Neue Messwerte erscheinen, sobald sie eintreffen, statt wie bei der Weboberfläche alle 48 Sekunden abgefragt zu werden.</translation>
-    </message>
-    <message>
-        <source>Database</source>
-        <translation>Datenbank</translation>
-    </message>
-    <message>
-        <source>Name of the database containing weather data</source>
-        <translation>Name der Datenbank mit den Wetterdaten</translation>
-    </message>
-    <message>
-        <source>Hostname</source>
-        <translation>Hostname</translation>
-    </message>
-    <message>
-        <source>IP Address or DNS name of the database server.</source>
-        <translation>IP-Adresse oder DNS-Name des Datenbankservers.</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Port the database server is listening on. This is normally 5432.</source>
-        <translation>Port, auf dem der Datenbankserver auf Verbindungen wartet. Üblich ist 5432.</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>User to log in to the database server as</source>
-        <translation>Benutzer, mit dem sich tarnwick am Datenbankserver anmeldet</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Password for the database user account</source>
-        <translation>Passwort des Datenbankbenutzers</translation>
-    </message>
-    <message>
-        <source>station code</source>
-        <translation>Stationskürzel</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Die Daten über die Weboberfläche abrufen. Geeignet, wenn kein direkter Zugang zum Datenbankserver möglich ist. Die Daten werden alle 48 Sekunden aktualisiert; Innentemperatur und Innenluftfeuchte sind nicht verfügbar.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Web Interface</source>
-        <translation>Weboberfläche</translation>
-    </message>
-    <message>
-        <source>URL</source>
-        <translation>URL</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL der Weboberfläche:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Dies ist die vollständige URL des Datenbereichs der Weboberfläche. Sie sieht etwa so aus:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;name-ihrer-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Wenn Sie die Daten Ihrer Station sonst unter&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;aufrufen, lautet die passende Daten-URL:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Sie können die Daten-URL im Webbrowser öffnen, um sie zu prüfen. Dort sollte eine Seite „Station Data“ mit Links zu verschiedenen Datensätzen der Station erscheinen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
         <source>Name</source>
         <translation>Name</translation>
     </message>
@@ -1302,17 +1229,16 @@
         <source>optional</source>
         <translation>optional</translation>
     </message>
+</context>
+<context>
+    <name>StationList</name>
     <message>
-        <source>Stored in the keyring (not read)</source>
-        <translation>Im Schlüsselbund (nicht geladen)</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
-        <source>Enter the web interface&apos;s address.</source>
-        <translation>Geben Sie die Adresse der Weboberfläche ein.</translation>
-    </message>
-    <message>
-        <source>Enter the station code.</source>
-        <translation>Geben Sie das Stationskürzel ein.</translation>
+        <source>History</source>
+        <translation>Verlauf</translation>
     </message>
 </context>
 <context>

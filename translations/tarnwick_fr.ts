@@ -669,24 +669,12 @@
         <translation>Aucune donnée</translation>
     </message>
     <message>
-        <source>Bad configuration</source>
-        <translation>Configuration incomplète</translation>
-    </message>
-    <message>
-        <source>The station name has not been configured. You will now be shown the settings dialog.</source>
-        <translation>Le code de la station n’a pas été configuré. La fenêtre des paramètres va maintenant s’ouvrir.</translation>
-    </message>
-    <message>
         <source>tarnwick - </source>
         <translation>tarnwick - </translation>
     </message>
     <message>
         <source>%1 (%2 inside)</source>
         <translation>%1 (%2 à l’intérieur)</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1&#xa0;: %2</translation>
     </message>
     <message>
         <source>tarnwick will minimise to the system tray. To restore it, click on the icon. This behaviour can be changed in the settings dialog.</source>
@@ -905,78 +893,6 @@
         <translation>Source des données</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database.</source>
-        <translation>Récupérer les données directement dans la base de données.</translation>
-    </message>
-    <message>
-        <source>Database</source>
-        <translation>Base de données</translation>
-    </message>
-    <message>
-        <source>Name of the database containing weather data</source>
-        <translation>Nom de la base de données qui contient les données météo</translation>
-    </message>
-    <message>
-        <source>Hostname</source>
-        <translation>Nom d’hôte</translation>
-    </message>
-    <message>
-        <source>IP Address or DNS name of the database server.</source>
-        <translation>Adresse IP ou nom DNS du serveur de base de données.</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Port the database server is listening on. This is normally 5432.</source>
-        <translation>Port sur lequel le serveur de base de données attend les connexions. C’est normalement 5432.</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Nom d’utilisateur</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Mot de passe</translation>
-    </message>
-    <message>
-        <source>Password for the database user account</source>
-        <translation>Mot de passe du compte utilisateur de la base de données</translation>
-    </message>
-    <message>
-        <source>Station</source>
-        <translation>Station</translation>
-    </message>
-    <message>
-        <source>station code</source>
-        <translation>code de la station</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Récupérer les données par l’interface web. Convient lorsque l’accès direct au serveur de base de données n’est pas possible. Les données sont actualisées toutes les 48 secondes&#xa0;; la température et l’humidité intérieures ne sont pas disponibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Web Interface</source>
-        <translation>Interface web</translation>
-    </message>
-    <message>
-        <source>URL</source>
-        <translation>URL</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Stored in the keyring (not read)</source>
-        <translation>Dans le trousseau (non chargé)</translation>
-    </message>
-    <message>
         <source>Settings not saved</source>
         <translation>Paramètres non enregistrés</translation>
     </message>
@@ -1081,14 +997,6 @@
         <translation>%1 en 3 h</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
-        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées toutes les 48 secondes comme avec l’interface web.</translation>
-    </message>
-    <message>
-        <source>User to log in to the database server as</source>
-        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
-    </message>
-    <message>
         <source>Stations</source>
         <translation>Stations</translation>
     </message>
@@ -1115,6 +1023,97 @@
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SourceEditor</name>
+    <message>
+        <source>Retrieve data directly from the database.</source>
+        <translation>Récupérer les données directement dans la base de données.</translation>
+    </message>
+    <message>
+        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
+        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées toutes les 48 secondes comme avec l’interface web.</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Name of the database containing weather data</source>
+        <translation>Nom de la base de données qui contient les données météo</translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation>Nom d’hôte</translation>
+    </message>
+    <message>
+        <source>IP Address or DNS name of the database server.</source>
+        <translation>Adresse IP ou nom DNS du serveur de base de données.</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Port the database server is listening on. This is normally 5432.</source>
+        <translation>Port sur lequel le serveur de base de données attend les connexions. C’est normalement 5432.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>User to log in to the database server as</source>
+        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Password for the database user account</source>
+        <translation>Mot de passe du compte utilisateur de la base de données</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>station code</source>
+        <translation>code de la station</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Récupérer les données par l’interface web. Convient lorsque l’accès direct au serveur de base de données n’est pas possible. Les données sont actualisées toutes les 48 secondes&#xa0;; la température et l’humidité intérieures ne sont pas disponibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Web Interface</source>
+        <translation>Interface web</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring (not read)</source>
+        <translation>Dans le trousseau (non chargé)</translation>
+    </message>
+    <message>
+        <source>Enter the web interface&apos;s address.</source>
+        <translation>Saisissez l’adresse de l’interface web.</translation>
+    </message>
+    <message>
+        <source>Enter the station code.</source>
+        <translation>Saisissez le code de la station.</translation>
     </message>
 </context>
 <context>
@@ -1219,78 +1218,6 @@
         <translation>Station</translation>
     </message>
     <message>
-        <source>Retrieve data directly from the database.</source>
-        <translation>Récupérer les données directement dans la base de données.</translation>
-    </message>
-    <message>
-        <source>Retrieve data directly from the database. Requires a direct connection to the database server. Allows data to be refreshed as it arrives rather than having to poll for it every 48 seconds as is done for the web interface.</source>
-        <translation>Récupérer les données directement dans la base de données. Nécessite une connexion directe au serveur de base de données. Les mesures s’affichent dès leur arrivée, au lieu d’être demandées toutes les 48 secondes comme avec l’interface web.</translation>
-    </message>
-    <message>
-        <source>Database</source>
-        <translation>Base de données</translation>
-    </message>
-    <message>
-        <source>Name of the database containing weather data</source>
-        <translation>Nom de la base de données qui contient les données météo</translation>
-    </message>
-    <message>
-        <source>Hostname</source>
-        <translation>Nom d’hôte</translation>
-    </message>
-    <message>
-        <source>IP Address or DNS name of the database server.</source>
-        <translation>Adresse IP ou nom DNS du serveur de base de données.</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Port the database server is listening on. This is normally 5432.</source>
-        <translation>Port sur lequel le serveur de base de données attend les connexions. C’est normalement 5432.</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Nom d’utilisateur</translation>
-    </message>
-    <message>
-        <source>User to log in to the database server as</source>
-        <translation>Utilisateur sous lequel se connecter au serveur de base de données</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Mot de passe</translation>
-    </message>
-    <message>
-        <source>Password for the database user account</source>
-        <translation>Mot de passe du compte utilisateur de la base de données</translation>
-    </message>
-    <message>
-        <source>station code</source>
-        <translation>code de la station</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Retrieve data from the web interface. Suitable for when direct access to the database server is not possible. Data is refreshed every 48 seconds, indoor temperature and humidity readings are not available.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Récupérer les données par l’interface web. Convient lorsque l’accès direct au serveur de base de données n’est pas possible. Les données sont actualisées toutes les 48 secondes&#xa0;; la température et l’humidité intérieures ne sont pas disponibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Web Interface</source>
-        <translation>Interface web</translation>
-    </message>
-    <message>
-        <source>URL</source>
-        <translation>URL</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;Web interface URL:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This is the full URL for the data section of the web interface. This will be something like:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;your-station-name&amp;gt;/&lt;/p&gt;&lt;p&gt;If you normally access your station data at:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;then the appropriate data URL will be:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;You can enter the data URL into your web browser to confirm it is correct. You should get a &amp;quot;Station Data&amp;quot; page with links to various station-level datasets.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; text-decoration: underline;&quot;&gt;URL de l’interface web&#xa0;:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;C’est l’URL complète de la partie «&#xa0;données&#xa0;» de l’interface web. Elle ressemble à ceci&#xa0;:&lt;br /&gt;    http://weather.example.com/data/&amp;lt;nom-de-votre-station&amp;gt;/&lt;/p&gt;&lt;p&gt;Si vous consultez habituellement les données de votre station à l’adresse&#xa0;:&lt;br /&gt;    http://weather.example.com/s/foo/&lt;br /&gt;l’URL des données correspondante est&#xa0;:&lt;br /&gt;    http://weather.example.com/data/foo/&lt;/p&gt;&lt;p&gt;Vous pouvez ouvrir l’URL des données dans votre navigateur pour vérifier qu’elle est correcte. Vous devriez obtenir une page «&#xa0;Station Data&#xa0;» avec des liens vers différents jeux de données de la station.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
@@ -1302,17 +1229,16 @@
         <source>optional</source>
         <translation>facultatif</translation>
     </message>
+</context>
+<context>
+    <name>StationList</name>
     <message>
-        <source>Stored in the keyring (not read)</source>
-        <translation>Dans le trousseau (non chargé)</translation>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
     </message>
     <message>
-        <source>Enter the web interface&apos;s address.</source>
-        <translation>Saisissez l’adresse de l’interface web.</translation>
-    </message>
-    <message>
-        <source>Enter the station code.</source>
-        <translation>Saisissez le code de la station.</translation>
+        <source>History</source>
+        <translation>Historique</translation>
     </message>
 </context>
 <context>

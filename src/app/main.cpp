@@ -7,6 +7,7 @@
 
 #include "common/logging.h"
 #include "app/historyexportcommand.h"
+#include "app/client.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"
@@ -156,12 +157,12 @@ int runClient(int &argc, char **argv)
         // A later start may ask for the window while it is being made (its
         // keyring read or first-run dialog runs an event loop): the request
         // waits until the window can show itself.
-        MainWindow window;
-        QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                         &MainWindow::showFromElsewhere);
+        Client client;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &client,
+                         &Client::showFromElsewhere);
         // Hidden only where the tray icon can bring it back.
-        window.showAtStart(parser.isSet(hidden));
-        if (window.isVisible())
+        client.showAtStart(parser.isSet(hidden));
+        if (!client.windows().isEmpty() && client.windows().front()->isVisible())
             QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Window shown"; });
         instance.acceptRequests();
         QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Event loop running"; });

@@ -1,25 +1,17 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
-#include <algorithm>
-
 #include "common/logging.h"
 #include "common/readingformat.h"
-#include "datasource/abstractlivedata.h"
 #include "dialogs/aboutdialog.h"
-#include "dialogs/settingsdialog.h"
-#include "history/historystore.h"
-#include "history/winddirection.h"
-#include "historyview/historywindow.h"
 #include "settings/settings.h"
+#include "station/readingtexts.h"
 #include "station/station.h"
 #include "tray/trayicon.h"
 
@@ -27,78 +19,19 @@ namespace {
 constexpr int balloonDisplayMs = 10000;
 }
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(Station &station, QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
-    , first(this)
+    , shown(station)
 {
     qCDebug(lcWindow) << "MainWindow::MainWindow...";
-    // The client ends by Quit, or by closing a window no tray can hold
-    // (closeEvent): never because the History window or a dialog closed while
-    // the stations' windows are in the tray.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-
     ui->setupUi(this);
     resize(width(), minimumSize().height());
+    showTitle();
 
-    // The first start asks for the settings before the window appears.
-    Settings &settings = Settings::getInstance();
-    if (!settings.singleShotFirstRun()) {
-        SettingsDialog dialog(nullptr);
-        dialog.exec();
-        settings.setSingleShotFirstRun();
-    }
-
-    // An older client kept the web interface's password in the settings file.
-    settings.moveUrlPasswordToKeyring();
-
-    // The history opens once the window is up: its file never holds up the start.
-    history = std::make_unique<HistoryStore>(HistoryStore::fileIn(settings.historyFolder()));
-    QTimer::singleShot(0, history.get(), &HistoryStore::open);
-
-    station = std::make_unique<Station>(settings.firstStation(), *history);
-    setUpViews();
-    // Each fault of the history is told once by the store, apart from the
-    // stations' errors.
-    connect(history.get(), &HistoryStore::problem, this, [this](const QString &message) {
-        showStatusMessage(tr("%1: %2").arg(tr("History"), message));
-        showNotice(tr("History"), message);
-    });
-
-    qCDebug(lcWindow) << "Read settings and connect...";
-    readSettings();
-    readStations();
-    station->connectDataSource();
-}
-
-MainWindow::MainWindow(std::unique_ptr<Station> shown, MainWindow *firstWindow)
-    : ui(new Ui::MainWindow)
-    , first(firstWindow)
-    , station(std::move(shown))
-{
-    ui->setupUi(this);
-    resize(width(), minimumSize().height());
-    setWindowIcon(first->windowIcon());
-    setWindowTitle(tr("tarnwick - ") + station->settings().name());
-    setUpViews();
-    readSettings();
-    station->connectDataSource();
-}
-
-MainWindow::~MainWindow()
-{
-    further.clear();
-    tray->icon()->hide();
-    ui.reset();
-    // The owned members follow in reverse order of declaration, the station
-    // (and its data source) before the history it records into.
-}
-
-void MainWindow::setUpViews()
-{
     // The warning picture and "No data" until the first reading.
     tray = std::make_unique<TrayIcon>();
-    tray->setToolTip(station->toolTip());
+    tray->setToolTip(shown.toolTip());
     tray->show();
     connect(tray.get(), &TrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(tray.get(), &TrayIcon::availabilityChanged, this, &MainWindow::trayAvailabilityChanged);
@@ -111,25 +44,22 @@ void MainWindow::setUpViews()
     connect(ui->actionHistory, &QAction::triggered, this, &MainWindow::showHistory);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
 
-    Station *shown = station.get();
-    connect(shown, &Station::readingsChanged, this, &MainWindow::showReadings);
-    connect(shown, &Station::trayShowsNoReading, tray.get(), &TrayIcon::showNoReading);
-    connect(shown, &Station::trayShowsReading, tray.get(), &TrayIcon::showReading);
-    connect(shown, &Station::trayShowsWarning, tray.get(), &TrayIcon::showWarning);
-    connect(shown, &Station::toolTipChanged, this,
-            [this] { tray->setToolTip(station->toolTip()); });
-    connect(shown, &Station::notice, this, &MainWindow::showNotice);
-    connect(shown, &Station::statusMessage, this, &MainWindow::showStatusMessage);
-    connect(shown, &Station::stationCodeMissing, this, &MainWindow::askForStationCode);
-    connect(shown, &Station::marksChanged, this, [this] {
-        HistoryWindow *window = first->historyWindow.get();
-        if (window && window->shownSource() == station->readingsSource())
-            window->setMarks(station->marks());
-    });
-    // The first station's window is titled by its database's station code.
-    if (first == this)
-        connect(shown, &Station::titleChanged, this,
-                [this](const QString &code) { setWindowTitle(tr("tarnwick - ") + code); });
+    connect(&shown, &Station::readingsChanged, this, &MainWindow::showReadings);
+    connect(&shown, &Station::trayShowsNoReading, tray.get(), &TrayIcon::showNoReading);
+    connect(&shown, &Station::trayShowsReading, tray.get(), &TrayIcon::showReading);
+    connect(&shown, &Station::trayShowsWarning, tray.get(), &TrayIcon::showWarning);
+    connect(&shown, &Station::toolTipChanged, this,
+            [this] { tray->setToolTip(shown.toolTip()); });
+    connect(&shown, &Station::statusMessage, this, &MainWindow::showStatusMessage);
+    connect(&shown, &Station::titleChanged, this, &MainWindow::showTitle);
+
+    qCDebug(lcWindow) << "Read settings and connect...";
+    readSettings();
+}
+
+MainWindow::~MainWindow()
+{
+    tray->icon()->hide();
 }
 
 void MainWindow::readSettings()
@@ -146,139 +76,18 @@ void MainWindow::readSettings()
 void MainWindow::applySettings()
 {
     readSettings();
-    station->readSettings();
-    // The readings shown so far, and the tool tip, in the units just chosen.
     showReadings();
-    tray->setToolTip(station->toolTip());
-}
-
-void MainWindow::readStations()
-{
-    std::vector<std::unique_ptr<MainWindow>> before = std::move(further);
-    further.clear();
-    for (const StationSettings &settings : Settings::getInstance().stations()) {
-        auto kept = std::find_if(before.begin(), before.end(), [&](const auto &window) {
-            return window && window->station->settings() == settings;
-        });
-        if (kept != before.end()) {
-            // Unchanged: its window stays, in the units and with the alerts of
-            // now. Its source is built again, as the first station's is: the
-            // keyring may hold a password corrected in the dialog.
-            MainWindow *window = kept->get();
-            window->applySettings();
-            window->station->connectDataSource();
-            further.push_back(std::move(*kept));
-            continue;
-        }
-        auto window = std::unique_ptr<MainWindow>(
-            new MainWindow(std::make_unique<Station>(settings, *history), this));
-        window->showAtStart(true);
-        further.push_back(std::move(window));
-    }
-    // Those removed or changed go with their sources.
-    before.clear();
-    nameStations();
-}
-
-void MainWindow::nameStations()
-{
-    const bool several = !further.empty();
-    station->setShownName(several ? station->settings().name() : QString());
-    for (const auto &window : further)
-        window->station->setShownName(window->station->settings().name());
-}
-
-QList<MainWindow *> MainWindow::stationWindows() const
-{
-    QList<MainWindow *> windows;
-    for (const auto &window : further)
-        windows << window.get();
-    return windows;
+    tray->setToolTip(shown.toolTip());
 }
 
 void MainWindow::showSettings()
 {
-    if (first != this) {
-        // This window goes where its station changes in the dialog: it opens
-        // once whatever asked here (the menu, the toolbar) is done.
-        QMetaObject::invokeMethod(first, &MainWindow::showSettings, Qt::QueuedConnection);
-        return;
-    }
-    // One modal dialog at a time: a tray's menu reaches here past an open one.
-    // A second settings dialog would be written over by the first's OK, and
-    // OK could destroy a window whose message box is still open.
-    if (QWidget *open = QApplication::activeModalWidget()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    const QString originBefore = station->readingsSource();
-    SettingsDialog dialog(nullptr);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    applySettings();
-    // Another station's readings must not stand under the new one's name.
-    if (station->readingsSource() != originBefore)
-        station->showStartState();
-    readStations();
-    // The history window stays on its station while there is one, in the new units.
-    if (historyWindow) {
-        const Station *shown = stationOfSource(historyWindow->shownSource());
-        showInHistoryWindow(shown ? *shown : *station);
-    }
-    // Every accepted dialog builds a new source, also when nothing changed.
-    station->connectDataSource();
-}
-
-void MainWindow::askForStationCode()
-{
-    QMessageBox::information(this, tr("Bad configuration"),
-                             tr("The station name has not been configured. You will now be "
-                                "shown the settings dialog."),
-                             QMessageBox::Ok);
-    first->showSettings();
+    emit settingsRequested();
 }
 
 void MainWindow::showHistory()
 {
-    first->showInHistoryWindow(*station);
-    first->historyWindow->show();
-    first->historyWindow->raise();
-    first->historyWindow->activateWindow();
-}
-
-void MainWindow::showInHistoryWindow(const Station &shown)
-{
-    if (!historyWindow) {
-        historyWindow = std::make_unique<HistoryWindow>(*history);
-        historyWindow->setWindowIcon(windowIcon());
-        connect(historyWindow.get(), &HistoryWindow::stationChosen, this,
-                [this](const QString &source) {
-                    if (const Station *chosen = stationOfSource(source))
-                        showInHistoryWindow(*chosen);
-                });
-    }
-    // The stations to choose from, where there are several.
-    QList<QPair<QString, QString>> choices;
-    if (!further.empty()) {
-        choices << qMakePair(station->settings().name(), station->readingsSource());
-        for (const auto &window : further)
-            choices << qMakePair(window->station->settings().name(),
-                                 window->station->readingsSource());
-    }
-    historyWindow->setStations(choices);
-    historyWindow->setView(shown.readingsSource(), shown.format(), shown.dayStartHour());
-    historyWindow->setMarks(shown.marks());
-}
-
-const Station *MainWindow::stationOfSource(const QString &source) const
-{
-    if (station->readingsSource() == source)
-        return station.get();
-    for (const auto &window : further)
-        if (window->station->readingsSource() == source)
-            return window->station.get();
-    return nullptr;
+    emit historyRequested();
 }
 
 void MainWindow::showAbout()
@@ -289,78 +98,65 @@ void MainWindow::showAbout()
 
 void MainWindow::liveDataRefreshed()
 {
-    station->liveDataRefreshed();
+    shown.liveDataRefreshed();
 }
 
 void MainWindow::ld_timeout()
 {
-    station->ld_timeout();
+    shown.ld_timeout();
 }
 
 void MainWindow::connection_failed(QString reason)
 {
-    station->connection_failed(reason);
+    shown.connection_failed(reason);
 }
 
 void MainWindow::connection_established()
 {
-    station->connection_established();
+    shown.connection_established();
 }
 
 void MainWindow::unknown_db_error(QString message)
 {
-    station->unknown_db_error(message);
+    shown.unknown_db_error(message);
 }
 
 void MainWindow::networkError(QString message)
 {
-    station->networkError(message);
+    shown.networkError(message);
+}
+
+void MainWindow::showTitle()
+{
+    const QString name = shown.windowName();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("tarnwick") : tr("tarnwick - ") + name);
 }
 
 void MainWindow::showReadings()
 {
-    const AbstractLiveData *data = station->shownRecord();
+    const AbstractLiveData *data = shown.shownRecord();
     if (!data) {
         for (QLabel *value :
              {ui->lblRelativeHumidity, ui->lblTemperature, ui->lblApparentTemperature,
               ui->lblWindChill, ui->lblDewPoint, ui->lblAbsolutePressure, ui->lblAverageWindSpeed,
               ui->lblGustWindSpeed, ui->lblWindDirection})
             value->setText(ReadingFormat::missing);
-        // The form's own texts for the rest ("No data"), but the title stays:
-        // it names the station.
-        const QString title = windowTitle();
+        // The form's own texts for the rest ("No data"), but the title names the station.
         ui->retranslateUi(this);
-        setWindowTitle(title);
+        showTitle();
         return;
     }
-    const ReadingFormat &format = station->format();
-    // Each value carries its unit, so that one the source did not give reads
-    // "—" alone; with every value given, the texts are "12.3°C (21.0°C inside)"
-    // and the like.
-    const QString humidity = ReadingFormat::humidity(data->getRelativeHumidity());
-    const QString temperature = format.temperature(data->getTemperature());
-    if (data->indoorDataAvailable()) {
-        ui->lblRelativeHumidity->setText(
-            tr("%1 (%2 inside)")
-                .arg(humidity, ReadingFormat::humidity(data->getIndoorRelativeHumidity())));
-        ui->lblTemperature->setText(
-            tr("%1 (%2 inside)")
-                .arg(temperature, format.temperature(data->getIndoorTemperature())));
-    } else {
-        ui->lblRelativeHumidity->setText(humidity);
-        ui->lblTemperature->setText(temperature);
-    }
-
-    ui->lblDewPoint->setText(format.temperature(data->getDewPoint()));
-    ui->lblWindChill->setText(format.temperature(data->getWindChill()));
-    ui->lblApparentTemperature->setText(format.temperature(data->getApparentTemperature()));
-    ui->lblAbsolutePressure->setText(format.pressure(data->getAbsolutePressure()));
-    ui->lblAverageWindSpeed->setText(format.windSpeed(data->getAverageWindSpeed()));
-    ui->lblGustWindSpeed->setText(format.windSpeed(data->getGustWindSpeed()));
-    const QString windDirection = data->getWindDirection();
-    ui->lblWindDirection->setText(windDirection.isEmpty() ? ReadingFormat::missing
-                                                          : WindDirection::shown(windDirection));
-    ui->lblTimestamp->setText(format.time(data->getTimestamp()));
+    const ReadingTexts texts = ReadingTexts::of(*data, shown.format());
+    ui->lblRelativeHumidity->setText(texts.relativeHumidity);
+    ui->lblTemperature->setText(texts.temperature);
+    ui->lblApparentTemperature->setText(texts.apparentTemperature);
+    ui->lblWindChill->setText(texts.windChill);
+    ui->lblDewPoint->setText(texts.dewPoint);
+    ui->lblAbsolutePressure->setText(texts.absolutePressure);
+    ui->lblAverageWindSpeed->setText(texts.averageWindSpeed);
+    ui->lblGustWindSpeed->setText(texts.gustWindSpeed);
+    ui->lblWindDirection->setText(texts.windDirection);
+    ui->lblTimestamp->setText(texts.timestamp);
 }
 
 void MainWindow::showStatusMessage(const QString &message)
@@ -376,7 +172,7 @@ void MainWindow::showStatusMessage(const QString &message)
 void MainWindow::showNotice(const QString &title, const QString &message)
 {
     tray->showMessage(title, message, balloonDisplayMs);
-    emit first->noticeShown(title, message);
+    emit noticeShown(title, message);
 }
 
 void MainWindow::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -422,38 +218,21 @@ void MainWindow::showFromElsewhere()
 
 void MainWindow::quit()
 {
-    endEventLoop();
-}
-
-void MainWindow::endEventLoop()
-{
     // Not QCoreApplication::quit(): that asks every window to close first, and
     // a window that closes to the tray would refuse, so the client would never end.
     QCoreApplication::exit(0);
 }
 
-bool MainWindow::trayCanHoldWindow() const
-{
-    // Qt reports the icon visible even where no tray shows it (a desktop without
-    // a tray); hiding the window there would leave no way back to it.
-    return tray->isAvailable();
-}
-
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!trayCanHoldWindow()) {
-        // Without a tray a closed window has no way back: the client ends
-        // with the last station window that was open.
-        const QList<MainWindow *> windows = first->stationWindows() << first;
-        const auto otherShown = [this](MainWindow *window) {
-            return window != this && window->isVisible();
-        };
-        if (std::none_of(windows.begin(), windows.end(), otherShown))
-            endEventLoop();
+    // Qt reports the icon visible even where no tray shows it (a desktop
+    // without a tray); hiding the window there would leave no way back to it.
+    if (!tray->isAvailable()) {
+        emit closedWithoutTray();
         return;
     }
     if (!closeToTrayEnabled) {
-        endEventLoop();
+        quit();
         return;
     }
     Settings &settings = Settings::getInstance();
@@ -475,18 +254,16 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 
     if (event->type() == QEvent::LanguageChange) {
-        const QString title = windowTitle();
         ui->retranslateUi(this);
-        if (first != this)
-            setWindowTitle(title);
+        showTitle();
         // The form's texts stand for no readings: the readings stay.
-        if (station->shownRecord())
+        if (shown.shownRecord())
             showReadings();
         // The tray is not part of the form.
         tray->retranslate();
         // Numbers, too, are written as the language writes them.
-        tray->setFormat(station->format());
-        tray->setToolTip(station->toolTip());
+        tray->setFormat(shown.format());
+        tray->setToolTip(shown.toolTip());
     } else if (event->type() == QEvent::WindowStateChange) {
         if (!(windowState() & Qt::WindowMinimized) || !minimiseToTrayEnabled
             || !tray->isAvailable())

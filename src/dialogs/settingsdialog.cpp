@@ -3,7 +3,6 @@
 
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -28,7 +27,6 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     , ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
-    ui->urlProblemLabel->hide();
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::dialogAccepted);
     for (int index = 0; index < AlertRules::kinds; ++index) {
         const Kind kind = Kind(index);
@@ -58,7 +56,6 @@ void SettingsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        showPasswordState();
         showAlertThresholds();
         showStations();
     }
@@ -66,9 +63,11 @@ void SettingsDialog::changeEvent(QEvent *event)
 
 void SettingsDialog::dialogAccepted()
 {
-    // An address that is none is said under its field, and nothing is stored.
-    if (!urlAcceptable())
+    // A source that cannot be taken is said under its field, and nothing is stored.
+    if (!ui->sourceEditor->check()) {
+        ui->tabWidget->setCurrentWidget(ui->dbTab);
         return;
+    }
     writeSettings();
     Settings &settings = Settings::getInstance();
     // Nothing the user entered is lost without a word: what did not reach the
@@ -89,11 +88,9 @@ void SettingsDialog::dialogAccepted()
     // Said when the user has just entered a password (the database's, or one
     // in the URL), not on every OK after.
     const bool databasePasswordUnstored = settings.passwordKeptForThisRunOnly()
-                                          && ui->passwordLineEdit->isModified()
-                                          && !ui->passwordLineEdit->text().isEmpty();
-    const bool urlPasswordUnstored
-        = settings.urlPasswordKeptForThisRunOnly() && ui->UrlLineEdit->isModified()
-          && !WebAddress::entered(ui->UrlLineEdit->text()).url.password().isEmpty();
+                                          && ui->sourceEditor->databasePasswordTyped();
+    const bool urlPasswordUnstored = settings.urlPasswordKeptForThisRunOnly()
+                                     && ui->sourceEditor->urlPasswordTyped();
     bool stationPasswordUnstored = false;
     for (const StationSettings &station : std::as_const(stations))
         if (const auto entered = stationPasswords.constFind(station.id);
@@ -106,22 +103,6 @@ void SettingsDialog::dialogAccepted()
                                 "only until tarnwick quits.")
                                  .arg(settings.passwordProblem()));
     accept();
-}
-
-bool SettingsDialog::urlAcceptable()
-{
-    const QString text = ui->UrlLineEdit->text();
-    // Checked where it is used, or where the user typed one.
-    const bool checked = ui->rbWebInterface->isChecked()
-                         || (ui->UrlLineEdit->isModified() && !text.trimmed().isEmpty());
-    const QString problem = checked ? WebAddress::entered(text).problem : QString();
-    ui->urlProblemLabel->setText(problem);
-    ui->urlProblemLabel->setVisible(!problem.isEmpty());
-    if (problem.isEmpty())
-        return true;
-    ui->tabWidget->setCurrentWidget(ui->dbTab);
-    ui->UrlLineEdit->setFocus();
-    return false;
 }
 
 void SettingsDialog::writeSettings()
@@ -137,16 +118,19 @@ void SettingsDialog::writeSettings()
     settings.setClockFormat(Settings::ClockFormat(ui->clockComboBox->currentIndex()));
     settings.setTrayIconShows(Settings::TrayIconShows(ui->trayIconShowsComboBox->currentIndex()));
     settings.setDayStartHour(ui->dayStartsComboBox->currentIndex() == 1 ? 9 : 0);
-    settings.setDatabaseName(ui->databaseLineEdit->text());
-    settings.setDatabaseHostname(ui->hostnameLineEdit->text());
-    settings.setDatabasePort(ui->portSpinBox->value());
-    settings.setDatabaseUsername(ui->usernameLineEdit->text());
-    if (!passwordUnread || ui->passwordLineEdit->isModified())
-        settings.setDatabasePassword(ui->passwordLineEdit->text());
-    settings.setUrl(ui->UrlLineEdit->text());
-    settings.setStationName(ui->stationNameLineEdit->text());
-    settings.setDataSourceType(ui->rbDatabase->isChecked() ? Settings::DS_TYPE_DATABASE
-                                                           : Settings::DS_TYPE_WEB_INTERFACE);
+    const StationSettings first = ui->sourceEditor->source(settings.firstStation());
+    settings.setDatabaseName(first.databaseName);
+    settings.setDatabaseHostname(first.hostName);
+    settings.setDatabasePort(first.port);
+    settings.setDatabaseUsername(first.username);
+    if (const std::optional<QString> password = ui->sourceEditor->databasePassword())
+        settings.setDatabasePassword(*password);
+    // The URL as typed: a password in it goes to the keyring.
+    settings.setUrl(ui->sourceEditor->typedUrl());
+    settings.setStationName(first.station);
+    settings.setDataSourceType(first.type == StationSettings::WebInterface
+                                   ? Settings::DS_TYPE_WEB_INTERFACE
+                                   : Settings::DS_TYPE_DATABASE);
     AlertRules alerts;
     for (int kind = 0; kind < AlertRules::kinds; ++kind)
         alerts.rules[kind] = {alertCheckBox(Kind(kind))->isChecked(), alertThresholds[kind]};
@@ -219,13 +203,6 @@ void SettingsDialog::alertThresholdEdited(Kind kind, double shown)
     alertThresholds[kind] = AlertRules::storedThreshold(chosenFormat(), kind, shown);
 }
 
-void SettingsDialog::showPasswordState()
-{
-    // Not part of the form, so applied again on a language change.
-    if (passwordUnread)
-        ui->passwordLineEdit->setPlaceholderText(tr("Stored in the keyring (not read)"));
-}
-
 void SettingsDialog::loadSettings()
 {
     const Settings &settings = Settings::getInstance();
@@ -238,16 +215,7 @@ void SettingsDialog::loadSettings()
     ui->clockComboBox->setCurrentIndex(int(settings.clockFormat()));
     ui->trayIconShowsComboBox->setCurrentIndex(int(settings.trayIconShows()));
     ui->dayStartsComboBox->setCurrentIndex(settings.dayStartHour() == 9 ? 1 : 0);
-    ui->databaseLineEdit->setText(settings.databaseName());
-    ui->hostnameLineEdit->setText(settings.databaseHostName());
-    ui->portSpinBox->setValue(settings.databasePort());
-    ui->usernameLineEdit->setText(settings.databaseUsername());
-    const std::optional<QString> password = settings.knownDatabasePassword();
-    passwordUnread = !password;
-    ui->passwordLineEdit->setText(password.value_or(QString()));
-    showPasswordState();
-    ui->stationNameLineEdit->setText(settings.stationName());
-    ui->UrlLineEdit->setText(settings.url());
+    ui->sourceEditor->setSource(settings.firstStation(), settings.knownDatabasePassword());
     const AlertRules alerts = settings.alertRules();
     for (int kind = 0; kind < AlertRules::kinds; ++kind) {
         alertThresholds[kind] = alerts.rules[kind].threshold;
@@ -259,14 +227,6 @@ void SettingsDialog::loadSettings()
     showAlertThresholds();
     stations = settings.stations();
     showStations();
-    // The radio buttons' wiring enables the fields of the chosen source.
-    if (settings.dataSourceType() == Settings::DS_TYPE_WEB_INTERFACE) {
-        ui->rbDatabase->setChecked(false);
-        ui->rbWebInterface->setChecked(true);
-    } else {
-        ui->rbDatabase->setChecked(true);
-        ui->rbWebInterface->setChecked(false);
-    }
 }
 
 void SettingsDialog::showStations()

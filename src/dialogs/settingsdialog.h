@@ -40,11 +40,6 @@ protected slots:
     void loadSettings();
 
 private:
-    // Whether the URL field holds an address (or none is needed); if not, it
-    // says why under the field.
-    bool urlAcceptable();
-    // The password field's hint that the keyring did not answer.
-    void showPasswordState();
     // The units and clock chosen on the General page, not yet saved.
     ReadingFormat chosenFormat() const;
     QCheckBox *alertCheckBox(AlertRules::Kind kind) const;
@@ -62,10 +57,6 @@ private:
     bool editStation(StationSettings &station);
 
     std::unique_ptr<Ui::SettingsDialog> ui;
-    // The keyring did not answer when the dialog opened: the password field
-    // is empty without meaning "no password", and OK keeps the stored one
-    // unless the user types another.
-    bool passwordUnread = false;
     // The thresholds in the station's units: a threshold the user did not
     // touch is written back as it was read, whatever units it was shown in.
     std::array<double, AlertRules::kinds> alertThresholds{};

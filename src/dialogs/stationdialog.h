@@ -11,9 +11,9 @@ namespace Ui {
 class StationDialog;
 }
 
-// Edits a further station: its source, with the fields of the first
-// station's, and the name it is shown by. OK checks the address where the
-// web interface is chosen, and the station code where the database is.
+// Edits a further station: its source, as the first station's is edited,
+// and the name it is shown by. OK takes only a source that passes the
+// editor's checks.
 class StationDialog : public QDialog
 {
     Q_OBJECT
@@ -39,5 +39,4 @@ private:
 
     std::unique_ptr<Ui::StationDialog> ui;
     StationSettings edited;
-    bool passwordUnread = false;
 };

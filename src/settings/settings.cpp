@@ -227,6 +227,11 @@ StationSettings Settings::firstStation() const
     return station;
 }
 
+QList<StationSettings> Settings::everyStation() const
+{
+    return QList<StationSettings>{firstStation()} + stations();
+}
+
 QList<StationSettings> Settings::stations() const
 {
     QList<StationSettings> list;

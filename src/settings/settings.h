@@ -136,6 +136,9 @@ public:
     StationSettings firstStation() const;
     // The further stations (Stations\N\...), in their order.
     QList<StationSettings> stations() const;
+    // Every station, the first (the data source settings) and the further
+    // ones, in their order.
+    QList<StationSettings> everyStation() const;
     // Replaces the further stations; one no longer listed loses its keyring
     // entry and its alert state (its history stays). A station without an id
     // gets one.

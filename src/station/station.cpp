@@ -68,6 +68,8 @@ Station::Station(const StationSettings &settings, HistoryStore &history, QObject
     // An event that held when the client last ran is not told of again.
     keptAlertState = Settings::getInstance().alertState(stationSettings);
     alerts.restore(keptAlertState);
+    if (!stationSettings.isFirst())
+        titleName = stationSettings.name();
     readSettings();
 }
 
@@ -82,11 +84,32 @@ void Station::setShownName(const QString &newName)
     emit toolTipChanged();
 }
 
+void Station::setSettings(const StationSettings &settings)
+{
+    const bool otherSource = settings.readingsSource() != readingsSource();
+    stationSettings = settings;
+    // Another station's readings must not stand under the new one's name;
+    // its source stops at once.
+    if (otherSource) {
+        ++sourceRequests;
+        passwordRetryTimer->stop();
+        dataSource.reset();
+        showStartState();
+    }
+    // A listed station is titled by its name; the first by its database's
+    // code, once that source is built.
+    const QString title = stationSettings.isFirst() ? (otherSource ? QString() : titleName)
+                                                    : stationSettings.name();
+    if (titleName != title) {
+        titleName = title;
+        emit titleChanged(titleName);
+    }
+    readSettings();
+}
+
 void Station::readSettings()
 {
     const Settings &settings = Settings::getInstance();
-    if (stationSettings.isFirst())
-        stationSettings = settings.firstStation();
     readingFormat = settings.readingFormat();
     dayStart = settings.dayStartHour();
     alerts.setRules(settings.alertRules());
@@ -144,14 +167,11 @@ void Station::connectDatabaseDataSource()
     if (stationSettings.station.isEmpty()) {
         ++sourceRequests;
         dataSource.reset();
-        // The first station's settings are completed at once; a further
-        // station's (a settings file written by hand) wait for the user.
-        if (stationSettings.isFirst())
-            emit stationCodeMissing();
-        else
-            showSourceError(tr("No station code is set for this database. Complete it in the "
-                               "settings."),
-                            tr("Error"), QT_TR_NOOP("Database connect failed"), true);
+        // Settings without one (a cancelled first start, a file written by
+        // hand) wait for the user; the settings refuse to take none.
+        showSourceError(tr("No station code is set for this database. Complete it in the "
+                           "settings."),
+                        tr("Error"), QT_TR_NOOP("Database connect failed"), true);
         return;
     }
     // The old source goes first: its readings must not arrive meanwhile.
@@ -207,7 +227,10 @@ void Station::buildDatabaseDataSource(const QString &password)
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
     dataSource.reset(source);
     ldTimer->start();
-    emit titleChanged(settings.station);
+    if (settings.isFirst() && titleName != settings.station) {
+        titleName = settings.station;
+        emit titleChanged(titleName);
+    }
 }
 
 void Station::waitForPassword()

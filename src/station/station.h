@@ -34,6 +34,13 @@ public:
     ~Station() override;
 
     const StationSettings &settings() const { return stationSettings; }
+    // Where its readings come from and what it is called, changed in the
+    // settings: the readings of the old source are no longer shown. The source
+    // is built by connectDataSource().
+    void setSettings(const StationSettings &settings);
+    // The name its window's title gives: a listed station's own; the first
+    // station's database code once its source is built, none before.
+    QString windowName() const { return titleName; }
     // The name notices and the tool tip give it; empty where it stands alone.
     void setShownName(const QString &name);
     QString shownName() const { return name; }
@@ -76,10 +83,8 @@ signals:
     void notice(const QString &title, const QString &message);
     // What a window without a tray says in its status bar; empty: nothing stands.
     void statusMessage(const QString &message);
-    // The database source names the station: the window's title.
-    void titleChanged(const QString &stationCode);
-    // The first station's settings name no station: they must be completed.
-    void stationCodeMissing();
+    // The window's title names the station anew (windowName()).
+    void titleChanged(const QString &name);
     // The alerts' events changed.
     void marksChanged();
 
@@ -109,6 +114,7 @@ private:
 
     StationSettings stationSettings;
     QString name;
+    QString titleName;
     HistoryStore &history;
     std::unique_ptr<QTimer> ldTimer;
     // Seconds since the last reading, and the whole minutes last warned of.

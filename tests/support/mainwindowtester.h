@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/client.h"
 #include "app/mainwindow.h"
 #include "station/station.h"
 #include "datasource/abstractdatasource.h"
@@ -24,10 +25,10 @@ public:
     // Wires a source as the window's data source builders do and starts the late-data timer.
     void adopt(AbstractDataSource *source)
     {
-        QObject::connect(source, &AbstractDataSource::liveDataRefreshed, window.station.get(),
+        QObject::connect(source, &AbstractDataSource::liveDataRefreshed, &window.shown,
                          &Station::liveDataRefreshed);
-        window.station->dataSource.reset(source);
-        window.station->ldTimer->start();
+        window.shown.dataSource.reset(source);
+        window.shown.ldTimer->start();
     }
 
     QSystemTrayIcon *trayIcon() const { return window.tray->icon(); }
@@ -36,12 +37,18 @@ public:
     QAction *restoreAction() const { return window.tray->restore(); }
     QAction *quitAction() const { return window.tray->quit(); }
     TrayIcon *tray() const { return window.tray.get(); }
-    HistoryStore *history() const { return window.first->history.get(); }
-    HistoryWindow *historyWindow() const { return window.first->historyWindow.get(); }
-    QTimer *lateDataTimer() const { return window.station->ldTimer.get(); }
-    AbstractDataSource *dataSource() const { return window.station->dataSource.get(); }
-    Station *station() const { return window.station.get(); }
+    HistoryStore *history() const { return &window.shown.history; }
+    QTimer *lateDataTimer() const { return window.shown.ldTimer.get(); }
+    AbstractDataSource *dataSource() const { return window.shown.dataSource.get(); }
+    Station *station() const { return &window.shown; }
 
 private:
     MainWindow &window;
+};
+
+// The client as main() builds it, and the window of the station listed first.
+struct RunningClient
+{
+    Client client;
+    MainWindow &window = *client.windows().front();
 };

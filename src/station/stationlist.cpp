@@ -1,0 +1,106 @@
+#include "stationlist.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+#include "history/historystore.h"
+#include "settings/settings.h"
+#include "station/station.h"
+
+StationList::StationList(QObject *parent)
+    : QObject(parent)
+{
+    Settings &settings = Settings::getInstance();
+    // An older client kept the web interface's password in the settings file.
+    settings.moveUrlPasswordToKeyring();
+    historyStore = std::make_unique<HistoryStore>(HistoryStore::fileIn(settings.historyFolder()));
+    // Each fault of the history is told once, by the tray of the station listed first.
+    connect(historyStore.get(), &HistoryStore::problem, this, [this](const QString &message) {
+        if (list.empty())
+            return;
+        Station *station = list.front().get();
+        emit statusMessage(station, tr("%1: %2").arg(tr("History"), message));
+        emit notice(station, tr("History"), message);
+    });
+}
+
+// The stations (and their sources) go before the history they record into.
+StationList::~StationList()
+{
+    list.clear();
+}
+
+void StationList::start()
+{
+    QTimer::singleShot(0, historyStore.get(), &HistoryStore::open);
+    for (const StationSettings &settings : Settings::getInstance().everyStation())
+        add(std::make_unique<Station>(settings, *historyStore));
+    nameStations();
+    for (const auto &station : list)
+        station->connectDataSource();
+}
+
+void StationList::applySettings()
+{
+    std::vector<std::unique_ptr<Station>> before = std::move(list);
+    list.clear();
+    std::vector<std::unique_ptr<Station>> added;
+    for (const StationSettings &settings : Settings::getInstance().everyStation()) {
+        // A station is known by its id: the one it was, with what changed.
+        auto kept = std::find_if(before.begin(), before.end(), [&](const auto &station) {
+            return station && station->settings().id == settings.id;
+        });
+        if (kept == before.end()) {
+            added.push_back(std::make_unique<Station>(settings, *historyStore));
+            continue;
+        }
+        (*kept)->setSettings(settings);
+        list.push_back(std::move(*kept));
+    }
+    for (auto &station : before) {
+        if (!station)
+            continue;
+        emit stationRemoved(station.get());
+        station.reset();
+    }
+    for (auto &station : added)
+        add(std::move(station));
+    nameStations();
+    for (const auto &station : list)
+        station->connectDataSource();
+}
+
+void StationList::add(std::unique_ptr<Station> station)
+{
+    Station *added = station.get();
+    connect(added, &Station::notice, this,
+            [this, added](const QString &title, const QString &message) {
+                emit notice(added, title, message);
+            });
+    list.push_back(std::move(station));
+    emit stationAdded(added);
+}
+
+void StationList::nameStations()
+{
+    const bool several = list.size() > 1;
+    for (const auto &station : list)
+        station->setShownName(several ? station->settings().name() : QString());
+}
+
+QList<Station *> StationList::stations() const
+{
+    QList<Station *> stations;
+    for (const auto &station : list)
+        stations << station.get();
+    return stations;
+}
+
+Station *StationList::stationOfSource(const QString &source) const
+{
+    for (const auto &station : list)
+        if (station->readingsSource() == source)
+            return station.get();
+    return nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class HistoryStore;
+class Station;
+
+// Every station the settings list, in their order, and the history they
+// record into: the client without its windows. It applies accepted settings
+// (which stations stay, which change their source, which go) and hands each
+// notice on with the station whose tray is to show it.
+class StationList : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StationList(QObject *parent = nullptr);
+    ~StationList() override;
+
+    // Builds the stations of the settings and starts their sources; the
+    // history opens once the event loop runs, so its file never holds up the start.
+    void start();
+    // The settings accepted anew: a station kept for each one still listed
+    // (with its new source, if that changed), one made for each one added,
+    // and those removed gone. Every source is built again, since the keyring
+    // may hold a password corrected meanwhile.
+    void applySettings();
+
+    QList<Station *> stations() const;
+    // The station whose readings the history keeps under source, or none.
+    Station *stationOfSource(const QString &source) const;
+    HistoryStore &history() const { return *historyStore; }
+
+signals:
+    // A station made, at the end of the list.
+    void stationAdded(Station *station);
+    // A station about to go: its views let go of it now.
+    void stationRemoved(Station *station);
+    // A notice for the user, to be shown by station's tray.
+    void notice(Station *station, const QString &title, const QString &message);
+    // What station's window says without a tray (the history's faults).
+    void statusMessage(Station *station, const QString &message);
+
+private:
+    void add(std::unique_ptr<Station> station);
+    // Every station named where there is more than one.
+    void nameStations();
+
+    std::unique_ptr<HistoryStore> historyStore;
+    std::vector<std::unique_ptr<Station>> list;
+};
