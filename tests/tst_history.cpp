@@ -292,7 +292,7 @@ void HistoryTest::timeOfDayAlone()
     LiveData data;
     data.setTimestamp(QDateTime::fromString(stamp, QStringLiteral("HH:mm:ss")));
     const QDateTime now = QDateTime::fromString(received, Qt::ISODate).toLocalTime();
-    const std::optional<HistoryReading> reading = HistoryReading::from(data, now);
+    const std::optional<HistoryReading> reading = HistoryReading::from(data.reading(), now);
     QVERIFY(reading);
     QCOMPARE(QDateTime::fromSecsSinceEpoch(reading->time, Qt::UTC).toString(Qt::ISODate), taken);
 }

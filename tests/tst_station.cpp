@@ -173,7 +173,7 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
     Station &station = *stations.stations().value(0);
     QSignalSpy changed(&station, &Station::readingsChanged);
     const QString databaseSource = station.readingsSource();
-    QCOMPARE(station.shownRecord()->getTemperature(), -3.25f);
+    QCOMPARE(station.shownRecord()->temperature.value_or(0), -3.25f);
 
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
@@ -196,7 +196,7 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
     {
         const AnsweringKeyring answering(keyringPid);
         QTRY_VERIFY_WITH_TIMEOUT(station.shownRecord(), 15000);
-        QCOMPARE(station.shownRecord()->getTemperature(), 25.5f);
+        QCOMPARE(station.shownRecord()->temperature.value_or(0), 25.5f);
         QVERIFY(stored.count() > 0 || stored.wait(10000));
     }
     const qint64 now = QDateTime::currentSecsSinceEpoch();

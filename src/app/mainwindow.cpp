@@ -134,7 +134,7 @@ void MainWindow::showTitle()
 
 void MainWindow::showReadings()
 {
-    const AbstractLiveData *data = shown.shownRecord();
+    const Reading *data = shown.shownRecord();
     if (!data) {
         for (QLabel *value :
              {ui->lblRelativeHumidity, ui->lblTemperature, ui->lblApparentTemperature,

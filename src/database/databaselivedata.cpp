@@ -6,78 +6,34 @@ static_assert(live_data_missing == AbstractLiveData::missingValue,
               "a NULL humidity of the database reads as a missing value");
 
 DatabaseLiveData::DatabaseLiveData(const live_data_record &record, QObject *parent)
-    : record(record)
+    : AbstractLiveData(readingOf(record))
 {
     setParent(parent);
 }
 
-float DatabaseLiveData::getIndoorTemperature() const
+Reading DatabaseLiveData::readingOf(const live_data_record &record)
 {
-    return record.indoor_temperature;
-}
-
-int DatabaseLiveData::getIndoorRelativeHumidity() const
-{
-    return record.indoor_relative_humidity;
-}
-
-float DatabaseLiveData::getTemperature() const
-{
-    return record.temperature;
-}
-
-int DatabaseLiveData::getRelativeHumidity() const
-{
-    return record.relative_humidity;
-}
-
-float DatabaseLiveData::getDewPoint() const
-{
-    return record.dew_point;
-}
-
-float DatabaseLiveData::getWindChill() const
-{
-    return record.wind_chill;
-}
-
-float DatabaseLiveData::getApparentTemperature() const
-{
-    return record.apparent_temperature;
-}
-
-float DatabaseLiveData::getAbsolutePressure() const
-{
-    return record.absolute_pressure;
-}
-
-float DatabaseLiveData::getAverageWindSpeed() const
-{
-    return record.average_wind_speed;
-}
-
-float DatabaseLiveData::getGustWindSpeed() const
-{
-    return record.gust_wind_speed;
-}
-
-QString DatabaseLiveData::getWindDirection() const
-{
-    if (!record.wind_direction_is_text)
-        return QString::number(record.wind_direction);
-    const char *text = record.wind_direction_text;
-    return QString::fromUtf8(text, qsizetype(strnlen(text, sizeof record.wind_direction_text)));
-}
-
-QDateTime DatabaseLiveData::getTimestamp() const
-{
-    if (record.download_time == live_data_missing_time)
-        return QDateTime();
+    Reading reading;
+    reading.indoorDataAvailable = true;
+    reading.indoorTemperature = given(record.indoor_temperature);
+    reading.indoorRelativeHumidity = given(record.indoor_relative_humidity);
+    reading.temperature = given(record.temperature);
+    reading.relativeHumidity = given(record.relative_humidity);
+    reading.dewPoint = given(record.dew_point);
+    reading.windChill = given(record.wind_chill);
+    reading.apparentTemperature = given(record.apparent_temperature);
+    reading.absolutePressure = given(record.absolute_pressure);
+    reading.averageWindSpeed = given(record.average_wind_speed);
+    reading.gustWindSpeed = given(record.gust_wind_speed);
+    if (!record.wind_direction_is_text) {
+        reading.windDirection = QString::number(record.wind_direction);
+    } else {
+        const char *text = record.wind_direction_text;
+        reading.windDirection
+            = QString::fromUtf8(text, qsizetype(strnlen(text, sizeof record.wind_direction_text)));
+    }
     // Invalid (shown as missing) where the time lies beyond what QDateTime holds.
-    return QDateTime::fromSecsSinceEpoch(record.download_time);
-}
-
-bool DatabaseLiveData::indoorDataAvailable() const
-{
-    return true;
+    if (record.download_time != live_data_missing_time)
+        reading.timestamp = QDateTime::fromSecsSinceEpoch(record.download_time);
+    return reading;
 }

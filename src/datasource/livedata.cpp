@@ -1,119 +1,82 @@
 #include "livedata.h"
 
-LiveData::LiveData() = default;
-
-float LiveData::getIndoorTemperature() const
+LiveData::LiveData()
 {
-    return indoorTemperature;
-}
-int LiveData::getIndoorRelativeHumidity() const
-{
-    return indoorRelativeHumidity;
-}
-float LiveData::getTemperature() const
-{
-    return temperature;
-}
-int LiveData::getRelativeHumidity() const
-{
-    return relativeHumidity;
-}
-float LiveData::getDewPoint() const
-{
-    return dewPoint;
-}
-float LiveData::getWindChill() const
-{
-    return windChill;
-}
-float LiveData::getApparentTemperature() const
-{
-    return apparentTemperature;
-}
-float LiveData::getAbsolutePressure() const
-{
-    return absolutePressure;
-}
-float LiveData::getAverageWindSpeed() const
-{
-    return averageWindSpeed;
-}
-float LiveData::getGustWindSpeed() const
-{
-    return gustWindSpeed;
-}
-QString LiveData::getWindDirection() const
-{
-    return windDirection;
-}
-QDateTime LiveData::getTimestamp() const
-{
-    return timestamp;
-}
-bool LiveData::indoorDataAvailable() const
-{
-    return indoorData;
+    for (std::optional<float> *value :
+         {&values.indoorTemperature, &values.temperature, &values.dewPoint, &values.windChill,
+          &values.apparentTemperature, &values.absolutePressure, &values.averageWindSpeed,
+          &values.gustWindSpeed})
+        *value = 0.0f;
+    values.relativeHumidity = 0;
+    values.indoorRelativeHumidity = 0;
 }
 
 void LiveData::setIndoorTemperature(float value)
 {
-    indoorTemperature = value;
-}
-void LiveData::setIndoorRelativeHumidity(int value)
-{
-    indoorRelativeHumidity = value;
-}
-void LiveData::setTemperature(float value)
-{
-    temperature = value;
-}
-void LiveData::setRelativeHumidity(int value)
-{
-    relativeHumidity = value;
-}
-void LiveData::setDewPoint(float value)
-{
-    dewPoint = value;
-}
-void LiveData::setWindChill(float value)
-{
-    windChill = value;
-}
-void LiveData::setApparentTemperature(float value)
-{
-    apparentTemperature = value;
-}
-void LiveData::setAbsolutePressure(float value)
-{
-    absolutePressure = value;
-}
-void LiveData::setAverageWindSpeed(float value)
-{
-    averageWindSpeed = value;
-}
-void LiveData::setGustWindSpeed(float value)
-{
-    gustWindSpeed = value;
-}
-void LiveData::setWindDirection(const QString &value)
-{
-    windDirection = value;
-}
-void LiveData::setTimestamp(const QDateTime &value)
-{
-    timestamp = value;
-}
-void LiveData::setIndoorDataAvailable(bool value)
-{
-    indoorData = value;
+    values.indoorTemperature = given(value);
 }
 
-QDateTime LiveData::readingTime() const
+void LiveData::setIndoorRelativeHumidity(int value)
 {
-    return readingMoment.isValid() ? readingMoment : timestamp;
+    values.indoorRelativeHumidity = given(value);
+}
+
+void LiveData::setTemperature(float value)
+{
+    values.temperature = given(value);
+}
+
+void LiveData::setRelativeHumidity(int value)
+{
+    values.relativeHumidity = given(value);
+}
+
+void LiveData::setDewPoint(float value)
+{
+    values.dewPoint = given(value);
+}
+
+void LiveData::setWindChill(float value)
+{
+    values.windChill = given(value);
+}
+
+void LiveData::setApparentTemperature(float value)
+{
+    values.apparentTemperature = given(value);
+}
+
+void LiveData::setAbsolutePressure(float value)
+{
+    values.absolutePressure = given(value);
+}
+
+void LiveData::setAverageWindSpeed(float value)
+{
+    values.averageWindSpeed = given(value);
+}
+
+void LiveData::setGustWindSpeed(float value)
+{
+    values.gustWindSpeed = given(value);
+}
+
+void LiveData::setWindDirection(const QString &value)
+{
+    values.windDirection = value;
+}
+
+void LiveData::setTimestamp(const QDateTime &value)
+{
+    values.timestamp = value;
+}
+
+void LiveData::setIndoorDataAvailable(bool value)
+{
+    values.indoorDataAvailable = value;
 }
 
 void LiveData::setReadingTime(const QDateTime &value)
 {
-    readingMoment = value;
+    values.knownTime = value;
 }

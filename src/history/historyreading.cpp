@@ -2,15 +2,15 @@
 
 #include <QList>
 
-#include "datasource/abstractlivedata.h"
+#include "datasource/reading.h"
 #include "history/winddirection.h"
 
 #include <cstdlib>
 
 namespace {
-double percent(int value)
+template<typename T> double valueOf(std::optional<T> value)
 {
-    return value == AbstractLiveData::missingValue ? qQNaN() : double(value);
+    return value ? double(*value) : qQNaN();
 }
 
 // The web interface gives the time of day alone, on the parser's 1 January 1900.
@@ -35,8 +35,7 @@ QList<QDateTime> momentsAt(const QDate &date, const QTime &time)
 }
 } // namespace
 
-std::optional<HistoryReading> HistoryReading::from(const AbstractLiveData &data,
-                                                   const QDateTime &now)
+std::optional<HistoryReading> HistoryReading::from(const Reading &data, const QDateTime &now)
 {
     QDateTime stamp = data.readingTime();
     if (!stamp.isValid())
@@ -56,18 +55,18 @@ std::optional<HistoryReading> HistoryReading::from(const AbstractLiveData &data,
     }
     HistoryReading reading;
     reading.time = stamp.toSecsSinceEpoch();
-    reading.temperature = data.getTemperature();
-    reading.humidity = percent(data.getRelativeHumidity());
-    reading.dewPoint = data.getDewPoint();
-    reading.apparentTemperature = data.getApparentTemperature();
-    reading.windChill = data.getWindChill();
-    reading.pressure = data.getAbsolutePressure();
-    reading.windSpeed = data.getAverageWindSpeed();
-    reading.gust = data.getGustWindSpeed();
-    reading.windDirection = WindDirection::degreesOf(data.getWindDirection());
-    if (data.indoorDataAvailable()) {
-        reading.indoorTemperature = data.getIndoorTemperature();
-        reading.indoorHumidity = percent(data.getIndoorRelativeHumidity());
+    reading.temperature = valueOf(data.temperature);
+    reading.humidity = valueOf(data.relativeHumidity);
+    reading.dewPoint = valueOf(data.dewPoint);
+    reading.apparentTemperature = valueOf(data.apparentTemperature);
+    reading.windChill = valueOf(data.windChill);
+    reading.pressure = valueOf(data.absolutePressure);
+    reading.windSpeed = valueOf(data.averageWindSpeed);
+    reading.gust = valueOf(data.gustWindSpeed);
+    reading.windDirection = WindDirection::degreesOf(data.windDirection);
+    if (data.indoorDataAvailable) {
+        reading.indoorTemperature = valueOf(data.indoorTemperature);
+        reading.indoorHumidity = valueOf(data.indoorRelativeHumidity);
     }
     return reading;
 }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class AbstractLiveData;
+struct Reading;
 
 // One reading as the history keeps it: the station's time of the reading in
 // seconds since the Unix epoch, and every value in the station's units
@@ -31,6 +31,6 @@ struct HistoryReading
     // time of day alone (a web interface's without the document's age) is
     // taken on the day, and in the autumn's repeated hour at the time, that
     // puts it nearest to now.
-    static std::optional<HistoryReading> from(const AbstractLiveData &data, const QDateTime &now);
+    static std::optional<HistoryReading> from(const Reading &data, const QDateTime &now);
 };
 Q_DECLARE_METATYPE(HistoryReading)

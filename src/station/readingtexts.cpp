@@ -4,32 +4,34 @@
 
 #include "common/readingformat.h"
 #include "datasource/abstractlivedata.h"
+#include "datasource/reading.h"
 #include "history/winddirection.h"
 
-ReadingTexts ReadingTexts::of(const AbstractLiveData &data, const ReadingFormat &format)
+ReadingTexts ReadingTexts::of(const Reading &data, const ReadingFormat &format)
 {
+    const auto shown = [](auto value) { return AbstractLiveData::orMissing(value); };
     // The window's texts, translated where the window's are.
     const auto inside = [](const QString &outside, const QString &indoor) {
         return QCoreApplication::translate("MainWindow", "%1 (%2 inside)").arg(outside, indoor);
     };
     ReadingTexts texts;
-    texts.relativeHumidity = ReadingFormat::humidity(data.getRelativeHumidity());
-    texts.temperature = format.temperature(data.getTemperature());
-    if (data.indoorDataAvailable()) {
+    texts.relativeHumidity = ReadingFormat::humidity(shown(data.relativeHumidity));
+    texts.temperature = format.temperature(shown(data.temperature));
+    if (data.indoorDataAvailable) {
         texts.relativeHumidity = inside(texts.relativeHumidity,
-                                        ReadingFormat::humidity(data.getIndoorRelativeHumidity()));
+                                        ReadingFormat::humidity(shown(data.indoorRelativeHumidity)));
         texts.temperature
-            = inside(texts.temperature, format.temperature(data.getIndoorTemperature()));
+            = inside(texts.temperature, format.temperature(shown(data.indoorTemperature)));
     }
-    texts.dewPoint = format.temperature(data.getDewPoint());
-    texts.windChill = format.temperature(data.getWindChill());
-    texts.apparentTemperature = format.temperature(data.getApparentTemperature());
-    texts.absolutePressure = format.pressure(data.getAbsolutePressure());
-    texts.averageWindSpeed = format.windSpeed(data.getAverageWindSpeed());
-    texts.gustWindSpeed = format.windSpeed(data.getGustWindSpeed());
-    const QString direction = data.getWindDirection();
+    texts.dewPoint = format.temperature(shown(data.dewPoint));
+    texts.windChill = format.temperature(shown(data.windChill));
+    texts.apparentTemperature = format.temperature(shown(data.apparentTemperature));
+    texts.absolutePressure = format.pressure(shown(data.absolutePressure));
+    texts.averageWindSpeed = format.windSpeed(shown(data.averageWindSpeed));
+    texts.gustWindSpeed = format.windSpeed(shown(data.gustWindSpeed));
+    const QString direction = data.windDirection;
     texts.windDirection
         = direction.isEmpty() ? ReadingFormat::missing : WindDirection::shown(direction);
-    texts.timestamp = format.time(data.getTimestamp());
+    texts.timestamp = format.time(data.timestamp);
     return texts;
 }

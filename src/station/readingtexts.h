@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class AbstractLiveData;
+struct Reading;
 class ReadingFormat;
 
 // A reading as the window's labels give it: each value with its unit, "—"
@@ -21,5 +21,5 @@ struct ReadingTexts
     QString windDirection;
     QString timestamp;
 
-    static ReadingTexts of(const AbstractLiveData &data, const ReadingFormat &format);
+    static ReadingTexts of(const Reading &data, const ReadingFormat &format);
 };

@@ -28,23 +28,20 @@ constexpr int maxPasswordRetryMs = 60000;
 // Whether two records are one reading: its time and every value alike (a
 // station may write two rows within one second). Two without a time are
 // told apart by nothing and taken as new.
-bool sameReading(const AbstractLiveData &a, const AbstractLiveData &b)
+bool sameReading(const Reading &a, const Reading &b)
 {
-    const auto same = [](float x, float y) {
-        return x == y || (std::isnan(x) && std::isnan(y));
-    };
-    return a.readingTime().isValid() && a.readingTime() == b.readingTime()
-           && same(a.getTemperature(), b.getTemperature())
-           && same(a.getIndoorTemperature(), b.getIndoorTemperature())
-           && same(a.getDewPoint(), b.getDewPoint()) && same(a.getWindChill(), b.getWindChill())
-           && same(a.getApparentTemperature(), b.getApparentTemperature())
-           && same(a.getAbsolutePressure(), b.getAbsolutePressure())
-           && same(a.getAverageWindSpeed(), b.getAverageWindSpeed())
-           && same(a.getGustWindSpeed(), b.getGustWindSpeed())
-           && a.getRelativeHumidity() == b.getRelativeHumidity()
-           && a.getIndoorRelativeHumidity() == b.getIndoorRelativeHumidity()
-           && a.getWindDirection() == b.getWindDirection()
-           && a.indoorDataAvailable() == b.indoorDataAvailable();
+    return a.readingTime().isValid() && a == b;
+}
+
+// A value as the texts take it: NaN, or the missing humidity, where there is none.
+float shown(std::optional<float> value)
+{
+    return AbstractLiveData::orMissing(value);
+}
+
+int shown(std::optional<int> value)
+{
+    return AbstractLiveData::orMissing(value);
 }
 } // namespace
 
@@ -259,13 +256,14 @@ void Station::liveDataRefreshed()
     // An announcement that outlived its source (the source changed meanwhile).
     if (!dataSource)
         return;
-    std::unique_ptr<AbstractLiveData> fresh(dataSource->getLiveData());
+    const std::unique_ptr<AbstractLiveData> data(dataSource->getLiveData());
+    const Reading fresh = data->reading();
     // The same reading again (the row read anew after a reconnect, or after
     // OK with the same settings) tells nothing of now: the late-data count
     // and a greyed tray stay as they are.
     const bool newer
-        = !record || dataSource->vouchesForEachAnnouncement() || !sameReading(*fresh, *record);
-    record = std::move(fresh);
+        = !record || dataSource->vouchesForEachAnnouncement() || !sameReading(fresh, *record);
+    record = fresh;
     emit readingsChanged();
     if (!newer) {
         qCDebug(lcWindow) << "The reading shown, again";
@@ -337,7 +335,7 @@ void Station::showReadingsInTray()
         setTrayToolTip([] { return tr("No data"); });
         return;
     }
-    emit trayShowsReading(record->getTemperature(), record->getApparentTemperature());
+    emit trayShowsReading(shown(record->temperature), shown(record->apparentTemperature));
     setTrayToolTip([this] { return readingsToolTip(*record); });
 }
 
@@ -353,31 +351,31 @@ void Station::showStartState()
     ldMinutes = 0;
 }
 
-QString Station::readingsToolTip(const AbstractLiveData &data) const
+QString Station::readingsToolTip(const Reading &data) const
 {
     // The readings as the window shows them; the most important lines first,
     // as a tray may show only the first few (Windows: 127 characters).
-    const QString temperature = readingFormat.temperature(data.getTemperature());
-    const QString humidity = ReadingFormat::humidity(data.getRelativeHumidity());
+    const QString temperature = readingFormat.temperature(shown(data.temperature));
+    const QString humidity = ReadingFormat::humidity(shown(data.relativeHumidity));
     QStringList lines;
-    lines << (data.indoorDataAvailable()
+    lines << (data.indoorDataAvailable
                   ? tr("Temperature: %1 (%2 inside)")
-                        .arg(temperature, readingFormat.temperature(data.getIndoorTemperature()))
+                        .arg(temperature, readingFormat.temperature(shown(data.indoorTemperature)))
                   : tr("Temperature: %1").arg(temperature));
     // The alerts' events that hold, then the rest of the reading and what the
     // history adds: the day's high and low, the pressure's tendency.
     lines << alerts.standing(readingFormat, Clock::wall());
-    lines << (data.indoorDataAvailable()
+    lines << (data.indoorDataAvailable
                   ? tr("Humidity: %1 (%2 inside)")
-                        .arg(humidity, ReadingFormat::humidity(data.getIndoorRelativeHumidity()))
+                        .arg(humidity, ReadingFormat::humidity(shown(data.indoorRelativeHumidity)))
                   : tr("Humidity: %1").arg(humidity));
     lines << historySummary.extremesText(readingFormat)
           << historySummary.tendencyText(readingFormat);
     // Where the wind comes from, with its speed, where the station says.
-    const QString windDirection = data.getWindDirection();
+    const QString windDirection = data.windDirection;
     if (!windDirection.isEmpty())
         lines << tr("Wind: %1 from %2")
-                     .arg(readingFormat.windSpeed(data.getAverageWindSpeed()),
+                     .arg(readingFormat.windSpeed(shown(data.averageWindSpeed)),
                           WindDirection::shown(windDirection));
     lines.removeAll(QString());
     return lines.join(QLatin1Char('\n'));

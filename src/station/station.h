@@ -7,15 +7,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "alerts/alertwatcher.h"
 #include "common/readingformat.h"
+#include "datasource/reading.h"
 #include "history/historysummary.h"
 #include "settings/stationsettings.h"
 #include "station/noticeschedule.h"
 
 class AbstractDataSource;
-class AbstractLiveData;
 class HistoryReading;
 class HistoryStore;
 class QTimer;
@@ -54,7 +55,7 @@ public:
     void showStartState();
 
     // The last reading shown, or none.
-    const AbstractLiveData *shownRecord() const { return record.get(); }
+    const Reading *shownRecord() const { return record ? &*record : nullptr; }
     const ReadingFormat &format() const { return readingFormat; }
     QString readingsSource() const { return stationSettings.readingsSource(); }
     int dayStartHour() const { return dayStart; }
@@ -109,7 +110,7 @@ private:
     void showReadingsInTray();
     void refreshTray();
     void showLateData(bool notify);
-    QString readingsToolTip(const AbstractLiveData &data) const;
+    QString readingsToolTip(const Reading &data) const;
     void setTrayToolTip(std::function<QString()> text);
 
     StationSettings stationSettings;
@@ -128,7 +129,7 @@ private:
     QString databaseAddress;
     NoticeSchedule notices;
     std::unique_ptr<AbstractDataSource> dataSource;
-    std::unique_ptr<AbstractLiveData> record;
+    std::optional<Reading> record;
     ReadingFormat readingFormat;
     std::function<QString()> trayToolTip;
     HistorySummary historySummary;
