@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 
 #include "json/json.h"
@@ -92,12 +93,15 @@ void JsonTest::reader_data()
     QTest::newRow("-7") << "-7" << true << "i:-7";
     QTest::newRow("7") << "7" << true << "u:7";
     QTest::newRow("-0") << "-0" << true << "i:0";
-    QTest::newRow("1e5") << "1e5" << true << "u:0";
-    QTest::newRow("1E5") << "1E5" << true << "u:0";
-    QTest::newRow("-2e3") << "-2e3" << true << "i:0";
+    // A run that does not convert is no value, never a 0.
+    QTest::newRow("1e5") << "1e5" << true << "null";
+    QTest::newRow("1E5") << "1E5" << true << "null";
+    QTest::newRow("-2e3") << "-2e3" << true << "null";
+    QTest::newRow("1.5.2") << "1.5.2" << true << "null";
+    QTest::newRow("list of unconverted") << "[-2e1, 3]" << true << "[null, u:3]";
     QTest::newRow("2.5e3") << "2.5e3" << true << "d:2500";
-    QTest::newRow("stray sign") << "1-2" << true << "u:0";
-    QTest::newRow("beyond 64 bits") << "18446744073709551616" << true << "u:0";
+    QTest::newRow("stray sign") << "1-2" << true << "null";
+    QTest::newRow("beyond 64 bits") << "18446744073709551616" << true << "null";
     QTest::newRow("largest unsigned") << "18446744073709551615" << true << "u:18446744073709551615";
     QTest::newRow(".5") << ".5" << false << "null";
     QTest::newRow("+1") << "+1" << false << "null";
@@ -176,15 +180,21 @@ void JsonTest::decimalsConvertAsQtDoes_data()
         QTest::newRow(run) << QString::fromLatin1(run);
 }
 
-// Decimal numbers take QString::toDouble's value, bit for bit, 0 where it fails.
+// Decimal numbers take QString::toDouble's value, bit for bit (an infinity
+// beyond a double's range); none where it fails otherwise.
 void JsonTest::decimalsConvertAsQtDoes()
 {
     QFETCH(QString, run);
     bool ok = false;
     const QVariant value = parseJson(run, ok);
     QVERIFY(ok);
+    bool converts = false;
+    const double expected = run.toDouble(&converts);
+    if (!converts && !std::isinf(expected)) {
+        QVERIFY(value.isNull());
+        return;
+    }
     QCOMPARE(value.userType(), int(QMetaType::Double));
-    const double expected = run.toDouble();
     const double actual = value.toDouble();
     QVERIFY2(
         std::memcmp(&expected, &actual, sizeof expected) == 0,

@@ -13,6 +13,7 @@
 #include "mainwindowtester.h"
 #include "outputcapture.h"
 #include "settings/settings.h"
+#include "testclock.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
@@ -42,6 +43,8 @@ private slots:
     void requestHeaders();
     void firstRequestAtConstruction();
     void freshness_data();
+    void unchangedDocumentWithoutAgeIsLate_data();
+    void unchangedDocumentWithoutAgeIsLate();
     void freshness();
     void documents_data();
     void documents();
@@ -171,6 +174,45 @@ void JsonDataSourceTest::freshness()
     Client client(*server);
     QVERIFY(client.waitForReplies(1));
     QCOMPARE(client.refreshed.count(), announced ? 1 : 0);
+    QCOMPARE(client.errors.count(), 0);
+}
+
+void JsonDataSourceTest::unchangedDocumentWithoutAgeIsLate_data()
+{
+    QTest::addColumn<QList<QByteArray>>("documents");
+    QTest::addColumn<QList<bool>>("announced");
+    const QByteArray stale(R"({"temperature":1,"time_stamp":"10:00:00"})");
+    const QByteArray next(R"({"temperature":1,"time_stamp":"10:00:48"})");
+    const QByteArray aged(R"({"age":5,"temperature":1})");
+    // Fetched at 0 s, 48 s and 96 s.
+    QTest::newRow("stops changing") << QList<QByteArray>{stale, stale, stale}
+                                    << QList<bool>{true, true, false};
+    QTest::newRow("keeps changing") << QList<QByteArray>{stale, next, stale}
+                                    << QList<bool>{true, true, true};
+    QTest::newRow("with its age") << QList<QByteArray>{aged, aged, aged}
+                                  << QList<bool>{true, true, true};
+}
+
+// A server serving a stale file without its age: the same document for a
+// minute announces nothing, so that the late-data warning comes.
+void JsonDataSourceTest::unchangedDocumentWithoutAgeIsLate()
+{
+    QFETCH(QList<QByteArray>, documents);
+    QFETCH(QList<bool>, announced);
+    TestClock clock;
+    server->serve(livePath, documents.first());
+    Client client(*server);
+    QList<bool> seen;
+    for (int fetch = 0; fetch < documents.size(); ++fetch) {
+        server->serve(livePath, documents[fetch]);
+        const int before = client.refreshed.count();
+        if (fetch > 0)
+            client.tester.poll();
+        QVERIFY(client.waitForReplies(fetch + 1));
+        seen << (client.refreshed.count() > before);
+        clock.advance(48000);
+    }
+    QCOMPARE(seen, announced);
     QCOMPARE(client.errors.count(), 0);
 }
 
@@ -438,6 +480,9 @@ void JsonDataSourceTest::windowShowsOnlyPossibleValues_data()
                               << ":/icons/systray_subzero";
     QTest::newRow("missing") << QByteArray("null") << "—"
                              << ":/icons/systray_subzero";
+    // Numbers the reader does not convert are none, never a 0.
+    QTest::newRow("exponent") << QByteArray("-2e1") << "—" << ":/icons/systray_subzero";
+    QTest::newRow("stray sign") << QByteArray("1-2") << "—" << ":/icons/systray_subzero";
 }
 
 // The window and the tray picture show a temperature only where it is one.

@@ -20,6 +20,7 @@
 namespace {
 constexpr int pollIntervalMs = 48000;
 constexpr float maxFreshAge = 300.0f;
+constexpr qint64 maxUnchangedWithoutAgeMs = 60000;
 const QByteArray userAgent = QByteArrayLiteral("tarnwick-desktop v0.2");
 // live.json is a few hundred bytes; a reply larger than this is no such document.
 constexpr qint64 maxReplyBytes = 1024 * 1024;
@@ -270,6 +271,8 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
         reportError(tr("JSON parsing failed"));
         return;
     }
+    if (received != liveDataJson)
+        documentChangedMs = Clock::elapsedMs();
     liveDataJson = received;
     takeReadingTime(document.toMap(), Clock::wall());
     if (isDataFresh())
@@ -310,7 +313,13 @@ QVariantMap JsonDataSource::parsedDocument()
 
 bool JsonDataSource::isDataFresh()
 {
-    return !(parsedDocument().value(QStringLiteral("age")).toFloat() > maxFreshAge);
+    bool isNumber = false;
+    const float age = parsedDocument().value(QStringLiteral("age")).toFloat(&isNumber);
+    // Without its age, a server serving a stale file would seem live for
+    // ever: the same document for a minute is late.
+    if (!isNumber)
+        return Clock::elapsedMs() - documentChangedMs < maxUnchangedWithoutAgeMs;
+    return !(age > maxFreshAge);
 }
 
 AbstractLiveData *JsonDataSource::getLiveData()

@@ -66,6 +66,9 @@ private:
     // station's time stamp as given.
     QDateTime readingTime;
     QString readingStamp;
+    // When the document last changed (Clock::elapsedMs()): a document without
+    // its age is fresh only while it changes.
+    qint64 documentChangedMs = 0;
     std::unique_ptr<QNetworkAccessManager> networkManager;
     // The request under way, if any: it is given up when the next one is due.
     QPointer<QNetworkReply> pendingReply;

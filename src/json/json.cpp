@@ -3,6 +3,8 @@
 #include <QStringView>
 
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -184,8 +186,9 @@ QVariant readString(const QString &text, int &pos, bool &ok)
 }
 
 // QStringView::toDouble, but several times faster for the short runs of
-// ordinary documents; long runs and values out of range take Qt's own way.
-double runToDouble(QStringView run)
+// ordinary documents; long runs and values out of range take Qt's own way
+// (beyond a double's range, an infinity). Nothing where the run is no number.
+std::optional<double> runToDouble(QStringView run)
 {
     char ascii[64];
     if (run.size() < qsizetype(sizeof ascii)) {
@@ -197,9 +200,11 @@ double runToDouble(QStringView run)
         if (error == std::errc() && stop == end)
             return value;
         if (error != std::errc::result_out_of_range)
-            return 0;
+            return std::nullopt;
     }
-    return run.toDouble();
+    bool converted = false;
+    const double value = run.toDouble(&converted);
+    return converted || std::isinf(value) ? std::optional(value) : std::nullopt;
 }
 
 QVariant readNumber(const QString &text, int &pos)
@@ -209,12 +214,17 @@ QVariant readNumber(const QString &text, int &pos)
     const QStringView run = QStringView(text).mid(pos, last - pos + 1);
     pos = last + 1;
 
-    // A run that does not convert reads as 0 of its type.
-    if (run.contains(u'.'))
-        return runToDouble(run);
-    if (run.startsWith(u'-'))
-        return run.toLongLong();
-    return run.toULongLong();
+    // A run that does not convert (an exponent without a ".", a stray sign,
+    // beyond 64 bits) is null: a value the document does not give, never a 0
+    // that would read as a real one.
+    if (run.contains(u'.')) {
+        const std::optional<double> number = runToDouble(run);
+        return number ? QVariant(*number) : QVariant();
+    }
+    bool converted = false;
+    const QVariant value = run.startsWith(u'-') ? QVariant(run.toLongLong(&converted))
+                                                : QVariant(run.toULongLong(&converted));
+    return converted ? value : QVariant();
 }
 
 QVariant readObject(const QString &text, int &pos, bool &ok, int depth)
