@@ -73,7 +73,13 @@ private:
     struct Client
     {
         Client(TestHttpServer &server, const QString &path = QStringLiteral("/data/foo"))
-            : source(std::make_unique<JsonDataSource>(server.baseUrl() + path, nullptr))
+            : Client(server, QString(), path)
+        {}
+        // login: "user:password@", put before the server's host.
+        Client(TestHttpServer &server, const QString &login, const QString &path)
+            : source(std::make_unique<JsonDataSource>(
+                  QString(server.baseUrl()).replace(QLatin1String("://"), "://" + login) + path,
+                  nullptr))
             , tester(*source)
             , replies(tester.networkManager(), &QNetworkAccessManager::finished)
             , refreshed(source.get(), &AbstractDataSource::liveDataRefreshed)
@@ -341,15 +347,23 @@ void JsonDataSourceTest::redirects_data()
 {
     QTest::addColumn<QByteArray>("location"); // of live.json's redirect; empty: none
     QTest::addColumn<QString>("notice");      // its start, "SERVER" for the server; empty: read
-    QTest::newRow("to another path") << QByteArray("/moved/live.json") << "";
-    QTest::newRow("a loop") << QByteArray("/loop/live.json")
-                            << "The server redirects again and again (a redirect loop?); the "
-                               "last redirect was to SERVER/data/foo/live.json";
+    QTest::addColumn<QString>("login");       // in the station's address
+    QTest::newRow("to another path") << QByteArray("/moved/live.json") << "" << "";
+    // A loop is named as one whoever logs in: Qt's login, or the client's own
+    // header for a name beyond ASCII.
+    for (const char *login : {"", "weather:pw@", "jörg:pässword@"})
+        QTest::addRow("a loop, login \"%s\"", login)
+            << QByteArray("/loop/live.json")
+            << "The server redirects again and again (a redirect loop?); the "
+               "last redirect was to SERVER/data/foo/live.json"
+            << QString::fromUtf8(login);
     QTest::newRow("to https") << QByteArray("https://127.0.0.1:CLOSED/moved/live.json")
                               << "Redirected to https://127.0.0.1:CLOSED/moved/live.json: "
-                                 "The web interface at 127.0.0.1:CLOSED refused the connection";
+                                 "The web interface at 127.0.0.1:CLOSED refused the connection"
+                              << "";
     QTest::newRow("without a target")
-        << QByteArray() << "The server answered with a redirect (HTTP 302) that cannot be followed";
+        << QByteArray() << "The server answered with a redirect (HTTP 302) that cannot be followed"
+        << "";
 }
 
 // Redirects are followed as far as Qt's policy allows; one that cannot be says
@@ -358,6 +372,7 @@ void JsonDataSourceTest::redirects()
 {
     QFETCH(QByteArray, location);
     QFETCH(QString, notice);
+    QFETCH(QString, login);
     // The https server is away: its port is closed.
     quint16 closedPort = 0;
     {
@@ -377,7 +392,7 @@ void JsonDataSourceTest::redirects()
     server->serve("/loop/live.json", back);
     server->serve("/moved/live.json", R"({"temperature":4})");
 
-    Client client(*server);
+    Client client(*server, login, QStringLiteral("/data/foo"));
     QVERIFY(client.waitForReplies(1));
     if (notice.isEmpty()) {
         QCOMPARE(client.errors.count(), 0);
@@ -385,7 +400,8 @@ void JsonDataSourceTest::redirects()
         QVERIFY(describeRecord(client.source->getLiveData()).startsWith(QLatin1String("t=4 ")));
         return;
     }
-    QCOMPARE(client.errors.count(), 1);
+    // The client's own login follows its redirects itself, a reply each.
+    QTRY_COMPARE(client.errors.count(), 1);
     const QString expected = QString(notice)
                                  .replace(QLatin1String("SERVER"), server->baseUrl())
                                  .replace(QLatin1String("CLOSED"), QString::number(closedPort));

@@ -25,10 +25,10 @@ const QByteArray userAgent = QByteArrayLiteral("tarnwick-desktop v0.2");
 // live.json is a few hundred bytes; a reply larger than this is no such document.
 constexpr qint64 maxReplyBytes = 1024 * 1024;
 const char tooLargeProperty[] = "tarnwickTooLarge";
-// Where a request that carried the client's own login was sent on to another
-// server, and whether that was from https to http.
-const char elsewhereProperty[] = "tarnwickElsewhere";
-const char lessSecureProperty[] = "tarnwickLessSecure";
+// How many redirects a request with the client's own login followed to get
+// here; as many as Qt follows for the others.
+const char redirectsProperty[] = "tarnwickRedirects";
+constexpr int maxRedirects = 50;
 // An age beyond a year is no age of a live reading.
 constexpr double maxKnownAge = 366.0 * 86400.0;
 // Two fetches of one document a poll apart give moments this close.
@@ -106,16 +106,17 @@ void JsonDataSource::liveDataPoll()
     get(requestUrl, !authorization.isEmpty());
 }
 
-void JsonDataSource::get(const QUrl &url, bool withAuthorization)
+void JsonDataSource::get(const QUrl &url, bool withAuthorization, int redirects)
 {
     QNetworkRequest request{url};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
     if (withAuthorization) {
         request.setRawHeader(QByteArrayLiteral("Authorization"), authorization);
-        // Qt sends a request's own headers on along every redirect: the login
-        // goes to this server only, as Qt's own would.
+        // Qt sends a request's own headers on along every redirect: the
+        // client follows them itself (followOwnLogin), so that the login goes
+        // to this server only, as Qt's own would.
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
+                             QNetworkRequest::ManualRedirectPolicy);
     }
     // Redirects are followed as far as Qt's policy finds them no less safe
     // (never from https to http), up to its limit.
@@ -132,19 +133,7 @@ void JsonDataSource::get(const QUrl &url, bool withAuthorization)
             reply->abort();
         }
     });
-    if (withAuthorization)
-        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
-            const QUrl target = reply->url().resolved(to);
-            if (sameServer(target, requestUrl)) {
-                emit reply->redirectAllowed();
-                return;
-            }
-            // Asked for anew, without the login, once this reply has ended.
-            reply->setProperty(elsewhereProperty, target);
-            reply->setProperty(lessSecureProperty, requestUrl.scheme() == QLatin1String("https")
-                                                       && target.scheme() == QLatin1String("http"));
-            reply->abort();
-        });
+    reply->setProperty(redirectsProperty, redirects);
     pendingReply = reply;
 }
 
@@ -184,6 +173,34 @@ QString JsonDataSource::unreachable(const QNetworkReply *reply) const
     }
 }
 
+bool JsonDataSource::followOwnLogin(const QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl to = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (!reply->request().hasRawHeader(QByteArrayLiteral("Authorization"))
+        || reply->error() != QNetworkReply::NoError || status < 300 || status >= 400
+        || to.isEmpty())
+        return false;
+    const QUrl target = reply->url().resolved(to);
+    if (sameServer(target, requestUrl)) {
+        const int redirects = reply->property(redirectsProperty).toInt();
+        if (redirects >= maxRedirects)
+            reportError(tr("The server redirects again and again (a redirect loop?); the last "
+                           "redirect was to %1")
+                            .arg(WebAddress::shown(reply->url())));
+        else
+            get(target, true, redirects + 1);
+        return true;
+    }
+    // Another server gets no login; never from https to http.
+    if (requestUrl.scheme() == QLatin1String("https") && target.scheme() == QLatin1String("http"))
+        reportError(tr("The server redirects to %1, which is less secure: not followed")
+                        .arg(WebAddress::shown(target)));
+    else
+        get(target, false);
+    return true;
+}
+
 void JsonDataSource::dataReady(QNetworkReply *reply)
 {
     reply->deleteLater();
@@ -196,14 +213,8 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
         reportError(tr("The reply from the server is too large"));
         return;
     }
-    if (const QUrl elsewhere = reply->property(elsewhereProperty).toUrl(); elsewhere.isValid()) {
-        if (reply->property(lessSecureProperty).toBool())
-            reportError(tr("The server redirects to %1, which is less secure: not followed")
-                            .arg(WebAddress::shown(elsewhere)));
-        else
-            get(elsewhere, false);
+    if (followOwnLogin(reply))
         return;
-    }
     switch (reply->error()) {
     case QNetworkReply::NoError:
         break;

@@ -41,7 +41,11 @@ private slots:
 private:
     // Asks for live.json at url, with the Authorization header the client
     // makes itself, or without.
-    void get(const QUrl &url, bool withAuthorization);
+    // redirects: how many a request with the client's own login followed.
+    void get(const QUrl &url, bool withAuthorization, int redirects = 0);
+    // A redirect of a request with the client's own login, followed (or
+    // refused) here: true where the reply was one.
+    bool followOwnLogin(const QNetworkReply *reply);
     // Every error leaves through here. Its text is made of the address as it
     // is shown, never with its user and password.
     void reportError(const QString &message);
