@@ -793,8 +793,8 @@ void DatabaseDataSourceTest::outages()
         QCOMPARE(failed.at(0).at(0).toString(), notice);
     // Only connects may fail from now on (while the server is away), nothing on
     // the lost connections.
-    QCOMPARE(dumps.text().count(QLatin1String("A database error has occurred.")),
-             dumps.text().count(QLatin1String("sqlstate: 08001")));
+    QCOMPARE(debug.lines().count(QLatin1String("A database error has occurred.")),
+             debug.lines().count(QLatin1String("sqlstate: 08001")));
 
     QVERIFY(server.relay());
     QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));

@@ -261,7 +261,12 @@ void DbModuleTest::failedQueryIsReported()
     QVERIFY2(message.startsWith(QLatin1String("relation \"live_data\" does not exist")),
              qPrintable(message));
 
-    const QString dump = stderrText.text();
+    // The dump goes through the database's debug output, none straight to standard error.
+    QCOMPARE(stderrText.text(), QString());
+    const QStringList dumped = debug.lines();
+    const int start = dumped.indexOf(QStringLiteral("A database error has occurred."));
+    QVERIFY(start >= 0);
+    const QString dump = dumped.mid(start, 9).join(QLatin1Char('\n')) + QLatin1Char('\n');
     const QRegularExpression format(
         QStringLiteral("^A database error has occurred\\.\\n"
                        "==== sqlca ====\\n"
@@ -510,11 +515,13 @@ void DbModuleTest::errorWithoutAdapter()
     TestDatabase db(QStringLiteral("tarnwick_no_adapter"));
     REQUIRE_DB(db);
     db_set_signal_adapter(nullptr);
-    DebugCapture quiet;
+    DebugCapture debug;
     StderrCapture errors;
     QVERIFY(!db_connect(target(db, QStringLiteral("127.0.0.1"), closedPort()).toLatin1(),
                         db.user.toLatin1(), db.password.toLatin1(), "TEST1"));
-    QVERIFY2(errors.text().contains(QLatin1String("sqlstate: 08001")), qPrintable(errors.text()));
+    QVERIFY2(debug.lines().contains(QLatin1String("sqlstate: 08001")),
+             qPrintable(debug.lines().join(QLatin1Char('\n'))));
+    QCOMPARE(errors.text(), QString());
     db_close_connections();
 }
 
