@@ -144,6 +144,7 @@ private slots:
     void oneStationsFault();
     void alertsPerStation();
     void historyPerStation();
+    void historyOfTwoStationsOnOneSource();
     void withoutFurtherStations();
     void passwordCorrected_data();
     void passwordCorrected();
@@ -355,6 +356,37 @@ void StationsTest::historyPerStation()
     emit choice->activated(1);
     QCOMPARE(history->shownSource(), sources[1]);
     QCOMPARE(choice->currentIndex(), 1);
+}
+
+// Two stations on one source (the same web interface under two names): the
+// History window shows each by its own name, from its menu, from the choice
+// and after OK in the settings.
+void StationsTest::historyOfTwoStationsOnOneSource()
+{
+    const QString url = server->baseUrl() + "/quiet/a/";
+    writeStations(*store, {webStation(url, QStringLiteral("Garden")),
+                           webStation(url, QStringLiteral("Shed"))});
+    store->sync();
+    QuietClient client;
+    const auto choice = [&] {
+        return client.running->historyWindow()->findChild<QComboBox *>(
+            QStringLiteral("stationComboBox"));
+    };
+    client.windows[2]->showHistory();
+    QCOMPARE(choice()->currentText(), QStringLiteral("Shed"));
+    client.windows[1]->showHistory();
+    QCOMPARE(choice()->currentText(), QStringLiteral("Garden"));
+    emit choice()->activated(2);
+    QCOMPARE(choice()->currentText(), QStringLiteral("Shed"));
+
+    ModalDialogCatcher accepter([](QDialog *dialog) {
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    client.running->showSettings();
+    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    QCOMPARE(choice()->currentText(), QStringLiteral("Shed"));
 }
 
 void StationsTest::withoutFurtherStations()

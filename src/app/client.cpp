@@ -80,7 +80,7 @@ void Client::addWindow(Station *station)
             [this, added] { windowClosedWithoutTray(added); });
     connect(added, &MainWindow::noticeShown, this, &Client::noticeShown);
     connect(station, &Station::marksChanged, this, [this, station] {
-        if (history && history->shownSource() == station->readingsSource())
+        if (history && historyStation == station)
             history->setMarks(station->marks());
     });
     const bool listedFirst = stationWindows.empty();
@@ -125,9 +125,7 @@ void Client::showSettings()
         window->applySettings();
     // The History window stays on its station while there is one, in the new units.
     if (history) {
-        const Station *shown = stationList->stationOfSource(history->shownSource());
-        if (!shown)
-            shown = stationList->stations().value(0);
+        Station *shown = historyStation ? historyStation.data() : stationList->stations().value(0);
         if (shown)
             showInHistoryWindow(*shown);
     }
@@ -141,14 +139,15 @@ void Client::showHistory(Station *station)
     history->activateWindow();
 }
 
-void Client::showInHistoryWindow(const Station &shown)
+void Client::showInHistoryWindow(Station &shown)
 {
+    historyStation = &shown;
     if (!history) {
         history = std::make_unique<HistoryWindow>(stationList->history());
         if (MainWindow *window = windowOf(&shown))
             history->setWindowIcon(window->windowIcon());
-        connect(history.get(), &HistoryWindow::stationChosen, this, [this](const QString &source) {
-            if (const Station *chosen = stationList->stationOfSource(source))
+        connect(history.get(), &HistoryWindow::stationChosen, this, [this](int index) {
+            if (Station *chosen = stationList->stations().value(index))
                 showInHistoryWindow(*chosen);
         });
     }
@@ -158,7 +157,7 @@ void Client::showInHistoryWindow(const Station &shown)
     if (stations.size() > 1)
         for (const Station *station : stations)
             choices << qMakePair(station->settings().name(), station->readingsSource());
-    history->setStations(choices);
+    history->setStations(choices, int(stations.indexOf(&shown)));
     history->setView(shown.readingsSource(), shown.format(), shown.dayStartHour());
     history->setMarks(shown.marks());
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -49,7 +50,7 @@ signals:
 private:
     void addWindow(Station *station);
     void removeWindow(Station *station);
-    void showInHistoryWindow(const Station &station);
+    void showInHistoryWindow(Station &station);
     // Without a tray a closed window has no way back: the client ends with
     // the last station window that was open.
     void windowClosedWithoutTray(MainWindow *closed);
@@ -57,4 +58,6 @@ private:
     std::unique_ptr<StationList> stationList;
     std::map<const Station *, std::unique_ptr<MainWindow>> stationWindows;
     std::unique_ptr<HistoryWindow> history;
+    // The station the History window shows, while there is one.
+    QPointer<Station> historyStation;
 };

@@ -72,9 +72,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(ui->periodComboBox, &QComboBox::currentIndexChanged, this,
             qOverload<>(&HistoryWindow::askCharts));
     ui->stationComboBox->hide();
-    connect(ui->stationComboBox, &QComboBox::activated, this, [this](int index) {
-        emit stationChosen(ui->stationComboBox->itemData(index).toString());
-    });
+    connect(ui->stationComboBox, &QComboBox::activated, this, &HistoryWindow::stationChosen);
     connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
     connect(ui->previousMonthButton, &QToolButton::clicked, this,
             [this] { showMonth(shownMonth().addMonths(-1)); });
@@ -147,7 +145,7 @@ void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFo
     reload();
 }
 
-void HistoryWindow::setStations(const QList<QPair<QString, QString>> &stations)
+void HistoryWindow::setStations(const QList<QPair<QString, QString>> &stations, int shown)
 {
     QComboBox *choice = ui->stationComboBox;
     const QSignalBlocker blocker(choice);
@@ -155,13 +153,17 @@ void HistoryWindow::setStations(const QList<QPair<QString, QString>> &stations)
     for (const auto &[name, stationSource] : stations)
         choice->addItem(name, stationSource);
     choice->setVisible(stations.size() > 1);
-    showStationChoice();
+    choice->setCurrentIndex(shown);
 }
 
 void HistoryWindow::showStationChoice()
 {
-    const QSignalBlocker blocker(ui->stationComboBox);
-    ui->stationComboBox->setCurrentIndex(ui->stationComboBox->findData(source));
+    // The station chosen stays while it is one of the source shown.
+    QComboBox *choice = ui->stationComboBox;
+    if (choice->currentIndex() >= 0 && choice->currentData().toString() == source)
+        return;
+    const QSignalBlocker blocker(choice);
+    choice->setCurrentIndex(choice->findData(source));
 }
 
 void HistoryWindow::setMarks(const QList<QPair<qint64, QString>> &marks)

@@ -41,9 +41,10 @@ public:
     // Whose readings, the units and clock, and the hour today starts at;
     // read once for all three.
     void setView(const QString &source, const ReadingFormat &format, int dayStartHour);
-    // The stations to choose from, each a name and its readings' source;
-    // none where there is one station.
-    void setStations(const QList<QPair<QString, QString>> &stations);
+    // The stations to choose from, each a name and its readings' source,
+    // with the one shown (its index); none where there is one station. Two
+    // stations may have one source: each is chosen by its own name.
+    void setStations(const QList<QPair<QString, QString>> &stations, int shown);
     // Whose readings it shows.
     const QString &shownSource() const { return source; }
     // Alert starts to mark, each with its name.
@@ -57,8 +58,8 @@ public:
     const ChartData &chartData() const { return data; }
 
 signals:
-    // The user chose another station's history.
-    void stationChosen(const QString &source);
+    // The user chose another station's history: its index in setStations().
+    void stationChosen(int index);
     // The charts, the wind rose, the records or the climate table hold what
     // the history had to say, for checks and benchmarks.
     void chartsAnswered();

@@ -96,11 +96,3 @@ QList<Station *> StationList::stations() const
         stations << station.get();
     return stations;
 }
-
-Station *StationList::stationOfSource(const QString &source) const
-{
-    for (const auto &station : list)
-        if (station->readingsSource() == source)
-            return station.get();
-    return nullptr;
-}

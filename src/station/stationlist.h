@@ -31,8 +31,6 @@ public:
     void applySettings();
 
     QList<Station *> stations() const;
-    // The station whose readings the history keeps under source, or none.
-    Station *stationOfSource(const QString &source) const;
     HistoryStore &history() const { return *historyStore; }
 
 signals:
