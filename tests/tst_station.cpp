@@ -42,6 +42,8 @@ private slots:
     void readingsLateDataErrorsAlerts();
     void sourceChangedWhileTheKeyringIsSlow();
     void settingsAppliedToTheList();
+    void noticesAtStartNameTheStation_data();
+    void noticesAtStartNameTheStation();
 
 private:
     QString settingsFile;
@@ -277,6 +279,49 @@ void StationTest::settingsAppliedToTheList()
     QCOMPARE(notices.count(), 2);
     QCOMPARE(notices[1][0].value<Station *>(), after[0]);
     QCOMPARE(notices[1][1].toString(), QStringLiteral("History"));
+}
+
+void StationTest::noticesAtStartNameTheStation_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not an address") << int(StationSettings::WebInterface) << "ftp://x/"
+                                    << "The address must begin with http:// or https://";
+    QTest::newRow("no address") << int(StationSettings::WebInterface) << ""
+                                << "";
+    QTest::newRow("no station code") << int(StationSettings::Database) << ""
+                                     << "No station code is set for this database. Complete it "
+                                        "in the settings.";
+}
+
+// A further station whose settings cannot work (written by hand) says so
+// from the first moment, under its own name.
+void StationTest::noticesAtStartNameTheStation()
+{
+    QFETCH(int, type);
+    QFETCH(QString, url);
+    QFETCH(QString, message);
+    TestHttpServer server;
+    Settings &settings = Settings::getInstance();
+    settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
+    settings.setUrl(server.baseUrl() + QStringLiteral("/quiet/home/"));
+    StationSettings shed;
+    shed.type = StationSettings::Type(type);
+    shed.url = url;
+    shed.title = QStringLiteral("Shed");
+    settings.setStations({shed});
+
+    StationList stations;
+    QSignalSpy notices(&stations, &StationList::notice);
+    stations.start();
+    QTRY_VERIFY(!notices.isEmpty());
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].value<Station *>(), stations.stations().value(1));
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Shed"));
+    const QString said = notices[0][2].toString();
+    QVERIFY2(said.contains(message), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("..")), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(StationTest)
