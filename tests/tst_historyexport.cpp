@@ -21,6 +21,8 @@
 // line's export, in Berlin's time (the test's TZ).
 namespace {
 const QString station = QStringLiteral("database localhost:5432/weather TEST1");
+// A further station, whose clock ran fast once and whose past goes back before 1970.
+const QString garden = QStringLiteral("web http://127.0.0.1:9/data/garden/");
 const QString header
     = QStringLiteral("time,temperature (°C),humidity (%),dew point (°C),apparent temperature (°C),"
                      "wind chill (°C),pressure (hPa),average wind (m/s),gust (m/s),"
@@ -144,7 +146,8 @@ void HistoryExportTest::initTestCase()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[SingleShot]\nfirst_run=false\n\n[DataSource]\ntype=0\n"
               "Database\\name=weather\nDatabase\\hostname=localhost\nDatabase\\port=5432\n"
-              "Database\\station=TEST1\n");
+              "Database\\station=TEST1\n\n[Stations]\n1\\type=1\n"
+              "1\\url=http://127.0.0.1:9/data/garden/\n1\\title=Garden\n1\\id=g\nsize=1\n");
     ini.close();
     history = std::make_unique<HistoryDatabase>(QStringLiteral("export"));
     QString problem;
@@ -154,6 +157,10 @@ void HistoryExportTest::initTestCase()
     for (const HistoryReading &each : knownReadings())
         QVERIFY(history->store(station, each, &problem));
     QVERIFY(history->prune(at(11, 20, 12), &problem));
+    // Stored since the last pruning, which keeps ten years' hours.
+    for (const QDateTime &time : {QDateTime(QDate(1969, 7, 20), QTime(22, 17)),
+                                  QDateTime(QDate(2030, 1, 1), QTime(12, 0))})
+        QVERIFY(history->store(garden, reading(time.toSecsSinceEpoch(), 15, 50, 2, 180), &problem));
 }
 
 // Written and read back: the header names each column with its unit; each
@@ -247,7 +254,17 @@ void HistoryExportTest::commandLine_data()
     QTest::newRow("from after to") << QStringList{"--export-history", "-", "--from", "2026-10-25", "--to", "2026-10-24"} << 1
         << "--from is later than --to." << QStringList{};
     QTest::newRow("a range without an export") << QStringList{"--from", "2026-10-24"} << 1
-        << "--from and --to go with --export-history." << QStringList{};
+        << "--from, --to and --station go with --export-history." << QStringList{};
+    QTest::newRow("another station, all of it") << QStringList{"--export-history", "-", "--station", "Garden"} << 0 << ""
+        << QStringList{"1969-07-20T22:17:00+01:00", "2030-01-01T12:00:00+01:00"};
+    QTest::newRow("up to a day before 1970") << QStringList{"--export-history", "-", "--station", "Garden", "--to", "1969-12-31"} << 0 << ""
+        << QStringList{"1969-07-20T22:17:00+01:00"};
+    QTest::newRow("from a day years ahead") << QStringList{"--export-history", "-", "--station", "Garden", "--from", "2030-01-01"} << 0 << ""
+        << QStringList{"2030-01-01T12:00:00+01:00"};
+    QTest::newRow("the first station by name") << QStringList{"--export-history", "-", "--station", "TEST1", "--from", "2026-10-25"} << 0 << ""
+        << QStringList{"2026-11-01T12:30:00+01:00"};
+    QTest::newRow("a station that is not") << QStringList{"--export-history", "-", "--station", "Shed"} << 1
+        << "No station is named \"Shed\"; the stations are: TEST1, Garden." << QStringList{};
     QTest::newRow("no file named") << QStringList{"--export-history"} << 1
         << "Missing value after '--export-history'." << QStringList{};
     QTest::newRow("a folder that is not there") << QStringList{"--export-history", missingFolder} << 1

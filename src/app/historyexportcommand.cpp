@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
-#include "common/clock.h"
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
@@ -20,6 +21,7 @@ namespace {
 const QString exportOption = QStringLiteral("export-history");
 const QString fromOption = QStringLiteral("from");
 const QString toOption = QStringLiteral("to");
+const QString stationOption = QStringLiteral("station");
 
 int fail(const QString &message)
 {
@@ -48,25 +50,31 @@ void HistoryExportCommand::describe(QCommandLineParser &parser)
         {fromOption, tr("With --export-history: from this day on."), tr("YYYY-MM-DD")});
     parser.addOption(
         {toOption, tr("With --export-history: up to this day, included."), tr("YYYY-MM-DD")});
+    parser.addOption({stationOption,
+                      tr("With --export-history: the station of this name (the first by "
+                         "default)."),
+                      tr("name")});
 }
 
 bool HistoryExportCommand::asked(const QCommandLineParser &parser)
 {
-    return parser.isSet(exportOption) || parser.isSet(fromOption) || parser.isSet(toOption);
+    return parser.isSet(exportOption) || parser.isSet(fromOption) || parser.isSet(toOption)
+           || parser.isSet(stationOption);
 }
 
 int HistoryExportCommand::run(const QCommandLineParser &parser)
 {
     if (!parser.isSet(exportOption))
-        return fail(tr("--from and --to go with --export-history."));
+        return fail(tr("--from, --to and --station go with --export-history."));
     const QString target = parser.value(exportOption);
     if (target.isEmpty())
         return fail(tr("--export-history needs a file name, or \"-\" for standard output."));
 
     // The days in local time, both whole: from the start of the first to the
-    // end of the last.
-    qint64 from = 0;
-    qint64 to = Clock::wall().toSecsSinceEpoch();
+    // end of the last. Without a bound, everything on that side: readings
+    // before 1970, and ahead of this clock (a station's clock that runs fast).
+    qint64 from = std::numeric_limits<qint64>::min();
+    qint64 to = std::numeric_limits<qint64>::max();
     for (const QString &option : {fromOption, toOption}) {
         if (!parser.isSet(option))
             continue;
@@ -83,6 +91,18 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
         return fail(tr("--from is later than --to."));
 
     Settings &settings = Settings::getInstance();
+    const QList<StationSettings> stations = settings.everyStation();
+    const QString wanted = parser.value(stationOption);
+    const auto station = std::find_if(stations.begin(), stations.end(), [&](const auto &each) {
+        return wanted.isEmpty() || each.name() == wanted;
+    });
+    if (station == stations.end()) {
+        QStringList names;
+        for (const StationSettings &each : stations)
+            names << each.name();
+        return fail(tr("No station is named \"%1\"; the stations are: %2.")
+                        .arg(wanted, names.join(QStringLiteral(", "))));
+    }
     const QString path = HistoryStore::fileIn(settings.historyFolder());
     if (!QFileInfo(path).isFile())
         return fail(tr("There is no history at %1: tarnwick records it while it runs.").arg(path));
@@ -92,7 +112,7 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
     {
         HistoryDatabase file(QStringLiteral("history-export"));
         if (file.open(path, false, &problem) == HistoryDatabase::Opened::Ok)
-            rows = file.rows(settings.readingsSource(), from, to, &read);
+            rows = file.rows(station->readingsSource(), from, to, &read);
         if (!read)
             return fail(
                 tr("The history at %1 cannot be read: %2")

@@ -5,9 +5,10 @@
 
 class QCommandLineParser;
 
-// `--export-history FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD]`: the set-up
-// station's history written as CSV, without a window or a display, and
-// while a client runs (it only reads the file). FILE "-" is standard output.
+// `--export-history FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--station NAME]`:
+// a station's history (the first's by default) written as CSV, without a
+// window or a display, and while a client runs (it only reads the file).
+// FILE "-" is standard output.
 class HistoryExportCommand
 {
     Q_DECLARE_TR_FUNCTIONS(HistoryExportCommand)
