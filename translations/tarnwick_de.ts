@@ -199,10 +199,6 @@
         <translation>Mit --export-history: bis einschließlich diesem Tag.</translation>
     </message>
     <message>
-        <source>--from and --to go with --export-history.</source>
-        <translation>--from und --to gehören zu --export-history.</translation>
-    </message>
-    <message>
         <source>--export-history needs a file name, or &quot;-&quot; for standard output.</source>
         <translation>--export-history braucht einen Dateinamen oder &quot;-&quot; für die Standardausgabe.</translation>
     </message>
@@ -233,6 +229,22 @@
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>With --export-history: the station of this name (the first by default).</source>
+        <translation>Mit --export-history: die Station dieses Namens (ohne Angabe die erste).</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>--from, --to and --station go with --export-history.</source>
+        <translation>--from, --to und --station gehören zu --export-history.</translation>
+    </message>
+    <message>
+        <source>No station is named &quot;%1&quot;; the stations are: %2.</source>
+        <translation>Keine Station heißt „%1“; die Stationen sind: %2.</translation>
     </message>
 </context>
 <context>

@@ -199,10 +199,6 @@
         <translation>Avec --export-history&#xa0;: jusqu’à ce jour inclus.</translation>
     </message>
     <message>
-        <source>--from and --to go with --export-history.</source>
-        <translation>--from et --to s’emploient avec --export-history.</translation>
-    </message>
-    <message>
         <source>--export-history needs a file name, or &quot;-&quot; for standard output.</source>
         <translation>--export-history demande un nom de fichier, ou « - » pour la sortie standard.</translation>
     </message>
@@ -233,6 +229,22 @@
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>%1 ne peut pas être écrit&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>With --export-history: the station of this name (the first by default).</source>
+        <translation>Avec --export-history : la station de ce nom (la première par défaut).</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>--from, --to and --station go with --export-history.</source>
+        <translation>--from, --to et --station vont avec --export-history.</translation>
+    </message>
+    <message>
+        <source>No station is named &quot;%1&quot;; the stations are: %2.</source>
+        <translation>Aucune station ne s’appelle «&#xa0;%1&#xa0;»&#xa0;; les stations sont&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
