@@ -903,6 +903,10 @@ void DatabaseDataSourceTest::readingTimes_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("time"); // in UTC, or "invalid"
+    QTest::newRow("1900") << "1900-01-01 00:00:00+00"
+                          << "1900-01-01T00:00:00Z";
+    QTest::newRow("before 1970") << "1969-07-20 20:17:00+00"
+                                 << "1969-07-20T20:17:00Z";
     QTest::newRow("1970") << "1970-01-01 00:00:00+00"
                           << "1970-01-01T00:00:00Z";
     QTest::newRow("past 32 bits") << "2038-01-19 03:14:08+00"

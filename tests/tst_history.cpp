@@ -105,6 +105,8 @@ private slots:
     void dayExtremes();
     void timeOfDayAlone_data();
     void timeOfDayAlone();
+    void readingTimes_data();
+    void readingTimes();
 
     void storedOnceInTimeOrder();
     void sourcesKeptApart();
@@ -291,10 +293,42 @@ void HistoryTest::timeOfDayAlone()
     QFETCH(QString, taken);
     LiveData data;
     data.setTimestamp(QDateTime::fromString(stamp, QStringLiteral("HH:mm:ss")));
+    data.setTimeOfDayOnly(true);
     const QDateTime now = QDateTime::fromString(received, Qt::ISODate).toLocalTime();
     const std::optional<HistoryReading> reading = HistoryReading::from(data.reading(), now);
     QVERIFY(reading);
     QCOMPARE(QDateTime::fromSecsSinceEpoch(reading->time, Qt::UTC).toString(Qt::ISODate), taken);
+}
+
+void HistoryTest::readingTimes_data()
+{
+    QTest::addColumn<QString>("stamp"); // in UTC, a date and time of its own
+    QTest::addColumn<bool>("kept");
+    // Received on 10 January 2026 at noon UTC.
+    QTest::newRow("a date parser's 1900") << "1900-01-01T15:07:09Z" << false;
+    QTest::newRow("before 1900") << "1899-12-31T23:00:00Z" << false;
+    QTest::newRow("1901") << "1901-01-01T00:00:00Z" << true;
+    QTest::newRow("before 1970") << "1969-07-20T20:17:00Z" << true;
+    QTest::newRow("a station clock a day fast") << "2026-01-11T12:00:00Z" << true;
+    QTest::newRow("more than a day ahead") << "2026-01-11T12:00:01Z" << false;
+    QTest::newRow("2100") << "2100-01-01T00:00:00Z" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+// A reading's time with a date of its own (a database's) is its own: kept as
+// it is where it can be true, never taken for a web interface's time of day.
+void HistoryTest::readingTimes()
+{
+    QFETCH(QString, stamp);
+    QFETCH(bool, kept);
+    LiveData data;
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODate);
+    data.setTimestamp(time.toLocalTime());
+    const QDateTime now = QDateTime(QDate(2026, 1, 10), QTime(12, 0), Qt::UTC).toLocalTime();
+    const std::optional<HistoryReading> reading = HistoryReading::from(data.reading(), now);
+    QCOMPARE(reading.has_value(), kept);
+    if (kept)
+        QCOMPARE(reading->time, time.toSecsSinceEpoch());
 }
 
 // A reading seen again is not stored twice; one that comes late goes to its

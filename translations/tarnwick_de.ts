@@ -1222,6 +1222,10 @@
         <source>Database Error</source>
         <translation>Datenbankfehler</translation>
     </message>
+    <message>
+        <source>The reading&apos;s time (%1) cannot be true: it is shown, but not kept.</source>
+        <translation>Die Zeit der Messung (%1) kann nicht stimmen: sie wird angezeigt, aber nicht aufbewahrt.</translation>
+    </message>
 </context>
 <context>
     <name>StationDialog</name>

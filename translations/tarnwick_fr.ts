@@ -1222,6 +1222,10 @@
         <source>Database Error</source>
         <translation>Erreur de base de données</translation>
     </message>
+    <message>
+        <source>The reading&apos;s time (%1) cannot be true: it is shown, but not kept.</source>
+        <translation>L’heure du relevé (%1) ne peut pas être juste&#xa0;: il est affiché, mais pas conservé.</translation>
+    </message>
 </context>
 <context>
     <name>StationDialog</name>

@@ -359,6 +359,7 @@ AbstractLiveData *JsonDataSource::getLiveData()
     data->setRelativeHumidity(humidity(number("relative_humidity"), "relative_humidity"));
     data->setTimestamp(
         QDateTime::fromString(member("time_stamp").toString(), QStringLiteral("HH:mm:ss")));
+    data->setTimeOfDayOnly(true);
     data->setApparentTemperature(
         temperature(number("apparent_temperature"), "apparent_temperature"));
     data->setAbsolutePressure(pressure(number("absolute_pressure"), "absolute_pressure"));

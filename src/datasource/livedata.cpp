@@ -71,6 +71,11 @@ void LiveData::setTimestamp(const QDateTime &value)
     values.timestamp = value;
 }
 
+void LiveData::setTimeOfDayOnly(bool value)
+{
+    values.timeOfDayOnly = value;
+}
+
 void LiveData::setIndoorDataAvailable(bool value)
 {
     values.indoorDataAvailable = value;

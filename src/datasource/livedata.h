@@ -23,6 +23,8 @@ public:
     void setGustWindSpeed(float value);
     void setWindDirection(const QString &value);
     void setTimestamp(const QDateTime &value);
+    // The time stamp is a time of day alone, on no date of its own.
+    void setTimeOfDayOnly(bool value);
     void setIndoorDataAvailable(bool value);
     // The moment for the history and the alerts, where it is not the time stamp.
     void setReadingTime(const QDateTime &value);

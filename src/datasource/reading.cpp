@@ -8,7 +8,7 @@ auto fields(const Reading &r)
     return std::tie(r.temperature, r.relativeHumidity, r.dewPoint, r.windChill,
                     r.apparentTemperature, r.absolutePressure, r.averageWindSpeed,
                     r.gustWindSpeed, r.windDirection, r.indoorDataAvailable, r.indoorTemperature,
-                    r.indoorRelativeHumidity, r.timestamp, r.knownTime);
+                    r.indoorRelativeHumidity, r.timestamp, r.timeOfDayOnly, r.knownTime);
 }
 } // namespace
 

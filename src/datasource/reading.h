@@ -26,8 +26,9 @@ struct Reading
     std::optional<float> indoorTemperature;
     std::optional<int> indoorRelativeHumidity;
     // When the readings were taken, as shown: local time, or a web
-    // interface's time of day alone (on 1 January 1900).
+    // interface's time of day alone (on 1 January 1900, timeOfDayOnly).
     QDateTime timestamp;
+    bool timeOfDayOnly = false;
     // The moment the readings were taken by the client's clock, for what is
     // kept and judged, where the source knows it better than the timestamp
     // (a web interface's document with its age); invalid otherwise.

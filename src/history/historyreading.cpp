@@ -13,8 +13,9 @@ template<typename T> double valueOf(std::optional<T> value)
     return value ? double(*value) : qQNaN();
 }
 
-// The web interface gives the time of day alone, on the parser's 1 January 1900.
-constexpr int dateOfTimeAlone = 1900;
+// The year of a date parser's default date, and before: no reading's.
+constexpr int lastImpossibleYear = 1900;
+constexpr qint64 mostAheadSecs = 86400;
 
 // The moments at which the local clock showed time on date: one, or two in
 // the hour the clocks go back. A time the clocks skipped is taken on the
@@ -35,12 +36,21 @@ QList<QDateTime> momentsAt(const QDate &date, const QTime &time)
 }
 } // namespace
 
+bool HistoryReading::timeCanBeTrue(const QDateTime &time, const QDateTime &now)
+{
+    return time.isValid() && time.date().year() > lastImpossibleYear
+           && now.secsTo(time) <= mostAheadSecs;
+}
+
 std::optional<HistoryReading> HistoryReading::from(const Reading &data, const QDateTime &now)
 {
     QDateTime stamp = data.readingTime();
     if (!stamp.isValid())
         return std::nullopt;
-    if (stamp.date().year() == dateOfTimeAlone) {
+    if (data.knownTime.isValid() || !data.timeOfDayOnly) {
+        if (!timeCanBeTrue(stamp, now))
+            return std::nullopt;
+    } else {
         // The moment nearest to now at which the clock showed that time: read
         // just before midnight and received just after, yesterday's; in the
         // hour the clocks go back, the one of the two nearer to now, so that

@@ -32,5 +32,9 @@ struct HistoryReading
     // taken on the day, and in the autumn's repeated hour at the time, that
     // puts it nearest to now.
     static std::optional<HistoryReading> from(const Reading &data, const QDateTime &now);
+    // Whether a reading taken at time (a date and time of its own) can be
+    // one: not a date parser's 1900 or before, nor more than a day ahead
+    // of now (a station clock that runs fast is kept). Before 1970 is fine.
+    static bool timeCanBeTrue(const QDateTime &time, const QDateTime &now);
 };
 Q_DECLARE_METATYPE(HistoryReading)

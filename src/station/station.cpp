@@ -284,6 +284,14 @@ void Station::liveDataRefreshed()
         historySummary = HistorySummary::of(history, readingsSource(), *reading, now, dayStart);
         history.record(readingsSource(), *reading);
         checkAlerts(*reading, now);
+    } else if (record->readingTime().isValid()
+               && (!record->timeOfDayOnly || record->knownTime.isValid())) {
+        // A time of its own that no reading can have (a date parser's 1900,
+        // years ahead): shown as it is, but neither kept nor judged.
+        const QString said = record->readingTime().toString(Qt::ISODate);
+        qCDebug(lcReadings) << "A reading's time that cannot be true, not kept:" << said;
+        emit statusMessage(
+            tr("The reading's time (%1) cannot be true: it is shown, but not kept.").arg(said));
     }
     showReadingsInTray();
 
