@@ -248,6 +248,10 @@ void StationTest::settingsAppliedToTheList()
     mild.timestamp = QDateTime::currentDateTime();
     source->publish(mild);
     QVERIFY(before[1]->shownRecord());
+    // Its source fails: the spell's one notice.
+    before[1]->networkError(QStringLiteral("Connection refused"));
+    before[1]->networkError(QStringLiteral("Connection refused"));
+    QCOMPARE(notices.count(), 1);
     QList<StationSettings> now = settings.stations();
     now[0].url = base + QStringLiteral("/quiet/a2/");
     now.removeAt(1);
@@ -270,15 +274,19 @@ void StationTest::settingsAppliedToTheList()
     QCOMPARE(after[1]->readingsSource(), QStringLiteral("web ") + base + QStringLiteral("/quiet/a2/"));
 
     // Notices: each with its station; the history's with the station listed first.
+    // The new address's first error is news, whatever the old one's said.
     notices.clear();
     after[2]->networkError(QStringLiteral("Connection refused"));
-    QCOMPARE(notices.count(), 1);
+    after[1]->networkError(QStringLiteral("Host not found"));
+    QCOMPARE(notices.count(), 2);
     QCOMPARE(notices[0][0].value<Station *>(), after[2]);
     QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Shed"));
+    QCOMPARE(notices[1][0].value<Station *>(), after[1]);
+    QCOMPARE(notices[1][2].toString(), QStringLiteral("Host not found"));
     emit stations.history().problem(QStringLiteral("The disk is full"));
-    QCOMPARE(notices.count(), 2);
-    QCOMPARE(notices[1][0].value<Station *>(), after[0]);
-    QCOMPARE(notices[1][1].toString(), QStringLiteral("History"));
+    QCOMPARE(notices.count(), 3);
+    QCOMPARE(notices[2][0].value<Station *>(), after[0]);
+    QCOMPARE(notices[2][1].toString(), QStringLiteral("History"));
 }
 
 void StationTest::noticesAtStartNameTheStation_data()

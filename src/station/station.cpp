@@ -92,6 +92,8 @@ void Station::setSettings(const StationSettings &settings)
         passwordRetryTimer->stop();
         dataSource.reset();
         showStartState();
+        // The old source's spell of errors is over: the new one's first is news.
+        notices = NoticeSchedule();
     }
     // A listed station is titled by its name; the first by its database's
     // code, once that source is built.
