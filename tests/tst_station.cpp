@@ -210,7 +210,7 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
 
 // Settings accepted anew: the stations still listed stay (the one whose
 // source changed shows nothing of the old one), the removed one goes after
-// its views are told, the added one is made at the end; each station's
+// its views are told, an added one is made in its place; each station's
 // notices are handed on with it, the history's with the station listed first.
 void StationTest::settingsAppliedToTheList()
 {
@@ -287,6 +287,21 @@ void StationTest::settingsAppliedToTheList()
     QCOMPARE(notices.count(), 3);
     QCOMPARE(notices[2][0].value<Station *>(), after[0]);
     QCOMPARE(notices[2][1].toString(), QStringLiteral("History"));
+
+    // A station listed before one kept (a settings file edited meanwhile)
+    // stands where the settings list it.
+    now = settings.stations();
+    now.prepend(listed(QStringLiteral("/quiet/gate/"), QStringLiteral("Gate")));
+    settings.setStations(now);
+    added.clear();
+    stations.applySettings();
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(stations.stations(),
+             QList<Station *>({after[0], added[0][0].value<Station *>(), after[1], after[2]}));
+    notices.clear();
+    stations.stations().at(1)->networkError(QStringLiteral("Connection refused"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Gate"));
 }
 
 void StationTest::noticesAtStartNameTheStation_data()

@@ -45,14 +45,17 @@ void StationList::applySettings()
 {
     std::vector<std::unique_ptr<Station>> before = std::move(list);
     list.clear();
-    std::vector<std::unique_ptr<Station>> added;
+    // Each in its place in the settings, an added one too; those added are
+    // announced once the removed ones are gone.
+    std::vector<Station *> added;
     for (const StationSettings &settings : Settings::getInstance().everyStation()) {
         // A station is known by its id: the one it was, with what changed.
         auto kept = std::find_if(before.begin(), before.end(), [&](const auto &station) {
             return station && station->settings().id == settings.id;
         });
         if (kept == before.end()) {
-            added.push_back(std::make_unique<Station>(settings, *historyStore));
+            list.push_back(std::make_unique<Station>(settings, *historyStore));
+            added.push_back(list.back().get());
             continue;
         }
         (*kept)->setSettings(settings);
@@ -64,8 +67,8 @@ void StationList::applySettings()
         emit stationRemoved(station.get());
         station.reset();
     }
-    for (auto &station : added)
-        add(std::move(station));
+    for (Station *station : added)
+        announce(station);
     nameStations();
     for (const auto &station : list)
         station->connectDataSource();
@@ -73,12 +76,16 @@ void StationList::applySettings()
 
 void StationList::add(std::unique_ptr<Station> station)
 {
-    Station *added = station.get();
+    list.push_back(std::move(station));
+    announce(list.back().get());
+}
+
+void StationList::announce(Station *added)
+{
     connect(added, &Station::notice, this,
             [this, added](const QString &title, const QString &message) {
                 emit notice(added, title, message);
             });
-    list.push_back(std::move(station));
     emit stationAdded(added);
 }
 

@@ -34,7 +34,7 @@ public:
     HistoryStore &history() const { return *historyStore; }
 
 signals:
-    // A station made, at the end of the list.
+    // A station made, in its place in the list.
     void stationAdded(Station *station);
     // A station about to go: its views let go of it now.
     void stationRemoved(Station *station);
@@ -44,7 +44,10 @@ signals:
     void statusMessage(Station *station, const QString &message);
 
 private:
+    // A station made, at the end of the list, and announced.
     void add(std::unique_ptr<Station> station);
+    // A station of the list, its notices handed on from now.
+    void announce(Station *station);
     // Every station named where there is more than one.
     void nameStations();
 
