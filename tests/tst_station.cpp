@@ -44,6 +44,7 @@ private slots:
     void settingsAppliedToTheList();
     void noticesAtStartNameTheStation_data();
     void noticesAtStartNameTheStation();
+    void removedWhileTheKeyringIsSlow();
 
 private:
     QString settingsFile;
@@ -345,6 +346,47 @@ void StationTest::noticesAtStartNameTheStation()
     const QString said = notices[0][2].toString();
     QVERIFY2(said.contains(message), qPrintable(said));
     QVERIFY2(!said.contains(QLatin1String("..")), qPrintable(said));
+}
+
+// A further station removed in the settings while the keyring has not yet
+// given its password: the answer that comes later finds nothing to build,
+// and the station kept goes on as before.
+void StationTest::removedWhileTheKeyringIsSlow()
+{
+    TestHttpServer server;
+    server.serve("/data/roof/live.json", QByteArray(liveJson));
+    server.serve("/data/home/live.json", QByteArray(liveJson));
+    Settings &settings = Settings::getInstance();
+    settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
+    settings.setUrl(QStringLiteral("http://reader@127.0.0.1:%1/data/home/").arg(server.port()));
+    StationSettings roof;
+    roof.type = StationSettings::WebInterface;
+    roof.url = QStringLiteral("http://reader@127.0.0.1:%1/data/roof/").arg(server.port());
+    roof.title = QStringLiteral("Roof");
+    settings.setStations({roof});
+
+    StationList stations;
+    stations.start();
+    QCOMPARE(stations.stations().size(), 2);
+    QPointer<Station> removed = stations.stations().at(1);
+    QSignalSpy notices(&stations, &StationList::notice);
+    settings.setStations({});
+    stations.applySettings();
+    QVERIFY(removed.isNull());
+    QCOMPARE(stations.stations().size(), 1);
+    const auto asked = [&server](const QByteArray &path) {
+        return std::count_if(server.requests.cbegin(), server.requests.cend(),
+                             [&path](const auto &request) { return request.path == path; });
+    };
+    {
+        // The station kept asks the keyring as well: its source asks the
+        // server once the keyring answered them both.
+        const AnsweringKeyring answering(keyringPid);
+        QTRY_VERIFY_WITH_TIMEOUT(asked("/data/home/live.json") > 0, 15000);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(asked("/data/roof/live.json"), 0);
+    QCOMPARE(notices.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(StationTest)
