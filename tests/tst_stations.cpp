@@ -156,6 +156,8 @@ private slots:
     void namelessStation();
     void handEditedList_data();
     void handEditedList();
+    void historyWindowAfterOk_data();
+    void historyWindowAfterOk();
 
 private:
     std::unique_ptr<QSettings> store;
@@ -670,6 +672,50 @@ void StationsTest::handEditedList()
         again << station.id;
     QCOMPARE(again, ids);
     QCOMPARE(store->value(QStringLiteral("Stations/size")).toInt(), int(ids.size()));
+}
+
+void StationsTest::historyWindowAfterOk_data()
+{
+    QTest::addColumn<bool>("removed"); // the shown station removed, or its address changed
+    QTest::addColumn<int>("expected"); // the station then shown: 0 the first
+    QTest::newRow("its address changed") << false << 1;
+    QTest::newRow("removed") << true << 0;
+}
+
+// The History window shows a further station as the settings get their OK:
+// it stays on that station, under its new address, while the station is
+// listed, and goes to the first one once it is not.
+void StationsTest::historyWindowAfterOk()
+{
+    QFETCH(bool, removed);
+    QFETCH(int, expected);
+    writeStations(*store, {webStation(server->baseUrl() + "/quiet/a/", QStringLiteral("Allotment")),
+                           webStation(server->baseUrl() + "/quiet/b/", QStringLiteral("Roof"))});
+    store->sync();
+    RunningClient running;
+    running.client.windows().at(1)->showHistory();
+    HistoryWindow *history = running.client.historyWindow();
+    QCOMPARE(history->shownSource(), running.client.windows().at(1)->station().readingsSource());
+
+    Settings &settings = Settings::getInstance();
+    QList<StationSettings> stations = settings.stations();
+    if (removed)
+        stations.removeFirst();
+    else
+        stations[0].url = server->baseUrl() + QStringLiteral("/quiet/a2/");
+    settings.setStations(stations);
+    ModalDialogCatcher accepter([](QDialog *dialog) {
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    running.client.showSettings();
+    QCOMPARE(accepter.count("SettingsDialog"), 1);
+    const Station &shown = running.client.windows().at(expected)->station();
+    QCOMPARE(history->shownSource(), shown.readingsSource());
+    auto *choice = history->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
+    QCOMPARE(choice->currentIndex(), expected);
+    QCOMPARE(choice->count(), 3 - int(removed));
 }
 
 QTEST_MAIN(StationsTest)
