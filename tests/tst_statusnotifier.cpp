@@ -382,7 +382,7 @@ void StatusNotifierTest::itemFollowsTheClient()
 // A tray that comes only after the client (a panel started later at login):
 // the window stays up until it comes, then the item registers, with the
 // readings in its tool tip, and the window hides as asked. A panel that
-// restarts gets the item again.
+// restarts gets the item again; meanwhile the window shows.
 void StatusNotifierTest::lateHostGetsTheItem()
 {
     startClient({QStringLiteral("--hidden")});
@@ -399,6 +399,10 @@ void StatusNotifierTest::lateHostGetsTheItem()
 
     host->terminate();
     QVERIFY(host->waitForFinished(5000));
+    // Without the tray the hidden window comes back, and goes into the tray
+    // again once one returns.
+    QTRY_VERIFY2_WITH_TIMEOUT(windowShown(QStringLiteral("tarnwick - TEST1")),
+                              qPrintable(clientLog()), 10000);
     const auto registrations = [this] {
         int count = 0;
         for (const QJsonObject &entry : hostLog())
@@ -410,6 +414,7 @@ void StatusNotifierTest::lateHostGetsTheItem()
     QTRY_COMPARE_WITH_TIMEOUT(registrations(), 2, 10000);
     QCOMPARE(lastHostEntry(QStringLiteral("registered")).toString(), item);
     QVERIFY(toolTip(item).contains(QStringLiteral("Temperature: -3.3°C")));
+    QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("tarnwick - TEST1")), 10000);
     QCOMPARE(client->state(), QProcess::Running);
 }
 

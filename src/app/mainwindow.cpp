@@ -202,10 +202,18 @@ void MainWindow::showAtStart(bool hidden)
 void MainWindow::trayAvailabilityChanged(bool available)
 {
     if (available && hideWhenTrayComes) {
-        qCDebug(lcWindow) << "A tray came: the window starts hidden after all";
+        qCDebug(lcWindow) << "A tray came: the window is hidden in it again";
         hide();
     }
     hideWhenTrayComes = false;
+    // The tray went away (a panel that ended or restarts) while the window
+    // was in it: nothing could bring the window back, so it shows until a
+    // tray returns, as at a start without one.
+    if (!available && isHidden()) {
+        qCDebug(lcWindow) << "The tray went away: the window is shown until one returns";
+        hideWhenTrayComes = true;
+        showNormal();
+    }
 }
 
 void MainWindow::showFromElsewhere()

@@ -80,7 +80,8 @@ private:
     std::unique_ptr<TrayIcon> tray;
     bool minimiseToTrayEnabled = true;
     bool closeToTrayEnabled = true;
-    // Started hidden while no tray was there: hidden once one comes.
+    // Hidden in a tray that is not there (at start, or since it went away):
+    // hidden once one comes.
     bool hideWhenTrayComes = false;
 
     friend class MainWindowTester;
