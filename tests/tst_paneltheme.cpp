@@ -281,7 +281,8 @@ void PanelThemeTest::xfcePanelFollowedLive()
                      dark ? QStringLiteral("true") : QStringLiteral("false")});
         return query.waitForFinished(10000) && query.exitCode() == 0;
     };
-    QVERIFY(setDarkMode(false));
+    // The daemon answers once it holds its name on the bus, a moment after it started.
+    QVERIFY(QTest::qWaitFor([&] { return setDarkMode(false); }, 10000));
 
     QWidget window;
     TrayIcon tray(&window);
