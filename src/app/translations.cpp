@@ -11,7 +11,10 @@ Translations::~Translations()
 void Translations::remove()
 {
     // Each removal of an installed translator tells every window to apply its
-    // texts again; one that is not installed is left as it is.
+    // texts again; one that is not installed is left as it is. Without an
+    // application (one kept to the end of the program) there is nothing to undo.
+    if (!QCoreApplication::instance())
+        return;
     QCoreApplication::removeTranslator(&client);
     QCoreApplication::removeTranslator(&qt);
     QCoreApplication::removeTranslator(&english);
