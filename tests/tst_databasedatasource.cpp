@@ -6,16 +6,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include <cmath>
 #include <memory>
 #include <optional>
 
+#include <libpq-fe.h>
 #include <signal.h>
 
 #include "app/mainwindow.h"
 #include "database/databasedatasource.h"
+#include "database/databaseworker.h"
 #include "datasource/abstractlivedata.h"
 #include "datasource/jsondatasource.h"
 #include "mainwindowtester.h"
@@ -105,6 +108,26 @@ QString label(QWidget &window, const char *name)
     return window.findChild<QLabel *>(QLatin1String(name))->text();
 }
 
+// The first value a query gives on db's copy at the hot standby of the test
+// run (or, once promoted, the server it became); empty when it fails.
+QString onStandby(const TestDatabase &db, int port, const QString &sql)
+{
+    const QByteArray options = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3")
+                                   .arg(port)
+                                   .arg(db.name, db.user)
+                                   .toUtf8();
+    pg_conn *connection = PQconnectdb(options.constData());
+    QString value;
+    if (PQstatus(connection) == CONNECTION_OK) {
+        PGresult *result = PQexec(connection, sql.toUtf8().constData());
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
+            value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return value;
+}
+
 template<typename T = QWidget> T *child(QWidget &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QLatin1String(name));
@@ -156,6 +179,7 @@ private slots:
     void impossibleValues();
     void textInAnotherEncoding_data();
     void textInAnotherEncoding();
+    void standbyRefusesListen();
 
 private:
     static std::unique_ptr<DatabaseDataSource> connectTo(const TestDatabase &db)
@@ -1100,6 +1124,72 @@ void DatabaseDataSourceTest::textInAnotherEncoding()
         QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270° W"));
     }
     QCOMPARE(shown.count(), 0);
+}
+
+// A server that refuses LISTEN, as a hot standby does: the window says why,
+// once, and shows the readings; the source reads them at intervals, and on
+// the server's announcements again once it listens (the standby promoted).
+void DatabaseDataSourceTest::standbyRefusesListen()
+{
+    const int standby = qEnvironmentVariableIntValue("TARNWICK_STANDBY_PORT");
+    QVERIFY2(standby > 0, "run through ctest, whose fixture starts the hot standby");
+    TestDatabase db(QStringLiteral("tarnwick_standby"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    const QString station = QStringLiteral("SELECT temperature FROM live_data WHERE station_id = 1");
+    // The standby has the station once it has replayed the server's changes.
+    QTRY_VERIFY_WITH_TIMEOUT(!onStandby(db, standby, station).isEmpty(), 15000);
+
+    {
+        useStation(db, QStringLiteral("127.0.0.1"), standby);
+        DebugCapture quiet;
+        RunningClient running;
+        QSignalSpy notices(&running.client, &Client::noticeShown);
+        QTRY_COMPARE_WITH_TIMEOUT(label(running.window, "lblTemperature").left(5),
+                                  QStringLiteral("-3.3°"), 15000);
+        QTRY_COMPARE(notices.count(), 1);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("Database"));
+        const QString said = notices[0][1].toString();
+        QVERIFY2(said.contains(QLatin1String("(cannot execute LISTEN during recovery)"))
+                     && said.endsWith(QLatin1String("they are read every 48 seconds instead.")),
+                 qPrintable(said));
+    }
+
+    // The source's worker, reading every 100 ms while the server refuses.
+    QThread thread;
+    auto *worker = new DatabaseWorker(db.name, QStringLiteral("127.0.0.1"), standby, db.user,
+                                      db.password, QStringLiteral("TEST1"), 100);
+    worker->moveToThread(&thread);
+    connect(&thread, &QThread::started, worker, &DatabaseWorker::start);
+    QSignalSpy refused(worker, &DatabaseWorker::listenRefused);
+    QList<float> temperatures;
+    connect(worker, &DatabaseWorker::liveDataRead, this,
+            [&temperatures](const live_data_record &row) { temperatures << row.temperature; });
+    DebugCapture debug;
+    thread.start();
+    const auto stopWorker = qScopeGuard([&] {
+        worker->abort();
+        QMetaObject::invokeMethod(worker, &DatabaseWorker::stop, Qt::QueuedConnection);
+        thread.wait(10000);
+        delete worker;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!temperatures.isEmpty(), 15000);
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = 4.5, download_timestamp = "
+                                   "now() WHERE station_id = 1")));
+    QTRY_COMPARE_WITH_TIMEOUT(temperatures.last(), 4.5f, 15000);
+    QCOMPARE(refused.count(), 1);
+    QVERIFY2(refused[0][0].toString() == QLatin1String("cannot execute LISTEN during recovery"),
+             qPrintable(refused[0][0].toString()));
+
+    QCOMPARE(onStandby(db, standby, QStringLiteral("SELECT pg_promote()")), QStringLiteral("t"));
+    QTRY_VERIFY_WITH_TIMEOUT(debug.lines().contains(QStringLiteral(
+                                 "The server listens again: reading on its announcements")),
+                             15000);
+    onStandby(db, standby,
+              QStringLiteral("UPDATE live_data SET temperature = 6.5 WHERE station_id = 1 "
+                             "RETURNING temperature"));
+    QTRY_COMPARE_WITH_TIMEOUT(temperatures.last(), 6.5f, 10000);
+    QCOMPARE(refused.count(), 1);
 }
 
 QTEST_MAIN(DatabaseDataSourceTest)

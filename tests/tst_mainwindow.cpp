@@ -688,7 +688,9 @@ void MainWindowTest::noticesOncePerSpell_data()
     QTest::newRow("a history notice among them")
         << historyAmong << QStringList{"Error: A", "History: H"};
     QTest::newRow("a reading in between") << QStringList{"reading", "A", "A", "reading", "A", "A"}
-                                          << QStringList{"Error: A", "Error: A"};
+                                          << QStringList{"Error: A",
+                                                         "Live data is back: Readings arrive again.",
+                                                         "Error: A"};
     QTest::newRow("before any reading") << QStringList{"A", "A", "A"} << QStringList{"Error: A"};
 }
 
@@ -734,8 +736,13 @@ void MainWindowTest::lateDataNoticeSchedule()
     f.source->publish(mildDay());
     QList<int> noticeMinutes;
     int minute = 0;
+    int recoveries = 0;
     connect(f.window, &MainWindow::noticeShown, this,
             [&](const QString &title, const QString &message) {
+                if (title == QLatin1String("Live data is back")) {
+                    ++recoveries;
+                    return;
+                }
                 QCOMPARE(title, QStringLiteral("Live data is late"));
                 QCOMPARE(message, lateDataNotice(minute));
                 noticeMinutes << minute;
@@ -748,9 +755,10 @@ void MainWindowTest::lateDataNoticeSchedule()
     }
     QCOMPARE(noticeMinutes, (QList<int>{1, 5, 15, 30, 60, 120}));
 
-    // A reading ends it; the count starts again.
+    // A reading ends it, said once; the count starts again.
     f.source->publish(mildDay());
     QCOMPARE(f.balloon(), QString());
+    QCOMPARE(recoveries, 1);
     minute = 1;
     f.ticks(60);
     QCOMPARE(noticeMinutes.last(), 1);

@@ -45,6 +45,8 @@ private slots:
     void noticesAtStartNameTheStation_data();
     void noticesAtStartNameTheStation();
     void removedWhileTheKeyringIsSlow();
+    void noticesOfOneCause_data();
+    void noticesOfOneCause();
 
 private:
     QString settingsFile;
@@ -126,7 +128,10 @@ void StationTest::readingsLateDataErrorsAlerts()
     clock.advance(60 * 1000);
     station.ld_timeout();
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(notices.last().at(0).toString(), QStringLiteral("Live data is late"));
+    const auto told = [&notices](int i) { return notices.at(i).at(0).value<StationNotice>(); };
+    QCOMPARE(told(0).kind, StationNotice::Kind::LateData);
+    QCOMPARE(told(0).title, QStringLiteral("Live data is late"));
+    QCOMPARE(told(0).lateMinutes, 1u);
     QVERIFY2(station.toolTip().startsWith(
                  QStringLiteral("Live data is late (1 min)\nTemperature: 12.3°C")),
              qPrintable(station.toolTip()));
@@ -135,17 +140,22 @@ void StationTest::readingsLateDataErrorsAlerts()
     station.networkError(QStringLiteral("Connection refused"));
     station.networkError(QStringLiteral("Connection refused"));
     QCOMPARE(notices.count(), 2);
-    QCOMPARE(notices.last().at(0).toString(), QStringLiteral("Error"));
-    QCOMPARE(notices.last().at(1).toString(), QStringLiteral("Connection refused"));
+    QCOMPARE(told(1).kind, StationNotice::Kind::Fault);
+    QCOMPARE(told(1).title, QStringLiteral("Error"));
+    QCOMPARE(told(1).message, QStringLiteral("Connection refused"));
 
-    // A frost: the alert.
+    // A frost: readings again, said once, and the alert.
     TestDataSource::Readings frost = mild;
     frost.temperature = -0.4f;
     frost.timestamp = clock.now();
     source->publish(frost);
-    QCOMPARE(notices.count(), 3);
-    QVERIFY2(notices.last().at(0).toString().startsWith(QStringLiteral("Frost")),
-             qPrintable(notices.last().at(0).toString()));
+    QCOMPARE(notices.count(), 4);
+    QCOMPARE(told(2).kind, StationNotice::Kind::Recovery);
+    QCOMPARE(told(3).kind, StationNotice::Kind::Alert);
+    QVERIFY2(told(3).title.startsWith(QStringLiteral("Frost")), qPrintable(told(3).title));
+    frost.timestamp = clock.now().addSecs(60);
+    source->publish(frost);
+    QCOMPARE(notices.count(), 4);
 }
 
 // The first station is switched from a database to a web interface with a
@@ -252,6 +262,7 @@ void StationTest::settingsAppliedToTheList()
     // Its source fails: the spell's one notice.
     before[1]->networkError(QStringLiteral("Connection refused"));
     before[1]->networkError(QStringLiteral("Connection refused"));
+    stations.tellWaitingNotices();
     QCOMPARE(notices.count(), 1);
     QList<StationSettings> now = settings.stations();
     now[0].url = base + QStringLiteral("/quiet/a2/");
@@ -279,6 +290,7 @@ void StationTest::settingsAppliedToTheList()
     notices.clear();
     after[2]->networkError(QStringLiteral("Connection refused"));
     after[1]->networkError(QStringLiteral("Host not found"));
+    stations.tellWaitingNotices();
     QCOMPARE(notices.count(), 2);
     QCOMPARE(notices[0][0].value<Station *>(), after[2]);
     QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Shed"));
@@ -300,7 +312,8 @@ void StationTest::settingsAppliedToTheList()
     QCOMPARE(stations.stations(),
              QList<Station *>({after[0], added[0][0].value<Station *>(), after[1], after[2]}));
     notices.clear();
-    stations.stations().at(1)->networkError(QStringLiteral("Connection refused"));
+    stations.stations().at(1)->networkError(QStringLiteral("Connection timed out"));
+    stations.tellWaitingNotices();
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Gate"));
 }
@@ -327,6 +340,7 @@ void StationTest::noticesAtStartNameTheStation()
     QFETCH(QString, url);
     QFETCH(QString, message);
     TestHttpServer server;
+    server.fallback.answer = false;
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
     settings.setUrl(server.baseUrl() + QStringLiteral("/quiet/home/"));
@@ -339,7 +353,7 @@ void StationTest::noticesAtStartNameTheStation()
     StationList stations;
     QSignalSpy notices(&stations, &StationList::notice);
     stations.start();
-    QTRY_VERIFY(!notices.isEmpty());
+    stations.tellWaitingNotices();
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices[0][0].value<Station *>(), stations.stations().value(1));
     QCOMPARE(notices[0][1].toString(), QStringLiteral("Error at Shed"));
@@ -387,6 +401,108 @@ void StationTest::removedWhileTheKeyringIsSlow()
     }
     QCOMPARE(asked("/data/roof/live.json"), 0);
     QCOMPARE(notices.count(), 0);
+}
+
+void StationTest::noticesOfOneCause_data()
+{
+    // Events: "G:x" the garden's source fails with the words x (A the
+    // allotment's, R the roof's); "G+" a reading of the garden; "late" a
+    // minute and a half without readings, by every station's tick; "later"
+    // the time that notices wait for others of their cause.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("notices"); // "title: message", late data as "late N"
+    const QString back = QStringLiteral("Readings arrive again.");
+    QTest::newRow("one server down for all, and back")
+        << QStringList{"G:refused", "A:refused", "R:refused", "later", "G+", "A+", "R+"}
+        << QStringList{"Error at Garden, Allotment and Roof: refused",
+                       "Live data is back at Garden, Allotment and Roof: " + back};
+    QTest::newRow("two causes") << QStringList{"G:refused", "R:timed out", "A:refused", "later"}
+                                << QStringList{"Error at Garden and Allotment: refused",
+                                               "Error at Roof: timed out"};
+    QTest::newRow("a station joins a fault told")
+        << QStringList{"G:refused", "later", "A:refused", "later", "A+", "G+"}
+        << QStringList{"Error at Garden: refused",
+                       "Live data is back at Garden and Allotment: " + back};
+    QTest::newRow("back before anyone was told")
+        << QStringList{"G:refused", "G+", "later"} << QStringList{};
+    QTest::newRow("back one by one")
+        << QStringList{"G:refused", "A:refused", "later", "A+", "later", "G+"}
+        << QStringList{"Error at Garden and Allotment: refused",
+                       "Live data is back at Allotment: " + back,
+                       "Live data is back at Garden: " + back};
+    QTest::newRow("late together") << QStringList{"late", "later"}
+                                   << QStringList{"Live data is late at Garden, Allotment and Roof: "
+                                                  "late 1"};
+    QTest::newRow("the fault's words again after recovery")
+        << QStringList{"G:refused", "later", "G+", "A:refused", "later"}
+        << QStringList{"Error at Garden: refused", "Live data is back at Garden: " + back,
+                       "Error at Allotment: refused"};
+}
+
+// Notices of one cause from several stations are said once, naming them in
+// their order; what waits for the others is told after a while, and a
+// recovery as soon as every station told of is back.
+void StationTest::noticesOfOneCause()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, notices);
+    TestHttpServer server;
+    server.fallback.answer = false;
+    Settings &settings = Settings::getInstance();
+    settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
+    settings.setUrl(server.baseUrl() + QStringLiteral("/quiet/garden/"));
+    StationSettings further;
+    further.type = StationSettings::WebInterface;
+    further.url = server.baseUrl() + QStringLiteral("/quiet/a/");
+    further.title = QStringLiteral("Allotment");
+    StationSettings roof = further;
+    roof.url = server.baseUrl() + QStringLiteral("/quiet/r/");
+    roof.title = QStringLiteral("Roof");
+    settings.setStations({further, roof});
+
+    TestClock clock;
+    StationList stations;
+    stations.start();
+    const QList<Station *> listed = stations.stations();
+    QCOMPARE(listed.value(0) ? listed[0]->shownName() : QString(), QStringLiteral("garden"));
+    listed[0]->setShownName(QStringLiteral("Garden"));
+    QList<TestDataSource *> sources;
+    float temperature = 10;
+    const auto publish = [&](int station) {
+        TestDataSource::Readings reading;
+        reading.temperature = temperature++;
+        reading.timestamp = clock.now();
+        sources[station]->publish(reading);
+    };
+    for (int i = 0; i < listed.size(); ++i) {
+        sources << new TestDataSource;
+        listed[i]->setDataSource(std::unique_ptr<AbstractDataSource>(sources[i]));
+        publish(i);
+    }
+    QStringList told;
+    connect(&stations, &StationList::notice, this,
+            [&told](Station *, const QString &title, const QString &message) {
+                const QRegularExpression late(QStringLiteral("in over (\\d+) minute"));
+                const QRegularExpressionMatch match = late.match(message);
+                told << title + QStringLiteral(": ")
+                            + (match.hasMatch() ? QStringLiteral("late ") + match.captured(1)
+                                                : message);
+            });
+    const QString letters = QStringLiteral("GAR");
+    for (const QString &event : std::as_const(events)) {
+        if (event == QLatin1String("later")) {
+            stations.tellWaitingNotices();
+        } else if (event == QLatin1String("late")) {
+            clock.advance(90 * 1000);
+            for (Station *station : listed)
+                station->ld_timeout();
+        } else if (event.endsWith(QLatin1Char('+'))) {
+            publish(int(letters.indexOf(event.at(0))));
+        } else {
+            listed[letters.indexOf(event.at(0))]->networkError(event.mid(2));
+        }
+    }
+    QCOMPARE(told, notices);
 }
 
 QTEST_GUILESS_MAIN(StationTest)

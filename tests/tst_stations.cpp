@@ -18,9 +18,12 @@
 #include "historyview/historywindow.h"
 #include "mainwindowtester.h"
 #include "modaldialogcatcher.h"
+#include "outputcapture.h"
 #include "settings/settings.h"
 #include "station/station.h"
+#include "station/stationlist.h"
 #include "stationfixtures.h"
+#include "tcprelay.h"
 #include "testclock.h"
 #include "testdatabase.h"
 #include "testdatasource.h"
@@ -142,6 +145,7 @@ private slots:
     void eachStationShowsItsOwn();
     void oneStationsFault_data();
     void oneStationsFault();
+    void oneServerDownForSix();
     void alertsPerStation();
     void historyPerStation();
     void historyOfTwoStationsOnOneSource();
@@ -274,6 +278,7 @@ void StationsTest::oneStationsFault()
         allotment->connection_failed(QStringLiteral("server closed the connection"));
     }
 
+    client.running->stations().tellWaitingNotices();
     QCOMPARE(notices.count(), 1);
     QVERIFY2(notices[0][0].toString().endsWith(QStringLiteral(" at Allotment")),
              qPrintable(notices[0][0].toString()));
@@ -286,6 +291,67 @@ void StationsTest::oneStationsFault()
         QVERIFY(!Shown::of(allotment).toolTip.contains(QStringLiteral("Temperature")));
     QCOMPARE(describe(Shown::of(client.windows[0])), describe(firstBefore));
     QCOMPARE(describe(Shown::of(client.windows[2])), describe(roofBefore));
+}
+
+// Six stations on one database server that stops and starts again: one
+// notice of the fault naming them all, and one of their recovery.
+void StationsTest::oneServerDownForSix()
+{
+    TestDatabase db(QStringLiteral("stations_outage"));
+    QVERIFY2(StationFixtures::loadV2Station(db), qPrintable(db.lastError()));
+    TcpRelay server(quint16(db.port));
+    QVERIFY(server.relay());
+    const QString host = QStringLiteral("127.0.0.1");
+    StationFixtures::useStationOf(*store, db, host, server.port());
+    QList<Entry> further;
+    for (const char *name : {"Allotment", "Roof", "Shed", "Gate", "Pond"}) {
+        Entry station = databaseStation(db, QStringLiteral("TEST1"), QLatin1String(name));
+        station[QStringLiteral("Database/hostname")] = host;
+        station[QStringLiteral("Database/port")] = server.port();
+        further << station;
+    }
+    writeStations(*store, further);
+    store->sync();
+    Settings &settings = Settings::getInstance();
+    settings.setDatabasePassword(db.password);
+    for (const StationSettings &station : settings.stations())
+        settings.setStationPassword(station, db.password);
+
+    DebugCapture quiet;
+    StderrCapture dumps;
+    RunningClient running;
+    const QList<MainWindow *> windows = running.client.windows();
+    QCOMPARE(windows.size(), 6);
+    for (MainWindow *each : windows)
+        QTRY_VERIFY_WITH_TIMEOUT(label(each, "lblTemperature").startsWith(QStringLiteral("-3.3")),
+                                 15000);
+    QSignalSpy notices(&running.client, &Client::noticeShown);
+
+    server.close();
+    for (MainWindow *each : windows)
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Shown::of(each).toolTip.contains(QStringLiteral("Database connect failed")), 15000);
+    // Told once the others had a moment to say the same.
+    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(),
+             QStringLiteral("Error at TEST1, Allotment, Roof, Shed, Gate and Pond"));
+    QVERIFY2(notices[0][1].toString().startsWith(
+                 QStringLiteral("Failed to connect to the database at 127.0.0.1:%1")
+                     .arg(server.port())),
+             qPrintable(notices[0][1].toString()));
+
+    QVERIFY(server.relay());
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET download_timestamp = now(), "
+                                   "temperature = 4.5 WHERE station_id = 1")));
+    for (MainWindow *each : windows)
+        QTRY_VERIFY_WITH_TIMEOUT(label(each, "lblTemperature").startsWith(QStringLiteral("4.5")),
+                                 30000);
+    // Said as soon as the last of them is back.
+    QCOMPARE(notices.count(), 2);
+    QCOMPARE(notices[1][0].toString(),
+             QStringLiteral("Live data is back at TEST1, Allotment, Roof, Shed, Gate and Pond"));
+    QCoreApplication::processEvents();
+    QCOMPARE(notices.count(), 2);
 }
 
 void StationsTest::alertsPerStation()

@@ -709,6 +709,19 @@
     </message>
 </context>
 <context>
+    <name>NoticeGathering</name>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last two of several station names</comment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <comment>a notice&apos;s title and its stations</comment>
+        <translation>%1 bei %2</translation>
+    </message>
+</context>
+<context>
     <name>PressureTendency</name>
     <message>
         <source>steady</source>
@@ -1171,11 +1184,6 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>%1 at %2</source>
-        <comment>a notice&apos;s title and its station</comment>
-        <translation>%1 bei %2</translation>
-    </message>
-    <message>
         <source>Temperature: %1 (%2 inside)</source>
         <translation>Temperatur: %1 (%2 innen)</translation>
     </message>
@@ -1225,6 +1233,25 @@
     <message>
         <source>The reading&apos;s time (%1) cannot be true: it is shown, but not kept.</source>
         <translation>Die Zeit der Messung (%1) kann nicht stimmen: sie wird angezeigt, aber nicht aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Live data is back</source>
+        <translation>Messwerte kommen wieder</translation>
+    </message>
+    <message>
+        <source>Readings arrive again.</source>
+        <translation>Es kommen wieder Messwerte an.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The database at %1 does not announce new readings (%2): they are read every %n second(s) instead.</source>
+        <translation>
+            <numerusform>Die Datenbank unter %1 meldet keine neuen Messwerte (%2): Sie werden stattdessen jede %n Sekunde gelesen.</numerusform>
+            <numerusform>Die Datenbank unter %1 meldet keine neuen Messwerte (%2): Sie werden stattdessen alle %n Sekunden gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
     </message>
 </context>
 <context>

@@ -10,5 +10,12 @@
             <numerusform>Live data has not been refreshed in over %n minutes. Check that the weather station and its server are running.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The database at %1 does not announce new readings (%2): they are read every %n second(s) instead.</source>
+        <translation>
+            <numerusform>The database at %1 does not announce new readings (%2): they are read every %n second instead.</numerusform>
+            <numerusform>The database at %1 does not announce new readings (%2): they are read every %n seconds instead.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -709,6 +709,19 @@
     </message>
 </context>
 <context>
+    <name>NoticeGathering</name>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last two of several station names</comment>
+        <translation>%1 et %2</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <comment>a notice&apos;s title and its stations</comment>
+        <translation>%1 à %2</translation>
+    </message>
+</context>
+<context>
     <name>PressureTendency</name>
     <message>
         <source>steady</source>
@@ -1171,11 +1184,6 @@
         <translation>%1&#xa0;: %2</translation>
     </message>
     <message>
-        <source>%1 at %2</source>
-        <comment>a notice&apos;s title and its station</comment>
-        <translation>%1 à %2</translation>
-    </message>
-    <message>
         <source>Temperature: %1 (%2 inside)</source>
         <translation>Température&#xa0;: %1 (%2 à l’intérieur)</translation>
     </message>
@@ -1225,6 +1233,25 @@
     <message>
         <source>The reading&apos;s time (%1) cannot be true: it is shown, but not kept.</source>
         <translation>L’heure du relevé (%1) ne peut pas être juste&#xa0;: il est affiché, mais pas conservé.</translation>
+    </message>
+    <message>
+        <source>Live data is back</source>
+        <translation>Mesures de retour</translation>
+    </message>
+    <message>
+        <source>Readings arrive again.</source>
+        <translation>Les mesures arrivent de nouveau.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The database at %1 does not announce new readings (%2): they are read every %n second(s) instead.</source>
+        <translation>
+            <numerusform>La base de données à %1 n’annonce pas les nouvelles mesures (%2) : elles sont lues toutes les %n seconde.</numerusform>
+            <numerusform>La base de données à %1 n’annonce pas les nouvelles mesures (%2) : elles sont lues toutes les %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,8 @@ DatabaseDataSource::DatabaseDataSource(const QString &databaseName, const QStrin
     connect(worker, &DatabaseWorker::connectionFailed, this,
             &DatabaseDataSource::db_connection_failed);
     connect(worker, &DatabaseWorker::databaseError, this, &DatabaseDataSource::unknown_db_error);
+    connect(worker, &DatabaseWorker::listenRefused, this,
+            &AbstractDatabaseSource::notifications_refused);
     connect(worker, &DatabaseWorker::connectedChanged, this, [this](bool isConnected) {
         connected = isConnected;
         if (connected)

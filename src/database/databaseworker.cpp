@@ -53,7 +53,7 @@ QByteArray uriTarget(const QString &databaseName, const QString &hostName, int p
 
 DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostName, int port,
                                const QString &username, const QString &password,
-                               const QString &stationCode)
+                               const QString &stationCode, int unannouncedReadMs)
     : target(plainTarget(databaseName, hostName, port))
     , connectTarget(uriTarget(databaseName, hostName, port))
     , hostName(hostName)
@@ -79,6 +79,10 @@ DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostN
     retryTimer = new QTimer(this);
     retryTimer->setSingleShot(true);
     connect(retryTimer, &QTimer::timeout, this, &DatabaseWorker::connectToDB);
+
+    unannouncedReadTimer = new QTimer(this);
+    unannouncedReadTimer->setInterval(unannouncedReadMs);
+    connect(unannouncedReadTimer, &QTimer::timeout, this, &DatabaseWorker::readUnannounced);
 }
 
 DatabaseWorker::~DatabaseWorker()
@@ -114,6 +118,7 @@ void DatabaseWorker::stop()
 {
     stopping = true;
     retryTimer->stop();
+    unannouncedReadTimer->stop();
     delete notificationNotifier;
     notificationNotifier = nullptr;
     if (holdsModule) {
@@ -189,7 +194,42 @@ void DatabaseWorker::connectToDB()
     if (!db_station_found())
         emit databaseError(
             tr("Station \"%1\" was not found in the database").arg(QString::fromUtf8(stationCode)));
+    followListening();
     // The current readings at once, without waiting for a notification.
+    readLiveData();
+}
+
+void DatabaseWorker::followListening()
+{
+    const QString refusal = QString::fromStdString(db_listen_problem());
+    if (refusal.isEmpty()) {
+        if (unannouncedReadTimer->isActive())
+            qCDebug(lcDatabase) << "The server listens again: reading on its announcements";
+        unannouncedReadTimer->stop();
+        reportedListenRefusal.clear();
+        return;
+    }
+    if (!unannouncedReadTimer->isActive()) {
+        qCDebug(lcDatabase) << "Reading every" << unannouncedReadTimer->interval() / 1000
+                            << "s, unannounced";
+        unannouncedReadTimer->start();
+    }
+    if (refusal != reportedListenRefusal) {
+        reportedListenRefusal = refusal;
+        emit listenRefused(refusal);
+    }
+}
+
+void DatabaseWorker::readUnannounced()
+{
+    if (!connected)
+        return;
+    if (!moduleCall(db_listen_again))
+        return;
+    checkConnections();
+    if (!connected)
+        return;
+    followListening();
     readLiveData();
 }
 
@@ -249,6 +289,9 @@ void DatabaseWorker::notification_pump()
     checkConnections();
     if (!connected)
         return;
+    // A notification connection made again may be refused where the first was not.
+    if (listeningAnew)
+        followListening();
     if (available)
         qCDebug(lcDatabase) << "Live data available";
     else if (listeningAnew)
@@ -275,6 +318,7 @@ void DatabaseWorker::loseConnection()
 {
     qCDebug(lcDatabase) << "Lost the database server; connecting anew";
     connected = false;
+    unannouncedReadTimer->stop();
     emit connectedChanged(false);
     moduleCall(db_close_connections);
     watchNotificationSocket();

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "database/dbmodule.h"
+#include "datasource/abstractdatabasesource.h"
 
 class DBSignalAdapter;
 class QSocketNotifier;
@@ -32,9 +33,13 @@ public:
     // Pauses between attempts to connect: the first, and the longest.
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 60000;
+    // How often the row is read where the server refuses to announce new
+    // readings (LISTEN): as often as the web interface is asked.
+    static constexpr int unannouncedReadMs = AbstractDatabaseSource::unannouncedReadSeconds * 1000;
 
     DatabaseWorker(const QString &databaseName, const QString &hostName, int port,
-                   const QString &username, const QString &password, const QString &stationCode);
+                   const QString &username, const QString &password, const QString &stationCode,
+                   int unannouncedReadMs = DatabaseWorker::unannouncedReadMs);
     ~DatabaseWorker() override;
 
     // Thread-safe. From now on the worker does nothing new, and a call that
@@ -60,10 +65,16 @@ signals:
     void connectionFailed(QString reason);
     // Any other classified database error, with the run time's message.
     void databaseError(QString message);
+    // The server refuses to announce new readings, for the reason given in
+    // its words: the row is read at intervals until it listens. Once until
+    // it listens again, and again when the reason changed.
+    void listenRefused(QString reason);
 
 private slots:
     void connectToDB();
     void notification_pump();
+    // Asks the server to listen again, and reads the row.
+    void readUnannounced();
 
 private:
     // Runs one module operation unless the worker is stopping; a call that
@@ -80,6 +91,8 @@ private:
     void checkConnections();
     void loseConnection();
     void watchNotificationSocket();
+    // Reads at intervals while the server refuses to listen, and says why.
+    void followListening();
     void closeAbortSockets();
 
     // What connectToDB uses, fixed at construction.
@@ -94,6 +107,9 @@ private:
 
     DBSignalAdapter *signalAdapter = nullptr;
     QTimer *retryTimer = nullptr;
+    QTimer *unannouncedReadTimer = nullptr;
+    // The reason LISTEN was refused that the window was told of; empty: none.
+    QString reportedListenRefusal;
     QSocketNotifier *notificationNotifier = nullptr;
     bool holdsModule = false;
     bool connected = false;

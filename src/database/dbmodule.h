@@ -84,6 +84,12 @@ bool db_live_data_available();
 // server is gone, and only a new connect can bring it back. Until then nothing
 // more runs on the connections.
 bool db_connection_lost();
+// Why the server refused LISTEN on the notification connection, in its own
+// words ("cannot execute LISTEN during recovery", as a hot standby says);
+// empty while it listens, or when not connected.
+std::string db_listen_problem();
+// Asks the server to LISTEN again where it refused; true when it listens now.
+bool db_listen_again();
 // The notification connection's socket, or -1 where it is not open or broken.
 int db_notification_socket();
 // Why libpq cannot connect with these values, in its own words (for example

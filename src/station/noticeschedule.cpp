@@ -1,6 +1,7 @@
 #include "noticeschedule.h"
 
 #include <initializer_list>
+#include <utility>
 
 bool NoticeSchedule::errorNoticeDue()
 {
@@ -10,9 +11,15 @@ bool NoticeSchedule::errorNoticeDue()
     return true;
 }
 
-void NoticeSchedule::readingArrived()
+void NoticeSchedule::faultTold()
+{
+    told = true;
+}
+
+bool NoticeSchedule::readingArrived()
 {
     inSpell = false;
+    return std::exchange(told, false);
 }
 
 bool NoticeSchedule::lateDataNoticeDue(unsigned since, unsigned now)

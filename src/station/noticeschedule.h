@@ -11,8 +11,10 @@ public:
     // Whether an error notice is shown now: only the first of a spell. It
     // is taken as shown when the answer is yes.
     bool errorNoticeDue();
-    // A reading came: the spell is over.
-    void readingArrived();
+    // A notice of a fault or of late data went out: the spell's end is news.
+    void faultTold();
+    // A reading came: the spell is over. True where a notice of it went out.
+    bool readingArrived();
     // Whether the late-data notice is due on the way from since to now whole
     // minutes without readings: it is after 1, 5, 15, 30 and 60, then once
     // an hour; a count that jumped past several (a machine woken from sleep,
@@ -21,4 +23,5 @@ public:
 
 private:
     bool inSpell = false;
+    bool told = false;
 };

@@ -223,6 +223,8 @@ void Station::buildDatabaseDataSource(const QString &password)
     connect(source, &AbstractDatabaseSource::connection_established, this,
             &Station::connection_established);
     connect(source, &AbstractDatabaseSource::database_error, this, &Station::unknown_db_error);
+    connect(source, &AbstractDatabaseSource::notifications_refused, this,
+            &Station::notifications_refused);
     connect(source, &AbstractDataSource::liveDataRefreshed, this, &Station::liveDataRefreshed);
     dataSource.reset(source);
     ldTimer->start();
@@ -275,8 +277,11 @@ void Station::liveDataRefreshed()
         return;
     }
     connectFailed = false;
-    // What stood is over; the next error is news again.
-    notices.readingArrived();
+    // What stood is over; the next error is news again, and so is the end
+    // of what was told.
+    if (notices.readingArrived())
+        showNotice(StationNotice::Kind::Recovery, tr("Live data is back"),
+                   tr("Readings arrive again."));
     emit statusMessage(QString());
     // Kept, and told of in the tool tip: the day's extremes, the pressure's
     // tendency, the alerts' events.
@@ -314,7 +319,7 @@ void Station::checkAlerts(const HistoryReading &reading, const QDateTime &now)
         const QString title = due.title();
         const QString text = due.text(readingFormat, name);
         emit statusMessage(tr("%1: %2").arg(title, text));
-        showNotice(title, text);
+        showNotice(StationNotice::Kind::Alert, title, text);
     }
     keepAlertState();
 }
@@ -329,13 +334,16 @@ void Station::keepAlertState()
     emit marksChanged();
 }
 
-void Station::showNotice(const QString &title, const QString &message)
+void Station::showNotice(StationNotice::Kind kind, const QString &title, const QString &message)
 {
-    // Where there are several stations, the title says which one it is about.
-    emit notice(name.isEmpty()
-                    ? title
-                    : tr("%1 at %2", "a notice's title and its station").arg(title, name),
-                message);
+    StationNotice notice;
+    notice.kind = kind;
+    notice.title = title;
+    notice.message = message;
+    notice.lateMinutes = ldMinutes;
+    if (kind == StationNotice::Kind::Fault || kind == StationNotice::Kind::LateData)
+        notices.faultTold();
+    emit this->notice(notice);
 }
 
 void Station::showReadingsInTray()
@@ -424,7 +432,8 @@ void Station::showLateData(bool notify)
     showTrayWarning(tr("Live data has not been refreshed in over %n minute(s). Check that the "
                        "weather station and its server are running.",
                        nullptr, int(std::min<unsigned>(ldMinutes, INT_MAX))),
-                    tr("Live data is late"), nullptr, true, notify);
+                    tr("Live data is late"), nullptr, true,
+                    notify ? std::optional(StationNotice::Kind::LateData) : std::nullopt);
     // The last reading stays in the tool tip, under how old it is.
     setTrayToolTip([this] {
         const QString late = tr("Live data is late (%1 min)").arg(ldMinutes);
@@ -433,7 +442,7 @@ void Station::showLateData(bool notify)
 }
 
 void Station::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
-                              bool warningIcon, bool notify)
+                              bool warningIcon, std::optional<StationNotice::Kind> notify)
 {
     if (toolTip)
         setTrayToolTip([toolTip] { return tr(toolTip); });
@@ -445,14 +454,15 @@ void Station::showTrayWarning(const QString &message, const QString &title, cons
     // user, and keeps saying what stands.
     emit statusMessage(tr("%1: %2").arg(title, message));
     if (notify)
-        showNotice(title, message);
+        showNotice(*notify, title, message);
 }
 
 void Station::showSourceError(const QString &message, const QString &title, const char *toolTip,
                               bool warningIcon)
 {
+    const bool due = !message.isEmpty() && notices.errorNoticeDue();
     showTrayWarning(message, title, toolTip, warningIcon,
-                    !message.isEmpty() && notices.errorNoticeDue());
+                    due ? std::optional(StationNotice::Kind::Fault) : std::nullopt);
     // The tool tip keeps the newest error, though only the spell's first is a notice.
     if (toolTip && !message.isEmpty())
         setTrayToolTip([toolTip, message] { return tr(toolTip) + QLatin1Char('\n') + message; });
@@ -494,6 +504,19 @@ void Station::refreshTray()
 void Station::unknown_db_error(QString message)
 {
     showSourceError(message, tr("Database Error"), nullptr, false);
+}
+
+void Station::notifications_refused(QString reason)
+{
+    // The readings go on, a poll's time late at most: the tray stays as it is.
+    const QString message
+        = tr("The database at %1 does not announce new readings (%2): they are read every %n "
+             "second(s) instead.",
+             nullptr, AbstractDatabaseSource::unannouncedReadSeconds)
+              .arg(databaseAddress, reason);
+    const QString title = tr("Database");
+    emit statusMessage(tr("%1: %2").arg(title, message));
+    showNotice(StationNotice::Kind::Warning, title, message);
 }
 
 void Station::networkError(QString message)

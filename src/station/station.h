@@ -15,6 +15,7 @@
 #include "history/historysummary.h"
 #include "settings/stationsettings.h"
 #include "station/noticeschedule.h"
+#include "station/stationnotice.h"
 
 class AbstractDataSource;
 class HistoryReading;
@@ -71,6 +72,7 @@ public slots:
     void connection_established();
     void unknown_db_error(QString message);
     void networkError(QString message);
+    void notifications_refused(QString reason);
 
 signals:
     // The reading shown changed, or there is none any more.
@@ -80,8 +82,9 @@ signals:
     void trayShowsReading(float temperature, float apparentTemperature);
     void trayShowsWarning();
     void toolTipChanged();
-    // A notice to the user.
-    void notice(const QString &title, const QString &message);
+    // A notice to the user, without the station's name: the station list
+    // names the stations, those of one cause together.
+    void notice(const StationNotice &notice);
     // What a window without a tray says in its status bar; empty: nothing stands.
     void statusMessage(const QString &message);
     // The window's title names the station anew (windowName()).
@@ -100,11 +103,11 @@ private:
     // The one way problems reach the views; an empty argument leaves that
     // part as it was. The tool tip is a text still to be translated (QT_TR_NOOP).
     void showTrayWarning(const QString &message, const QString &title, const char *toolTip,
-                         bool warningIcon, bool notify);
+                         bool warningIcon, std::optional<StationNotice::Kind> notify);
     // An error of the source: its notice once a spell; the tool tip keeps the newest.
     void showSourceError(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
-    void showNotice(const QString &title, const QString &message);
+    void showNotice(StationNotice::Kind kind, const QString &title, const QString &message);
     void checkAlerts(const HistoryReading &reading, const QDateTime &now);
     void keepAlertState();
     void showReadingsInTray();

@@ -6,11 +6,14 @@
 
 #include "history/historystore.h"
 #include "settings/settings.h"
+#include "station/noticegathering.h"
 #include "station/station.h"
 
 StationList::StationList(QObject *parent)
     : QObject(parent)
 {
+    gathering = std::make_unique<NoticeGathering>([this] { return stations(); });
+    connect(gathering.get(), &NoticeGathering::notice, this, &StationList::notice);
     Settings &settings = Settings::getInstance();
     // An older client kept the web interface's password in the settings file.
     settings.moveUrlPasswordToKeyring();
@@ -58,6 +61,9 @@ void StationList::applySettings()
             added.push_back(list.back().get());
             continue;
         }
+        // What it said of its old source is over, and so is its recovery.
+        if ((*kept)->readingsSource() != settings.readingsSource())
+            gathering->forget(kept->get());
         (*kept)->setSettings(settings);
         list.push_back(std::move(*kept));
     }
@@ -65,6 +71,7 @@ void StationList::applySettings()
         if (!station)
             continue;
         emit stationRemoved(station.get());
+        gathering->forget(station.get());
         station.reset();
     }
     for (Station *station : added)
@@ -83,9 +90,7 @@ void StationList::add(std::unique_ptr<Station> station)
 void StationList::announce(Station *added)
 {
     connect(added, &Station::notice, this,
-            [this, added](const QString &title, const QString &message) {
-                emit notice(added, title, message);
-            });
+            [this, added](const StationNotice &notice) { gathering->add(added, notice); });
     emit stationAdded(added);
 }
 
@@ -94,6 +99,11 @@ void StationList::nameStations()
     const bool several = list.size() > 1;
     for (const auto &station : list)
         station->setShownName(several ? station->settings().name() : QString());
+}
+
+void StationList::tellWaitingNotices()
+{
+    gathering->tellWaiting();
 }
 
 QList<Station *> StationList::stations() const

@@ -7,12 +7,14 @@
 #include <vector>
 
 class HistoryStore;
+class NoticeGathering;
 class Station;
 
 // Every station the settings list, in their order, and the history they
 // record into: the client without its windows. It applies accepted settings
-// (which stations stay, which change their source, which go) and hands each
-// notice on with the station whose tray is to show it.
+// (which stations stay, which change their source, which go) and hands the
+// notices on with the station whose tray is to show them, those of one cause
+// (a server down for several stations) as one.
 class StationList : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
 
     QList<Station *> stations() const;
     HistoryStore &history() const { return *historyStore; }
+    // The notices waiting for other stations of their cause, told now.
+    void tellWaitingNotices();
 
 signals:
     // A station made, in its place in the list.
@@ -53,4 +57,5 @@ private:
 
     std::unique_ptr<HistoryStore> historyStore;
     std::vector<std::unique_ptr<Station>> list;
+    std::unique_ptr<NoticeGathering> gathering;
 };
