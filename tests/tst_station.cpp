@@ -10,6 +10,7 @@
 #include "answeringkeyring.h"
 #include "datasource/abstractlivedata.h"
 #include "history/historystore.h"
+#include "outputcapture.h"
 #include "settings/settings.h"
 #include "station/station.h"
 #include "station/stationlist.h"
@@ -47,6 +48,7 @@ private slots:
     void removedWhileTheKeyringIsSlow();
     void noticesOfOneCause_data();
     void noticesOfOneCause();
+    void frozenKeyringIsOneNotice();
 
 private:
     QString settingsFile;
@@ -503,6 +505,42 @@ void StationTest::noticesOfOneCause()
         }
     }
     QCOMPARE(told, notices);
+}
+
+// Three stations whose logins wait for a keyring that does not answer: one
+// notice for them all, however often each asks again.
+void StationTest::frozenKeyringIsOneNotice()
+{
+    TestHttpServer server;
+    server.fallback.answer = false;
+    const auto login = [&server](const char *path) {
+        return QStringLiteral("http://reader@127.0.0.1:%1%2").arg(server.port()).arg(QLatin1String(path));
+    };
+    Settings &settings = Settings::getInstance();
+    settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
+    settings.setUrl(login("/quiet/home/"));
+    StationSettings allotment;
+    allotment.type = StationSettings::WebInterface;
+    allotment.url = login("/quiet/a/");
+    allotment.title = QStringLiteral("Allotment");
+    StationSettings roof = allotment;
+    roof.url = login("/quiet/r/");
+    roof.title = QStringLiteral("Roof");
+    settings.setStations({allotment, roof});
+
+    DebugCapture debug;
+    StationList stations;
+    QSignalSpy notices(&stations, &StationList::notice);
+    stations.start();
+    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 20000);
+    QCOMPARE(notices[0][1].toString(), QStringLiteral("Keyring at home, Allotment and Roof"));
+    // Each asks again after two seconds, then after four: nothing more is said.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        debug.lines().count(
+            QStringLiteral("The keyring did not answer; reading the password again in 4 s")),
+        3, 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(notices.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(StationTest)
