@@ -409,10 +409,12 @@ void StationTest::noticesOfOneCause_data()
 {
     // Events: "G:x" the garden's source fails with the words x (A the
     // allotment's, R the roof's); "G+" a reading of the garden; "late" a
-    // minute and a half without readings, by every station's tick; "later"
-    // the time that notices wait for others of their cause.
+    // minute and a half without readings, by every station's tick; "G!" the
+    // garden's server refuses to announce readings; "later" the time that
+    // notices wait for others of their cause.
     QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QStringList>("notices"); // "title: message", late data as "late N"
+    // "title: message", late data as "late N", readings not announced as "unannounced"
+    QTest::addColumn<QStringList>("notices");
     const QString back = QStringLiteral("Readings arrive again.");
     QTest::newRow("one server down for all, and back")
         << QStringList{"G:refused", "A:refused", "R:refused", "later", "G+", "A+", "R+"}
@@ -439,6 +441,11 @@ void StationTest::noticesOfOneCause_data()
         << QStringList{"G:refused", "later", "G+", "A:refused", "later"}
         << QStringList{"Error at Garden: refused", "Live data is back at Garden: " + back,
                        "Error at Allotment: refused"};
+    QTest::newRow("readings back on servers that do not announce them")
+        << QStringList{"G:refused", "A:refused", "later", "G!", "A!", "G+", "A+", "later"}
+        << QStringList{"Error at Garden and Allotment: refused",
+                       "Live data is back at Garden and Allotment: " + back,
+                       "Database at Garden and Allotment: unannounced"};
 }
 
 // Notices of one cause from several stations are said once, naming them in
@@ -488,7 +495,9 @@ void StationTest::noticesOfOneCause()
                 const QRegularExpressionMatch match = late.match(message);
                 told << title + QStringLiteral(": ")
                             + (match.hasMatch() ? QStringLiteral("late ") + match.captured(1)
-                                                : message);
+                               : message.contains(QLatin1String("does not announce"))
+                                   ? QStringLiteral("unannounced")
+                                   : message);
             });
     const QString letters = QStringLiteral("GAR");
     for (const QString &event : std::as_const(events)) {
@@ -500,6 +509,9 @@ void StationTest::noticesOfOneCause()
                 station->ld_timeout();
         } else if (event.endsWith(QLatin1Char('+'))) {
             publish(int(letters.indexOf(event.at(0))));
+        } else if (event.endsWith(QLatin1Char('!'))) {
+            listed[letters.indexOf(event.at(0))]->notifications_refused(
+                QStringLiteral("cannot execute LISTEN during recovery"));
         } else {
             listed[letters.indexOf(event.at(0))]->networkError(event.mid(2));
         }

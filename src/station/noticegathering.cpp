@@ -48,8 +48,9 @@ void NoticeGathering::add(Station *station, const StationNotice &notice)
              station, notice, faultWaitMs);
         return;
     case StationNotice::Kind::Recovery:
-        // What it said and is not yet told is over before anyone heard of it.
-        stopWaitingFor(station, recoveryCause);
+        // Its fault or late data not yet told is over before anyone heard of
+        // it; a warning is not, readings or none.
+        stopWaitingFor(station, {StationNotice::Kind::Fault, StationNotice::Kind::LateData});
         for (auto told = standing.begin(); told != standing.end();) {
             told->second.remove(station);
             told = told->second.isEmpty() ? standing.erase(told) : std::next(told);
@@ -66,7 +67,8 @@ void NoticeGathering::add(Station *station, const StationNotice &notice)
 
 void NoticeGathering::forget(Station *station)
 {
-    stopWaitingFor(station, QString());
+    stopWaitingFor(station, {StationNotice::Kind::Fault, StationNotice::Kind::LateData,
+                             StationNotice::Kind::Recovery, StationNotice::Kind::Warning});
     for (auto told = standing.begin(); told != standing.end();) {
         told->second.remove(station);
         told = told->second.isEmpty() ? standing.erase(told) : std::next(told);
@@ -117,10 +119,10 @@ void NoticeGathering::wait(const QString &cause, Station *station, const Station
         tell(cause);
 }
 
-void NoticeGathering::stopWaitingFor(Station *station, const QString &keptCause)
+void NoticeGathering::stopWaitingFor(Station *station, const QList<StationNotice::Kind> &kinds)
 {
     for (auto each = waiting.begin(); each != waiting.end();) {
-        if (each->cause != keptCause)
+        if (kinds.contains(each->notice.kind))
             each->stations.removeAll(station);
         each = each->stations.isEmpty() ? waiting.erase(each) : std::next(each);
     }

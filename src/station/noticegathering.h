@@ -61,8 +61,8 @@ private:
     };
 
     void wait(const QString &cause, Station *station, const StationNotice &notice, int waitMs);
-    // The station leaves every notice waiting but that of keptCause.
-    void stopWaitingFor(Station *station, const QString &keptCause);
+    // The station leaves the notices waiting of the kinds given.
+    void stopWaitingFor(Station *station, const QList<StationNotice::Kind> &kinds);
     // By value: the cause may be the words of the notice it tells, which goes.
     void tell(QString cause);
     // The stations in their order, the title with their names.
