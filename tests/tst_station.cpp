@@ -441,6 +441,12 @@ void StationTest::noticesOfOneCause_data()
         << QStringList{"G:refused", "later", "G+", "A:refused", "later"}
         << QStringList{"Error at Garden: refused", "Live data is back at Garden: " + back,
                        "Error at Allotment: refused"};
+    QTest::newRow("failing again while its recovery waits")
+        << QStringList{"G:refused", "A:refused", "later", "A+", "A:refused", "later", "G+",
+                       "later", "A+"}
+        << QStringList{"Error at Garden and Allotment: refused",
+                       "Live data is back at Garden: " + back,
+                       "Live data is back at Allotment: " + back};
     QTest::newRow("readings back on servers that do not announce them")
         << QStringList{"G:refused", "A:refused", "later", "G!", "A!", "G+", "A+", "later"}
         << QStringList{"Error at Garden and Allotment: refused",

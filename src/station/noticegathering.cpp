@@ -26,6 +26,9 @@ NoticeGathering::~NoticeGathering() = default;
 
 void NoticeGathering::add(Station *station, const StationNotice &notice)
 {
+    // Its recovery not yet told is over: it would follow, and belie, this.
+    if (notice.kind == StationNotice::Kind::Fault || notice.kind == StationNotice::Kind::LateData)
+        stopWaitingFor(station, {StationNotice::Kind::Recovery});
     switch (notice.kind) {
     case StationNotice::Kind::Alert:
         emit this->notice(station, titleFor(notice.title, {station}), notice.message);
