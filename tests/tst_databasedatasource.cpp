@@ -179,6 +179,7 @@ private slots:
     void impossibleValues();
     void textInAnotherEncoding_data();
     void textInAnotherEncoding();
+    void standbyEndsRefusedListener();
     void standbyRefusesListen();
 
 private:
@@ -1124,6 +1125,44 @@ void DatabaseDataSourceTest::textInAnotherEncoding()
         QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270° W"));
     }
     QCOMPARE(shown.count(), 0);
+}
+
+// A hot standby that ends the connection it refused to listen on: asked again,
+// the connection's end is not the server's reason; reset, it is refused as before.
+void DatabaseDataSourceTest::standbyEndsRefusedListener()
+{
+    const int standby = qEnvironmentVariableIntValue("TARNWICK_STANDBY_PORT");
+    QVERIFY2(standby > 0, "run through ctest, whose fixture starts the hot standby");
+    TestDatabase db(QStringLiteral("tarnwick_standby_ends"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !onStandby(db, standby, QStringLiteral("SELECT 1 FROM live_data")).isEmpty(), 15000);
+
+    DebugCapture quiet;
+    const QByteArray target = QStringLiteral("%1@127.0.0.1:%2").arg(db.name).arg(standby).toUtf8();
+    QVERIFY(db_connect(target.constData(), db.user.toUtf8().constData(),
+                       db.password.toUtf8().constData(), "TEST1"));
+    const auto closed = qScopeGuard([] { db_close_connections(); });
+    const QString refusal = QStringLiteral("cannot execute LISTEN during recovery");
+    const auto problem = [] { return QString::fromStdString(db_listen_problem()); };
+    QCOMPARE(problem(), refusal);
+    const QString listeners = QStringLiteral(
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND query LIKE 'LISTEN%'")
+                                  .arg(db.name);
+    QCOMPARE(onStandby(db, standby,
+                       QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                      "WHERE datname = '%1' AND query LIKE 'LISTEN%'")
+                           .arg(db.name)),
+             QStringLiteral("1"));
+    QTRY_COMPARE(onStandby(db, standby, listeners), QStringLiteral("0"));
+
+    db_listen_again();
+    QCOMPARE(problem(), refusal);
+    QTRY_VERIFY(onStandby(db, standby, listeners) == QLatin1String("1")
+                || (db_live_data_available(), false));
+    QCOMPARE(problem(), refusal);
+    QVERIFY(!db_connection_lost());
 }
 
 // A server that refuses LISTEN, as a hot standby does: the window says why,
