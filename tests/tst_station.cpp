@@ -411,7 +411,8 @@ void StationTest::noticesOfOneCause_data()
     // allotment's, R the roof's); "G+" a reading of the garden; "late" a
     // minute and a half without readings, by every station's tick; "G!" the
     // garden's server refuses to announce readings; "later" the time that
-    // notices wait for others of their cause.
+    // notices wait for others of their cause; "alone" OK in the settings
+    // without the further stations (last).
     QTest::addColumn<QStringList>("events");
     // "title: message", late data as "late N", readings not announced as "unannounced"
     QTest::addColumn<QStringList>("notices");
@@ -452,6 +453,8 @@ void StationTest::noticesOfOneCause_data()
         << QStringList{"Error at Garden and Allotment: refused",
                        "Live data is back at Garden and Allotment: " + back,
                        "Database at Garden and Allotment: unannounced"};
+    QTest::newRow("the others removed while a fault waits")
+        << QStringList{"G:refused", "A:refused", "alone"} << QStringList{"Error: refused"};
 }
 
 // Notices of one cause from several stations are said once, naming them in
@@ -505,10 +508,18 @@ void StationTest::noticesOfOneCause()
                                    ? QStringLiteral("unannounced")
                                    : message);
             });
+    // Removed from the settings before anything waits: the keyring, asked to
+    // forget their passwords, answers while the test waits for nothing.
+    if (events.contains(QStringLiteral("alone"))) {
+        const AnsweringKeyring answering(keyringPid);
+        settings.setStations({});
+    }
     const QString letters = QStringLiteral("GAR");
     for (const QString &event : std::as_const(events)) {
         if (event == QLatin1String("later")) {
             stations.tellWaitingNotices();
+        } else if (event == QLatin1String("alone")) {
+            stations.applySettings();
         } else if (event == QLatin1String("late")) {
             clock.advance(90 * 1000);
             for (Station *station : listed)

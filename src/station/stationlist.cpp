@@ -77,6 +77,9 @@ void StationList::applySettings()
     for (Station *station : added)
         announce(station);
     nameStations();
+    // A station left alone has no one to wait for: what waits is told now.
+    if (list.size() <= 1)
+        gathering->tellWaiting();
     for (const auto &station : list)
         station->connectDataSource();
 }
