@@ -111,6 +111,7 @@ private slots:
     void storedOnceInTimeOrder();
     void sourcesKeptApart();
     void pruning();
+    void hoursBefore1970();
     void damagedFiles_data();
     void damagedFiles();
     void lockedByAnotherProgram();
@@ -417,6 +418,53 @@ void HistoryTest::pruning()
     QCOMPARE(hours[0].minimum, 4.0);
     QCOMPARE(hours[0].mean, (7.0 * 4 + 19.0) / 5);
     QVERIFY(db.readings(station, 0, oldHour + 3600).isEmpty());
+}
+
+// Readings on either side of 1970, where % keeps a time's minus sign: each
+// is summed up into its own hour, in the summaries kept with the readings
+// (which long stretches and extremes read) and in the hourly ones.
+void HistoryTest::hoursBefore1970()
+{
+    QTemporaryDir dir;
+    HistoryDatabase db(QStringLiteral("before1970"));
+    QString problem;
+    QVERIFY2(db.open(HistoryStore::fileIn(dir.path()), true, &problem)
+                 == HistoryDatabase::Opened::Ok,
+             qPrintable(problem));
+    double temperature = 1;
+    for (const qint64 time : {-7199, -3601, -3600, -1, 0, 1799})
+        QVERIFY2(db.store(station, reading(time, temperature++), &problem), qPrintable(problem));
+    const auto hoursOf = [](const QList<HistoryDatabase::Stretch> &stretches) {
+        QStringList hours;
+        for (const HistoryDatabase::Stretch &each : stretches)
+            hours << QStringLiteral("%1: %2 from %3 to %4")
+                         .arg(each.start)
+                         .arg(each.count)
+                         .arg(each.low[HistoryDatabase::Temperature])
+                         .arg(each.high[HistoryDatabase::Temperature]);
+        return hours;
+    };
+    const QStringList expected{"-7200: 2 from 1 to 2", "-3600: 2 from 3 to 4", "0: 2 from 5 to 6"};
+    QCOMPARE(hoursOf(db.stretches(station, -7200, 3600, 3600)), expected);
+    const auto highest = db.extreme(station, "temperature", -7200, 3599, true);
+    QVERIFY(highest);
+    QCOMPARE(highest->time, qint64(1799));
+    const auto lowest = db.extreme(station, "temperature", -7200, 3599, false);
+    QVERIFY(lowest);
+    QCOMPARE(lowest->time, qint64(-7199));
+
+    // Summed up into hourly summaries, nine years on.
+    QVERIFY2(db.prune(at(1979, 6, 1, 12), &problem), qPrintable(problem));
+    QVERIFY(db.readings(station, -7200, 3600).isEmpty());
+    QStringList hours;
+    for (const HistoryDatabase::Hour &each : db.temperatureHours(station))
+        hours << QStringLiteral("%1: %2 from %3 to %4")
+                     .arg(each.hour)
+                     .arg(each.count.value_or(0))
+                     .arg(each.minimum)
+                     .arg(each.maximum);
+    QCOMPARE(hours, expected);
+    QCOMPARE(hoursOf(db.stretches(station, -7200, 3600, 3600)), expected);
 }
 
 // A history file of an earlier run: readings every minute for two days,

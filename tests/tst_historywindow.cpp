@@ -100,6 +100,7 @@ private slots:
     void eachRange();
     void recordsAndClimatePages();
     void rangeChangedBeforeItsAnswer();
+    void allFromBefore1970();
     void pagesFollowTheClock();
 
 private:
@@ -252,9 +253,11 @@ void HistoryWindowTest::newReadingDrawnInPlace()
         data.add(r);
     }
     const QList<ChartWidget::Series> series{{QStringLiteral("Temperature"), Qt::red, 0}};
+    const QList<QPair<qint64, QString>> marks{{start + 3600, QStringLiteral("Frost")}};
     ChartWidget chart;
     chart.resize(500, 220);
     chart.setData(data, series);
+    chart.setMarks(marks);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     QImage drawn(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -276,6 +279,8 @@ void HistoryWindowTest::newReadingDrawnInPlace()
     r.time = last + minutes * 60;
     r.temperature = temperature;
     data.add(r);
+    // Each reading brings the alerts' marks again, mostly unchanged.
+    chart.setMarks(marks);
     chart.dataChanged(data);
     QTRY_VERIFY(!painted.region.isEmpty());
     QCOMPARE(painted.region.boundingRect().width() < chart.width() / 4, inPlace);
@@ -285,6 +290,7 @@ void HistoryWindowTest::newReadingDrawnInPlace()
     ChartWidget whole;
     whole.resize(chart.size());
     whole.setData(data, series);
+    whole.setMarks(marks);
     QImage expected(whole.size(), QImage::Format_ARGB32_Premultiplied);
     whole.render(&expected);
     QCOMPARE(drawn, expected);
@@ -701,6 +707,26 @@ void HistoryWindowTest::rangeChangedBeforeItsAnswer()
     window->showMonth(clock.now().date());
     QVERIFY(climate.wait(10000));
     QCOMPARE(window->chartData().from(), now - 86400);
+}
+
+// A history that starts before 1970 (a station's clock once wrong, or its
+// past brought in): "All" reaches back to its first reading.
+void HistoryWindowTest::allFromBefore1970()
+{
+    HistoryReading first;
+    first.time = QDateTime(QDate(1969, 7, 20), QTime(20, 17), Qt::UTC).toSecsSinceEpoch();
+    first.temperature = 15;
+    QVERIFY(add(QList<HistoryReading>{first} + readingsWithAGap(now)));
+    showWindow();
+    auto *ranges = window->findChild<QComboBox *>(QStringLiteral("periodComboBox"));
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+    ranges->setCurrentIndex(HistoryWindow::All);
+    QVERIFY(answered.wait(10000));
+    const ChartData &data = window->chartData();
+    QVERIFY2(data.from() <= first.time && first.time < data.from() + data.columnSeconds(),
+             qPrintable(QDateTime::fromSecsSinceEpoch(data.from(), Qt::UTC).toString(Qt::ISODate)));
+    QCOMPARE(data.series(0).first().count, 1);
+    QCOMPARE(data.series(0).first().mean, 15.0);
 }
 
 // A window left open (or opened again) as days and months go by: a reading

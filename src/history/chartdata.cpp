@@ -33,9 +33,10 @@ ChartData::ChartData(qint64 from, qint64 to, int columns,
 {
     // Bands are whole hours from the start of an hour, so that the history
     // answers them from its hours' summaries: as many as the time then needs.
-    if (width >= 3600 && from >= 0) {
+    if (width >= 3600) {
         width = (width + 3599) / 3600 * 3600;
-        start = from - from % 3600;
+        // The hour's start also before 1970, where % keeps the minus sign.
+        start = from - ((from % 3600) + 3600) % 3600;
         columnCount = int(std::max<qint64>(1, (to - start + width - 1) / width));
     }
     for (qsizetype i = 0; i < values.size(); ++i)

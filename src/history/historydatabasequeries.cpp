@@ -77,9 +77,9 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extreme(const QString &so
     };
     // The whole hours between are judged by their summaries, and only the
     // best one's readings read; the part hours at either end are read whole.
-    const qint64 firstHour = from < 0 ? 0 : (from + 3599) / 3600 * 3600;
-    const qint64 endHour = to < 0 ? 0 : (to + 1) / 3600 * 3600;
-    if (from < 0 || endHour - firstHour < 2 * 3600) {
+    const qint64 firstHour = hourStart(from + 3599);
+    const qint64 endHour = hourStart(to + 1);
+    if (endHour - firstHour < 2 * 3600) {
         const std::optional<Point> found = scan(from, to);
         setOk(ok, answered);
         return found;
@@ -213,7 +213,7 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
     };
     // Stretches of whole hours are made of the hours' summaries: the same
     // values, from a row an hour instead of every reading.
-    const bool wholeHours = from >= 0 && from % 3600 == 0 && to % 3600 == 0 && width % 3600 == 0;
+    const bool wholeHours = from % 3600 == 0 && to % 3600 == 0 && width % 3600 == 0;
     QMap<qint64, Stretch> merged;
     for (const QString &statement :
          {wholeHours ? hours(QStringLiteral("raw_hours")) : raw, hours(QStringLiteral("hourly"))}) {

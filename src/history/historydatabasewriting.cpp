@@ -63,14 +63,13 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem)
             failed(insert.lastError(), problem);
             return rollBack();
         }
-        touched.insert({id, entry.second.time - entry.second.time % 3600});
+        touched.insert({id, hourStart(entry.second.time)});
     }
     // Each hour's summary is kept with its readings, so that long stretches
     // and extremes are read from hours rather than from every reading.
     QSqlQuery summary(QSqlDatabase::database(name, false));
     summary.prepare(summariseRawHours(
-        QStringLiteral("WHERE source = :source AND time > :hour - 3600 AND time < :hour + 3600 "
-                       "AND time - time % 3600 = :hour")));
+        QStringLiteral("WHERE source = :source AND time >= :hour AND time < :hour + 3600")));
     for (const auto &[id, hour] : std::as_const(touched)) {
         summary.bindValue(QStringLiteral(":source"), id);
         summary.bindValue(QStringLiteral(":hour"), hour);
@@ -91,17 +90,17 @@ bool HistoryDatabase::prune(qint64 now, QString *problem)
     lastFault = Fault::None;
     QSqlDatabase db = QSqlDatabase::database(name, false);
     // Whole hours only, so that no hour is summed up from a part of its readings.
-    const qint64 rawCutoff = (now - rawDays * 86400) / 3600 * 3600;
+    const qint64 rawCutoff = hourStart(now - rawDays * 86400);
     const qint64 hourlyCutoff
         = QDateTime::fromSecsSinceEpoch(now).addYears(-hourlyYears).toSecsSinceEpoch();
     const QStringList statements{
         // A reading that came late for an hour summed up already goes into it.
         // The hour's wind comes from the mean of its directions as vectors.
         QStringLiteral("INSERT INTO hourly (source, hour, reading_count, %1, wind_direction_mean) "
-                       "%2 GROUP BY source, time - time % 3600 "
+                       "%2 GROUP BY source, %4 "
                        "ON CONFLICT (source, hour) DO UPDATE SET %3")
             .arg(summaryColumns(), summarised(QStringLiteral("WHERE time < %1").arg(rawCutoff)),
-                 mergedSummaryColumns()),
+                 mergedSummaryColumns(), hourStartOf(QStringLiteral("time"))),
         QStringLiteral("DELETE FROM readings WHERE time < %1").arg(rawCutoff),
         QStringLiteral("DELETE FROM raw_hours WHERE hour < %1").arg(rawCutoff),
         QStringLiteral("DELETE FROM hourly WHERE hour < %1").arg(hourlyCutoff)};

@@ -123,10 +123,10 @@ void HistoryReader::askFirstTime(int question, const QString &source)
     QMetaObject::invokeMethod(
         worker,
         [this, w = worker, question, source] {
-            qint64 first = -1;
+            std::optional<qint64> first;
             if (HistoryDatabase *file = w->file())
-                first = file->firstTime(source).value_or(-1);
-            emit firstTimeAnswered(question, first);
+                first = file->firstTime(source);
+            emit firstTimeAnswered(question, first.has_value(), first.value_or(0));
         },
         Qt::QueuedConnection);
 }

@@ -51,8 +51,9 @@ signals:
     void recordsAnswered(int question, const HistoryRecords &records);
     void climateAnswered(int question, const QList<ClimateDay> &days);
     void windRoseAnswered(int question, const WindRose &rose);
-    // -1 where the source has no readings.
-    void firstTimeAnswered(int question, qint64 time);
+    // found: false where the source has no readings (or the file could not
+    // be read); time, before 1970 too, otherwise.
+    void firstTimeAnswered(int question, bool found, qint64 time);
     // problem: empty where the file was written.
     void exportAnswered(int question, const QString &problem);
 

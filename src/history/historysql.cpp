@@ -133,23 +133,28 @@ QString summaryColumns()
 }
 
 
+QString hourStartOf(const QString &time)
+{
+    return QStringLiteral("(%1 - ((%1 % 3600) + 3600) % 3600)").arg(time);
+}
+
 // The readings (those that the condition picks) summed up by hour, in the
 // columns of summaryColumns(); to be grouped by source and hour.
 QString summarised(const QString &condition, bool withFirst)
 {
-    return QStringLiteral("SELECT source, time - time % 3600, count(*), %1, %2, %3, %4%5 "
-                          "FROM readings %6")
+    return QStringLiteral("SELECT source, %7, count(*), %1, %2, %3, %4%5 FROM readings %6")
         .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
              columnList(QStringLiteral("max(%1)")), meanDirection(),
-             withFirst ? QStringLiteral(", min(time)") : QString(), condition);
+             withFirst ? QStringLiteral(", min(time)") : QString(), condition,
+             hourStartOf(QStringLiteral("time")));
 }
 
 // Sums up again, in raw_hours, the hours of the readings the condition picks.
 QString summariseRawHours(const QString &condition)
 {
     return QStringLiteral("INSERT OR REPLACE INTO raw_hours (source, hour, reading_count, %1, "
-                          "wind_direction_mean, first_time) %2 GROUP BY source, time - time % 3600")
-        .arg(summaryColumns(), summarised(condition, true));
+                          "wind_direction_mean, first_time) %2 GROUP BY source, %3")
+        .arg(summaryColumns(), summarised(condition, true), hourStartOf(QStringLiteral("time")));
 }
 
 // The mean direction of an hour's winds, in degrees from 0 to 360: the

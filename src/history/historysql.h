@@ -32,6 +32,14 @@ QString hoursTable(const QString &name, const QString &extra = QString());
 // The summaries of the hours that still have their readings.
 QString rawHoursTable();
 QString summaryColumns();
+// The start of the hour that holds time (seconds since the epoch), also
+// before 1970: C++'s and SQLite's % keep the sign of the time.
+inline qint64 hourStart(qint64 time)
+{
+    return time - ((time % 3600) + 3600) % 3600;
+}
+// The same in SQL, of a column or expression.
+QString hourStartOf(const QString &time);
 // The readings (those that the condition picks) summed up by hour.
 QString summarised(const QString &condition, bool withFirst = false);
 // Sums up again, in raw_hours, the hours of the readings the condition picks.

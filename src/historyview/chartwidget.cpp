@@ -107,6 +107,10 @@ void ChartWidget::setClock(std::function<QString(qint64)> text)
 
 void ChartWidget::setMarks(const QList<QPair<qint64, QString>> &newMarks)
 {
+    // Every reading brings the marks again, mostly the same: a chart drawn
+    // anew for each would undo the drawing of the new column alone.
+    if (marks == newMarks)
+        return;
     marks = newMarks;
     update();
 }

@@ -85,16 +85,17 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
         reload();
     });
     connect(&reader, &HistoryReader::chartAnswered, this, &HistoryWindow::chartAnswered);
-    connect(&reader, &HistoryReader::firstTimeAnswered, this, [this](int asked, qint64 first) {
-        if (asked == startQuestion) {
-            historyStart = first;
-            showEmptyText();
-        }
-        if (asked != firstQuestion)
-            return;
-        const qint64 now = Clock::wall().toSecsSinceEpoch();
-        askCharts(first < 0 ? now - 86400 : std::min(first, now - 3600), now);
-    });
+    connect(&reader, &HistoryReader::firstTimeAnswered, this,
+            [this](int asked, bool found, qint64 first) {
+                if (asked == startQuestion) {
+                    historyStart = found ? std::optional(first) : std::nullopt;
+                    showEmptyText();
+                }
+                if (asked != firstQuestion)
+                    return;
+                const qint64 now = Clock::wall().toSecsSinceEpoch();
+                askCharts(found ? std::min(first, now - 3600) : now - 86400, now);
+            });
     connect(&reader, &HistoryReader::windRoseAnswered, this,
             [this](int asked, const WindRose &rose) {
                 if (asked == roseQuestion)
@@ -307,7 +308,7 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
 void HistoryWindow::showEmptyText()
 {
     ui->lblEmpty->setText(!readable           ? tr("The history cannot be read just now")
-                          : historyStart >= 0 ? tr("No readings recorded in this time")
+                          : historyStart ? tr("No readings recorded in this time")
                                               : tr("No readings recorded yet"));
 }
 

@@ -106,9 +106,9 @@ private:
     QDate month;
     ChartData data;
     // Whether the file answered the charts' question; when the history's
-    // first reading is (-1: none, or not known yet).
+    // first reading is (none, or not known yet).
     bool readable = true;
-    qint64 historyStart = -1;
+    std::optional<qint64> historyStart;
     // The newest question of each kind; older answers are late and let go.
     int question = 0;
     int chartQuestion = 0;
