@@ -101,6 +101,7 @@ private slots:
     void recordsAndClimatePages();
     void rangeChangedBeforeItsAnswer();
     void allFromBefore1970();
+    void unreadableOnEveryPage();
     void pagesFollowTheClock();
 
 private:
@@ -727,6 +728,28 @@ void HistoryWindowTest::allFromBefore1970()
              qPrintable(QDateTime::fromSecsSinceEpoch(data.from(), Qt::UTC).toString(Qt::ISODate)));
     QCOMPARE(data.series(0).first().count, 1);
     QCOMPARE(data.series(0).first().mean, 15.0);
+}
+
+// A history file that cannot be read: every page says so, as the charts do,
+// and none shows an empty table in its place.
+void HistoryWindowTest::unreadableOnEveryPage()
+{
+    store = std::make_unique<HistoryStore>(QStringLiteral("/dev/null/history.sqlite"));
+    showWindow();
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    const QString unreadable = QStringLiteral("The history cannot be read just now");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        const auto says = [&] {
+            for (const QLabel *label : pages->widget(page)->findChildren<QLabel *>())
+                if (label->isVisible() && label->text() == unreadable)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY2(says(), qPrintable(pages->tabText(page)));
+        for (const QTableWidget *table : pages->widget(page)->findChildren<QTableWidget *>())
+            QVERIFY2(!table->isVisible(), qPrintable(table->objectName()));
+    }
 }
 
 // A window left open (or opened again) as days and months go by: a reading

@@ -81,9 +81,10 @@ void HistoryReader::askRecords(int question, const QString &source, const QDateT
         worker,
         [this, w = worker, question, source, now, dayStartHour] {
             HistoryRecords records;
+            bool answered = false;
             if (HistoryDatabase *file = w->file())
-                records = HistoryRecords::of(*file, source, now, dayStartHour);
-            emit recordsAnswered(question, records);
+                records = HistoryRecords::of(*file, source, now, dayStartHour, &answered);
+            emit recordsAnswered(question, records, answered);
         },
         Qt::QueuedConnection);
 }
@@ -95,9 +96,10 @@ void HistoryReader::askClimate(int question, const QString &source, int year, in
         worker,
         [this, w = worker, question, source, year, month, dayStartHour] {
             QList<ClimateDay> days;
+            bool answered = false;
             if (HistoryDatabase *file = w->file())
-                days = ClimateMonth::of(*file, source, year, month, dayStartHour);
-            emit climateAnswered(question, days);
+                days = ClimateMonth::of(*file, source, year, month, dayStartHour, &answered);
+            emit climateAnswered(question, days, answered);
         },
         Qt::QueuedConnection);
 }
@@ -109,11 +111,12 @@ void HistoryReader::askWindRose(int question, const QString &source, qint64 from
         worker,
         [this, w = worker, question, source, from, to, classLimits] {
             WindRose rose;
+            bool answered = false;
             if (HistoryDatabase *file = w->file())
-                for (const HistoryDatabase::WindTally &tally :
-                     file->windTallies(source, from, to, classLimits, WindRose::calmBelow))
+                for (const HistoryDatabase::WindTally &tally : file->windTallies(
+                         source, from, to, classLimits, WindRose::calmBelow, &answered))
                     rose.add(tally);
-            emit windRoseAnswered(question, rose);
+            emit windRoseAnswered(question, rose, answered);
         },
         Qt::QueuedConnection);
 }

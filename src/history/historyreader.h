@@ -48,9 +48,11 @@ public:
 signals:
     // answered: false where the file could not be read.
     void chartAnswered(int question, const ChartData &data, bool answered);
-    void recordsAnswered(int question, const HistoryRecords &records);
-    void climateAnswered(int question, const QList<ClimateDay> &days);
-    void windRoseAnswered(int question, const WindRose &rose);
+    // answered: false where the file could not be read; what came with it
+    // then says nothing of the history.
+    void recordsAnswered(int question, const HistoryRecords &records, bool answered);
+    void climateAnswered(int question, const QList<ClimateDay> &days, bool answered);
+    void windRoseAnswered(int question, const WindRose &rose, bool answered);
     // found: false where the source has no readings (or the file could not
     // be read); time, before 1970 too, otherwise.
     void firstTimeAnswered(int question, bool found, qint64 time);

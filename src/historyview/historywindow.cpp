@@ -96,23 +96,29 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 const qint64 now = Clock::wall().toSecsSinceEpoch();
                 askCharts(found ? std::min(first, now - 3600) : now - 86400, now);
             });
+    // Each page says so where the file could not be read, as the charts do,
+    // rather than show an empty table for a history that may be full.
     connect(&reader, &HistoryReader::windRoseAnswered, this,
-            [this](int asked, const WindRose &rose) {
-                if (asked == roseQuestion)
-                    ui->windRose->setRose(rose, WindRose::classNames(format));
+            [this](int asked, const WindRose &rose, bool answered) {
+                if (asked != roseQuestion)
+                    return;
+                ui->windRose->setRose(rose, WindRose::classNames(format));
+                showReadable(ui->lblWindUnreadable, ui->windRose, answered);
             });
     connect(&reader, &HistoryReader::recordsAnswered, this,
-            [this](int asked, const HistoryRecords &records) {
+            [this](int asked, const HistoryRecords &records, bool answered) {
                 if (asked != recordsQuestion)
                     return;
                 recordsAnswered = asked;
+                showReadable(ui->lblRecordsUnreadable, ui->recordsTable, answered);
                 showRecords(records);
             });
     connect(&reader, &HistoryReader::climateAnswered, this,
-            [this](int asked, const QList<ClimateDay> &days) {
+            [this](int asked, const QList<ClimateDay> &days, bool answered) {
                 if (asked != climateQuestion)
                     return;
                 climateAnswered = asked;
+                showReadable(ui->lblClimateUnreadable, ui->climateTable, answered);
                 showClimate(days);
             });
     connect(&reader, &HistoryReader::exportAnswered, this,
@@ -303,6 +309,12 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
             chart->dataChanged(data);
     if (!summarySoon.isActive())
         summarySoon.start();
+}
+
+void HistoryWindow::showReadable(QLabel *unreadable, QWidget *page, bool readable)
+{
+    unreadable->setVisible(!readable);
+    page->setVisible(readable);
 }
 
 void HistoryWindow::showEmptyText()

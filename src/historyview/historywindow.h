@@ -14,6 +14,7 @@
 #include "history/historyreading.h"
 
 class HistoryStore;
+class QLabel;
 
 namespace Ui {
 class HistoryWindow;
@@ -83,6 +84,8 @@ private:
     void readingStored(const QString &stored, const HistoryReading &reading);
     void showCharts();
     void showEmptyText();
+    // A page's contents, or in their place that the file could not be read.
+    void showReadable(QLabel *unreadable, QWidget *page, bool readable);
     // The station chosen is the one shown.
     void showStationChoice();
     void showSummary();
