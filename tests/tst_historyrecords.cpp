@@ -296,9 +296,30 @@ void HistoryRecordsTest::climateTable()
     QFETCH(double, humidity);
     QFETCH(double, pressureLow);
     bool ok = false;
-    const QList<ClimateDay> days = ClimateMonth::of(*history, station, 2026, month, dayStart, &ok);
+    ClimateDay whole;
+    const QList<ClimateDay> days
+        = ClimateMonth::of(*history, station, 2026, month, dayStart, &ok, &whole);
     QVERIFY(ok);
     QCOMPARE(days.size(), QDate(2026, month, 1).daysInMonth());
+    // The month as one: its days' hours, every hour's mean counting alike.
+    int hoursOfMonth = 0;
+    int coveredOfMonth = 0;
+    double temperatureSum = 0;
+    double lowest = qInf();
+    for (const ClimateDay &each : days) {
+        hoursOfMonth += each.hours;
+        coveredOfMonth += each.hoursCovered;
+        if (each.hoursCovered) {
+            temperatureSum += each.mean * each.hoursCovered;
+            lowest = std::min(lowest, each.low);
+        }
+    }
+    QCOMPARE(whole.date, QDate(2026, month, 1));
+    QCOMPARE(whole.hours, hoursOfMonth);
+    QCOMPARE(whole.hoursCovered, coveredOfMonth);
+    QCOMPARE(whole.low, lowest);
+    QVERIFY2(std::abs(whole.mean - temperatureSum / coveredOfMonth) < 1e-9,
+             qPrintable(QString::number(whole.mean, 'g', 12)));
     const ClimateDay &row = days.at(day - 1);
     QCOMPARE(row.date, QDate(2026, month, day));
     QCOMPARE(row.hours, hours);

@@ -676,7 +676,11 @@ void HistoryWindowTest::recordsAndClimatePages()
     QVERIFY(climate.count() > 0 || climate.wait(10000));
     auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
     const QDate today = clock.now().date();
-    QCOMPARE(climateTable->rowCount(), today.daysInMonth());
+    // Its days, then the month as a whole.
+    QCOMPARE(climateTable->rowCount(), today.daysInMonth() + 1);
+    QCOMPARE(climateTable->item(today.daysInMonth(), 0)->text(), QStringLiteral("Month"));
+    QCOMPARE(climateTable->item(today.daysInMonth(), 2)->text(),
+             format.temperature(warmest.temperature));
     const int row = today.day() - 1;
     QSet<int> hours;
     for (const HistoryReading &each : readings)
@@ -785,7 +789,7 @@ void HistoryWindowTest::pagesFollowTheClock()
         window->findChild<QLabel *>(QStringLiteral("lblMonth"))->text(),
         QLocale(QStringLiteral("en")).toString(clock.now().date(), QStringLiteral("MMMM yyyy")));
     auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
-    QCOMPARE(climateTable->rowCount(), clock.now().date().daysInMonth());
+    QCOMPARE(climateTable->rowCount(), clock.now().date().daysInMonth() + 1);
     QCOMPARE(climateTable->item(clock.now().date().day() - 1, 2)->text(), format.temperature(3.0));
 }
 

@@ -555,6 +555,10 @@
         <source>The station whose history is shown</source>
         <translation>Die Station, deren Verlauf gezeigt wird</translation>
     </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>

@@ -555,6 +555,10 @@
         <source>The station whose history is shown</source>
         <translation>La station dont l’historique est affiché</translation>
     </message>
+    <message>
+        <source>Month</source>
+        <translation>Mois</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>

@@ -37,10 +37,31 @@ double extremeOf(const QList<HistoryDatabase::Stretch> &hours, Value value, bool
 } // namespace
 
 namespace ClimateMonth {
+namespace {
+// The values of a day (or a month) from its hours.
+ClimateDay summed(const QDate &date, int hours, const QList<HistoryDatabase::Stretch> &stretches)
+{
+    ClimateDay day;
+    day.date = date;
+    day.hours = hours;
+    day.hoursCovered = int(stretches.size());
+    day.low = extremeOf(stretches, Value::Temperature, false);
+    day.high = extremeOf(stretches, Value::Temperature, true);
+    day.mean = meanOf(stretches, Value::Temperature);
+    day.humidity = meanOf(stretches, Value::Humidity);
+    day.gust = extremeOf(stretches, Value::Gust, true);
+    day.pressureMean = meanOf(stretches, Value::Pressure);
+    day.pressureLow = extremeOf(stretches, Value::Pressure, false);
+    return day;
+}
+} // namespace
+
 QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
-                     int dayStartHour, bool *ok)
+                     int dayStartHour, bool *ok, ClimateDay *whole)
 {
     QList<ClimateDay> days;
+    QList<HistoryDatabase::Stretch> monthHours;
+    int monthLength = 0;
     bool answered = true;
     const QDate first(year, month, 1);
     for (QDate date = first; date.month() == month && date.isValid(); date = date.addDays(1)) {
@@ -53,21 +74,15 @@ QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int 
             = read ? QList<HistoryDatabase::Stretch>()
                    : history.stretches(source, start, end, 3600, &read);
         answered = answered && read;
-        ClimateDay day;
-        day.date = date;
-        day.hours = int((end - start + 1800) / 3600);
-        day.hoursCovered = int(hours.size());
-        day.low = extremeOf(hours, Value::Temperature, false);
-        day.high = extremeOf(hours, Value::Temperature, true);
-        day.mean = meanOf(hours, Value::Temperature);
-        day.humidity = meanOf(hours, Value::Humidity);
-        day.gust = extremeOf(hours, Value::Gust, true);
-        day.pressureMean = meanOf(hours, Value::Pressure);
-        day.pressureLow = extremeOf(hours, Value::Pressure, false);
-        days << day;
+        const int length = int((end - start + 1800) / 3600);
+        days << summed(date, length, hours);
+        monthHours << hours;
+        monthLength += length;
     }
     if (ok)
         *ok = answered;
+    if (whole)
+        *whole = summed(first, monthLength, monthHours);
     return days;
 }
 } // namespace ClimateMonth

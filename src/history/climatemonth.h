@@ -30,6 +30,8 @@ struct ClimateDay
 
 namespace ClimateMonth {
 // Every day of the month, in order; a day without readings has none.
+// whole, where given, gets the month as one: its hours, every hour's mean
+// counting alike, as in a day; its date is the month's first.
 QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
-                     int dayStartHour, bool *ok = nullptr);
+                     int dayStartHour, bool *ok = nullptr, ClimateDay *whole = nullptr);
 } // namespace ClimateMonth

@@ -38,6 +38,7 @@ HistoryReader::HistoryReader(const QString &path, QObject *parent)
     qRegisterMetaType<HistoryRecords>();
     qRegisterMetaType<WindRose>();
     qRegisterMetaType<QList<ClimateDay>>();
+    qRegisterMetaType<ClimateDay>();
     thread = new QThread;
     thread->setObjectName(QStringLiteral("tarnwick history reader"));
     worker = new Worker(path);
@@ -96,10 +97,12 @@ void HistoryReader::askClimate(int question, const QString &source, int year, in
         worker,
         [this, w = worker, question, source, year, month, dayStartHour] {
             QList<ClimateDay> days;
+            ClimateDay whole;
             bool answered = false;
             if (HistoryDatabase *file = w->file())
-                days = ClimateMonth::of(*file, source, year, month, dayStartHour, &answered);
-            emit climateAnswered(question, days, answered);
+                days = ClimateMonth::of(*file, source, year, month, dayStartHour, &answered,
+                                        &whole);
+            emit climateAnswered(question, days, whole, answered);
         },
         Qt::QueuedConnection);
 }

@@ -51,7 +51,9 @@ signals:
     // answered: false where the file could not be read; what came with it
     // then says nothing of the history.
     void recordsAnswered(int question, const HistoryRecords &records, bool answered);
-    void climateAnswered(int question, const QList<ClimateDay> &days, bool answered);
+    // whole: the month as one, after its days.
+    void climateAnswered(int question, const QList<ClimateDay> &days, const ClimateDay &whole,
+                         bool answered);
     void windRoseAnswered(int question, const WindRose &rose, bool answered);
     // found: false where the source has no readings (or the file could not
     // be read); time, before 1970 too, otherwise.
@@ -68,3 +70,4 @@ private:
 Q_DECLARE_METATYPE(ChartData)
 Q_DECLARE_METATYPE(HistoryRecords)
 Q_DECLARE_METATYPE(WindRose)
+Q_DECLARE_METATYPE(ClimateDay)

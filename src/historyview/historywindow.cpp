@@ -114,12 +114,13 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 showRecords(records);
             });
     connect(&reader, &HistoryReader::climateAnswered, this,
-            [this](int asked, const QList<ClimateDay> &days, bool answered) {
+            [this](int asked, const QList<ClimateDay> &days, const ClimateDay &whole,
+                   bool answered) {
                 if (asked != climateQuestion)
                     return;
                 climateAnswered = asked;
                 showReadable(ui->lblClimateUnreadable, ui->climateTable, answered);
-                showClimate(days);
+                showClimate(days, whole);
             });
     connect(&reader, &HistoryReader::exportAnswered, this,
             [this](int asked, const QString &problem) {
@@ -458,15 +459,19 @@ void HistoryWindow::fillRecords(const HistoryRecords &records)
     }
 }
 
-void HistoryWindow::showClimate(const QList<ClimateDay> &days)
+void HistoryWindow::showClimate(const QList<ClimateDay> &days, const ClimateDay &whole)
 {
     shownDays = days;
-    fillClimate(days);
+    shownWholeMonth = whole;
+    fillClimate(days, whole);
     emit climateShown();
 }
 
-void HistoryWindow::fillClimate(const QList<ClimateDay> &days)
+void HistoryWindow::fillClimate(QList<ClimateDay> days, const ClimateDay &whole)
 {
+    // The month as a whole closes the table, as a day of its own.
+    const int monthRow = int(days.size());
+    days << whole;
     QTableWidget *table = ui->climateTable;
     table->clear();
     table->setColumnCount(9);
@@ -483,7 +488,7 @@ void HistoryWindow::fillClimate(const QList<ClimateDay> &days)
             = day.hoursCovered == 0 ? QString()
               : day.partial()       ? tr("partial: %1 of %2 h").arg(day.hoursCovered).arg(day.hours)
                                     : tr("%1 h").arg(day.hours);
-        const QStringList cells{day.date.toString(ChartScale::tr("M/d")),
+        const QStringList cells{row == monthRow ? tr("Month") : day.date.toString(ChartScale::tr("M/d")),
                                 day.hoursCovered ? format.temperature(day.low) : QString(),
                                 day.hoursCovered ? format.temperature(day.high) : QString(),
                                 day.hoursCovered ? format.temperature(day.mean) : QString(),
@@ -539,8 +544,11 @@ void HistoryWindow::openLargeEnough()
         widestDay.pressureMean = widestDay.pressureLow = 1088.8;
         month << widestDay;
     }
+    ClimateDay widestMonth = month.first();
+    widestMonth.hours = 745;
+    widestMonth.hoursCovered = 403;
     fillRecords(widest);
-    fillClimate(month);
+    fillClimate(month, widestMonth);
     // Every record's row as high as the highest: two lines each.
     QTableWidget *records = ui->recordsTable;
     records->resizeRowsToContents();
@@ -563,7 +571,7 @@ void HistoryWindow::openLargeEnough()
     if (shownRecords)
         fillRecords(*shownRecords);
     if (shownDays)
-        fillClimate(*shownDays);
+        fillClimate(*shownDays, shownWholeMonth);
     // Within the screen, less its window frame.
     QSize opening = size().expandedTo(wanted);
     if (const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen())

@@ -90,9 +90,9 @@ private:
     void showStationChoice();
     void showSummary();
     void showRecords(const HistoryRecords &records);
-    void showClimate(const QList<ClimateDay> &days);
+    void showClimate(const QList<ClimateDay> &days, const ClimateDay &whole);
     void fillRecords(const HistoryRecords &records);
-    void fillClimate(const QList<ClimateDay> &days);
+    void fillClimate(QList<ClimateDay> days, const ClimateDay &whole);
     // Opens as large as the tables' widest values ask, within the screen.
     void openLargeEnough();
     void exportShown();
@@ -134,4 +134,5 @@ private:
     // The records and the month the history answered last.
     std::optional<HistoryRecords> shownRecords;
     std::optional<QList<ClimateDay>> shownDays;
+    ClimateDay shownWholeMonth;
 };
