@@ -6,15 +6,19 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
+#include "history/historyreader.h"
 #include "history/historystore.h"
 
 // The history as CSV: a known history written and read back, and the command
@@ -127,6 +131,9 @@ private slots:
     void historyThatCannotBeRead_data();
     void historyThatCannotBeRead();
     void toAPipe();
+    void pipeThatIsNotEmptied_data();
+    void pipeThatIsNotEmptied();
+    void readerGoesWhileBlocked();
 
 private:
     // Runs the client with arguments in folder; its status.
@@ -370,6 +377,98 @@ void HistoryExportTest::toAPipe()
     const QList<QStringList> records = parseCsv(QString::fromUtf8(received));
     QCOMPARE(records.size(), 4);
     QCOMPARE(records[0].join(u','), header);
+}
+
+namespace {
+// Far more than a pipe holds (64 KiB): its writer waits on its reader.
+QList<HistoryDatabase::Row> manyRows()
+{
+    QList<HistoryDatabase::Row> rows;
+    for (int i = 0; i < 5000; ++i)
+        rows << HistoryDatabase::Row{reading(1790000000 + i * 60, 12.5, 80, 3.5, 270), 0};
+    return rows;
+}
+
+// Whether the pipe's reader end has bytes to read, within ten seconds.
+bool bytesArrive(int reader)
+{
+    pollfd ready{reader, POLLIN, 0};
+    return ::poll(&ready, 1, 10000) == 1;
+}
+} // namespace
+
+void HistoryExportTest::pipeThatIsNotEmptied_data()
+{
+    QTest::addColumn<QString>("reader"); // what becomes of the pipe's reader
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("nobody reads") << "none" << "nobody reads from it";
+    QTest::newRow("its reader goes away") << "closes" << "its reader went away";
+    QTest::newRow("its reader stops reading, the export is stopped") << "stalls"
+                                                                     << "the export was stopped";
+}
+
+// A named pipe that is not emptied: the export gives up with the reason,
+// never waits for ever and never ends the program by a broken pipe's signal.
+void HistoryExportTest::pipeThatIsNotEmptied()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, problem);
+    QTemporaryDir other;
+    const QString path = other.filePath(QStringLiteral("rows"));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    int readEnd = -1;
+    if (reader != QLatin1String("none")) {
+        readEnd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(readEnd >= 0);
+    }
+    const auto closeReader = qScopeGuard([&readEnd] {
+        if (readEnd >= 0)
+            ::close(readEnd);
+    });
+    std::atomic<bool> stop{false};
+    QString said;
+    bool saved = true;
+    std::thread exporting([&] {
+        saved = HistoryExport::save(path, QStringLiteral("/nowhere/history.sqlite"), manyRows(),
+                                    &said, &stop);
+    });
+    if (readEnd >= 0) {
+        QVERIFY(bytesArrive(readEnd));
+        if (reader == QLatin1String("closes")) {
+            ::close(readEnd);
+            readEnd = -1;
+        } else {
+            stop = true;
+        }
+    }
+    exporting.join();
+    QVERIFY(!saved);
+    QCOMPARE(said, problem);
+}
+
+// The History window's reader goes (the client quits) while its export waits
+// on a pipe nobody empties: it goes at once, the export given up.
+void HistoryExportTest::readerGoesWhileBlocked()
+{
+    QTemporaryDir other;
+    HistoryDatabase file(QStringLiteral("blocked"));
+    QString problem;
+    const QString historyPath = HistoryStore::fileIn(other.path());
+    QVERIFY(file.open(historyPath, true, &problem) == HistoryDatabase::Opened::Ok);
+    QList<HistoryDatabase::Entry> entries;
+    for (const HistoryDatabase::Row &row : manyRows())
+        entries << HistoryDatabase::Entry{station, row.values};
+    QVERIFY2(file.store(entries, &problem), qPrintable(problem));
+    const QString path = other.filePath(QStringLiteral("rows"));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int readEnd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(readEnd >= 0);
+    const auto closeReader = qScopeGuard([readEnd] { ::close(readEnd); });
+
+    auto reader = std::make_unique<HistoryReader>(historyPath);
+    reader->askExport(1, station, 0, 1800000000, path);
+    QVERIFY(bytesArrive(readEnd));
+    reader.reset();
 }
 
 QTEST_GUILESS_MAIN(HistoryExportTest)

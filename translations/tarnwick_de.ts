@@ -175,6 +175,18 @@
         <source>it is the history file itself</source>
         <translation>es ist die Verlaufsdatei selbst</translation>
     </message>
+    <message>
+        <source>the export was stopped</source>
+        <translation>der Export wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>its reader went away</source>
+        <translation>ihr Leser ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>nobody reads from it</source>
+        <translation>niemand liest daraus</translation>
+    </message>
 </context>
 <context>
     <name>HistoryExportCommand</name>

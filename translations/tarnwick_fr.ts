@@ -175,6 +175,18 @@
         <source>it is the history file itself</source>
         <translation>c’est le fichier d’historique lui-même</translation>
     </message>
+    <message>
+        <source>the export was stopped</source>
+        <translation>l’export a été interrompu</translation>
+    </message>
+    <message>
+        <source>its reader went away</source>
+        <translation>son lecteur est parti</translation>
+    </message>
+    <message>
+        <source>nobody reads from it</source>
+        <translation>personne n’y lit</translation>
+    </message>
 </context>
 <context>
     <name>HistoryExportCommand</name>

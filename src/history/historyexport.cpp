@@ -6,7 +6,18 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#ifndef _WIN32
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // A field as RFC 4180 has it: quoted where it holds a comma, a quote or a
@@ -25,6 +36,95 @@ QString number(double value)
 {
     return std::isnan(value) ? QString() : QString::number(value, 'g', 7);
 }
+#ifndef _WIN32
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes to a pipe (a FIFO, or the pipe standard output is) as its reader
+// takes the bytes: given up on where nobody reads it, where its reader goes
+// away (a broken pipe, never the signal that would end the client), or once
+// stop is set meanwhile.
+class PipeWriter
+{
+public:
+    PipeWriter(int pipe, const std::atomic<bool> *stop)
+        : pipe(pipe)
+        , stop(stop)
+    {
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+    }
+    ~PipeWriter()
+    {
+        // A broken pipe's signal, held back for this thread, goes unseen.
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        const timespec now{0, 0};
+        while (sigtimedwait(&brokenPipe, nullptr, &now) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    bool put(const QByteArray &bytes, QString *problem)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            if (stop && *stop) {
+                *problem = HistoryExport::tr("the export was stopped");
+                return false;
+            }
+            const ssize_t written = ::write(pipe, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written > 0) {
+                done += written;
+            } else if (written < 0 && errno == EAGAIN) {
+                // Full: a tenth of a second at a time, so that stop is seen.
+                pollfd ready{pipe, POLLOUT, 0};
+                ::poll(&ready, 1, 100);
+            } else if (written < 0 && errno != EINTR) {
+                *problem = errno == EPIPE ? HistoryExport::tr("its reader went away")
+                                          : systemError(errno);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const int pipe;
+    const std::atomic<bool> *stop;
+    sigset_t before;
+};
+
+bool saveToPipe(const QString &target, const QList<HistoryDatabase::Row> &rows, QString *problem,
+                const std::atomic<bool> *stop)
+{
+    // Opened without waiting for a reader: a pipe nobody reads is refused at once.
+    const int pipe = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0) {
+        *problem = errno == ENXIO ? HistoryExport::tr("nobody reads from it") : systemError(errno);
+        return false;
+    }
+    bool written;
+    {
+        PipeWriter writer(pipe, stop);
+        QStringList header;
+        for (const QString &column : HistoryExport::columns())
+            header << field(column);
+        written = writer.put((header.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8(),
+                             problem);
+        for (qsizetype i = 0; written && i < rows.size(); ++i)
+            written = writer.put((HistoryExport::line(rows[i]) + QStringLiteral("\r\n")).toUtf8(),
+                                 problem);
+    }
+    ::close(pipe);
+    return written;
+}
+#endif
 } // namespace
 
 QStringList HistoryExport::columns()
@@ -85,7 +185,8 @@ bool HistoryExport::write(QIODevice &device, const QList<HistoryDatabase::Row> &
 }
 
 bool HistoryExport::save(const QString &target, const QString &history,
-                         const QList<HistoryDatabase::Row> &rows, QString *problem)
+                         const QList<HistoryDatabase::Row> &rows, QString *problem,
+                         const std::atomic<bool> *stop)
 {
     problem->clear();
     const QFileInfo info(target);
@@ -99,6 +200,11 @@ bool HistoryExport::save(const QString &target, const QString &history,
     // A pipe or a device (/dev/stdout) is written to as it is: a file put
     // in its place would take its name, and no reader would get anything.
     if (info.exists() && !info.isFile() && !info.isDir()) {
+#ifndef _WIN32
+        struct stat status;
+        if (::stat(QFile::encodeName(target).constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+            return saveToPipe(target, rows, problem, stop);
+#endif
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem) || !out.flush()) {
             if (problem->isEmpty())

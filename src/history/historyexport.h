@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 #include "history/historydatabase.h"
 
 class QIODevice;
@@ -27,7 +29,9 @@ public:
     static bool write(QIODevice &device, const QList<HistoryDatabase::Row> &rows, QString *problem);
     // Writes them to the file at target: a regular file whole or not at all,
     // a pipe or a device as it is, and never the history file at history
-    // (or its log) in place of the history.
+    // (or its log) in place of the history. A pipe nobody reads is refused;
+    // writing to one stops, with a problem, once stop (where given) is set.
     static bool save(const QString &target, const QString &history,
-                     const QList<HistoryDatabase::Row> &rows, QString *problem);
+                     const QList<HistoryDatabase::Row> &rows, QString *problem,
+                     const std::atomic<bool> *stop = nullptr);
 };

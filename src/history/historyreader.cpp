@@ -49,6 +49,8 @@ HistoryReader::HistoryReader(const QString &path, QObject *parent)
 
 HistoryReader::~HistoryReader()
 {
+    // An export blocked on a pipe nobody empties gives up within moments.
+    stopping = true;
     thread->quit();
     // A question over a year of hours ends in moments.
     thread->wait();
@@ -151,7 +153,7 @@ void HistoryReader::askExport(int question, const QString &source, qint64 from, 
             if (!read)
                 problem = tr("the history cannot be read");
             else
-                HistoryExport::save(path, w->path, rows, &problem);
+                HistoryExport::save(path, w->path, rows, &problem, &stopping);
             emit exportAnswered(question, problem);
         },
         Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 #include "history/chartdata.h"
@@ -65,6 +66,8 @@ private:
     class Worker;
     QThread *thread = nullptr;
     Worker *worker = nullptr;
+    // Set as the reader goes, read by an export on the reader's thread.
+    std::atomic<bool> stopping{false};
 };
 
 Q_DECLARE_METATYPE(ChartData)
