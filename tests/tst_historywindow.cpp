@@ -203,10 +203,11 @@ void HistoryWindowTest::linesGapsAndPointer()
                  QStringLiteral("Dew point: %1").arg(ReadingFormat().temperature(before.dewPoint))),
              qPrintable(pointed));
     QVERIFY(pointed.startsWith(ReadingFormat().time(QDateTime::fromSecsSinceEpoch(before.time))));
-    QVERIFY2(window->findChild<QLabel *>(QStringLiteral("lblSummary"))
-                 ->text()
-                 .contains(QStringLiteral("Highest\u00a0gust\u00a09.0\u00a0m/s\u00a0at\u00a0")),
-             qPrintable(window->findChild<QLabel *>(QStringLiteral("lblSummary"))->text()));
+    // Answered by the reader, in its turn.
+    QTRY_VERIFY2(window->findChild<QLabel *>(QStringLiteral("lblSummary"))
+                     ->text()
+                     .contains(QStringLiteral("Highest\u00a0gust\u00a09.0\u00a0m/s\u00a0at\u00a0")),
+                 qPrintable(window->findChild<QLabel *>(QStringLiteral("lblSummary"))->text()));
 }
 
 // A reading stored while the window is open shows without anything done.

@@ -39,6 +39,8 @@ HistoryReader::HistoryReader(const QString &path, QObject *parent)
     qRegisterMetaType<WindRose>();
     qRegisterMetaType<QList<ClimateDay>>();
     qRegisterMetaType<ClimateDay>();
+    qRegisterMetaType<HistoryReading>();
+    qRegisterMetaType<HistorySummary>();
     thread = new QThread;
     thread->setObjectName(QStringLiteral("tarnwick history reader"));
     worker = new Worker(path);
@@ -135,6 +137,31 @@ void HistoryReader::askFirstTime(int question, const QString &source)
             if (HistoryDatabase *file = w->file())
                 first = file->firstTime(source);
             emit firstTimeAnswered(question, first.has_value(), first.value_or(0));
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryReader::askSummary(int question, const QString &source,
+                               const std::optional<HistoryReading> &latest, const QDateTime &now,
+                               int dayStartHour)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, latest, now, dayStartHour] {
+            std::optional<HistoryReading> of = latest;
+            HistorySummary summary;
+            if (HistoryDatabase *file = w->file()) {
+                const qint64 at = now.toSecsSinceEpoch();
+                if (!of || of->time < at - 3600) {
+                    const QList<HistoryReading> recent = file->readings(source, at - 3600, at);
+                    of.reset();
+                    if (!recent.isEmpty())
+                        of = recent.constLast();
+                }
+                if (of)
+                    summary = HistorySummary::of(*file, source, *of, now, dayStartHour);
+            }
+            emit summaryAnswered(question, of.has_value(), of.value_or(HistoryReading()), summary);
         },
         Qt::QueuedConnection);
 }

@@ -13,6 +13,7 @@
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historyrecords.h"
+#include "history/historysummary.h"
 #include "history/windrose.h"
 
 class QThread;
@@ -42,6 +43,11 @@ public:
     void askWindRose(int question, const QString &source, qint64 from, qint64 to,
                      const QList<double> &classLimits);
     void askFirstTime(int question, const QString &source);
+    // Today's extremes and the tendency as of latest, or, where there is
+    // none or it is more than an hour old, of the last reading of the hour.
+    void askSummary(int question, const QString &source,
+                    const std::optional<HistoryReading> &latest, const QDateTime &now,
+                    int dayStartHour);
     // Writes from and to (both included) to a CSV file at path.
     void askExport(int question, const QString &source, qint64 from, qint64 to,
                    const QString &path);
@@ -59,6 +65,9 @@ signals:
     // found: false where the source has no readings (or the file could not
     // be read); time, before 1970 too, otherwise.
     void firstTimeAnswered(int question, bool found, qint64 time);
+    // found: whether there is a reading of the last hour; latest is it.
+    void summaryAnswered(int question, bool found, const HistoryReading &latest,
+                         const HistorySummary &summary);
     // problem: empty where the file was written.
     void exportAnswered(int question, const QString &problem);
 

@@ -51,12 +51,16 @@ QDateTime HistorySummary::dayStartOn(const QDate &day, int dayStartHour)
     return QDateTime(day, QTime(dayStartHour, 0), Qt::OffsetFromUTC, before).toLocalTime();
 }
 
-HistorySummary HistorySummary::of(const HistoryStore &store, const QString &source,
-                                  const HistoryReading &current, const QDateTime &now,
-                                  int dayStartHour)
+namespace {
+// From whatever answers the history's questions: the store on the window's
+// thread, or a file's connection on a reader's. off: the history is off for
+// the run, so that no reading of 3 h before is its answer.
+template<typename History>
+HistorySummary summaryFrom(const History &store, bool off, const QString &source,
+                           const HistoryReading &current, const QDateTime &now, int dayStartHour)
 {
     HistorySummary summary;
-    const qint64 from = dayStart(now, dayStartHour).toSecsSinceEpoch();
+    const qint64 from = HistorySummary::dayStart(now, dayStartHour).toSecsSinceEpoch();
     const qint64 to = std::max(now.toSecsSinceEpoch(), current.time);
     // Today's extremes from the file and the reading just shown; where the
     // file cannot answer, none: the reading alone would make one up.
@@ -73,16 +77,33 @@ HistorySummary HistorySummary::of(const HistoryStore &store, const QString &sour
     }
     if (!std::isnan(current.pressure))
         if (const auto before = store.nearest(source, "pressure", current.time - 3 * 3600,
-                                              nearEnough, &summary.pressureAnswered))
+                                              HistorySummary::nearEnough,
+                                              &summary.pressureAnswered))
             summary.pressureChange = current.pressure - before->value;
     // A history that is off has no reading of 3 h before: that is its answer.
-    if (store.isOff())
+    if (off)
         summary.pressureAnswered = true;
     if (!std::isnan(current.temperature))
         if (const auto before
-            = store.nearest(source, "temperature", current.time - 3600, nearEnough))
+            = store.nearest(source, "temperature", current.time - 3600,
+                            HistorySummary::nearEnough))
             summary.temperatureChange = current.temperature - before->value;
     return summary;
+}
+} // namespace
+
+HistorySummary HistorySummary::of(const HistoryStore &store, const QString &source,
+                                  const HistoryReading &current, const QDateTime &now,
+                                  int dayStartHour)
+{
+    return summaryFrom(store, store.isOff(), source, current, now, dayStartHour);
+}
+
+HistorySummary HistorySummary::of(const HistoryDatabase &file, const QString &source,
+                                  const HistoryReading &current, const QDateTime &now,
+                                  int dayStartHour)
+{
+    return summaryFrom(file, false, source, current, now, dayStartHour);
 }
 
 QString HistorySummary::extremesText(const ReadingFormat &format) const

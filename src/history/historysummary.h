@@ -35,6 +35,9 @@ public:
     // stored yet. The day starts at local midnight, or at dayStartHour.
     static HistorySummary of(const HistoryStore &store, const QString &source,
                              const HistoryReading &current, const QDateTime &now, int dayStartHour);
+    // The same from the file itself, on the thread that holds its connection.
+    static HistorySummary of(const HistoryDatabase &file, const QString &source,
+                             const HistoryReading &current, const QDateTime &now, int dayStartHour);
     // The start of now's day: the last local midnight (or dayStartHour
     // o'clock) before it, whatever the clocks did that day.
     static QDateTime dayStart(const QDateTime &now, int dayStartHour);
@@ -51,3 +54,5 @@ public:
     // "Temperature rose 0.8°C in the last hour"; empty without a reading an hour ago.
     QString trendText(const ReadingFormat &format) const;
 };
+
+Q_DECLARE_METATYPE(HistorySummary)

@@ -122,6 +122,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 showReadable(ui->lblClimateUnreadable, ui->climateTable, answered);
                 showClimate(days, whole);
             });
+    connect(&reader, &HistoryReader::summaryAnswered, this, &HistoryWindow::summaryAnswered);
     connect(&reader, &HistoryReader::exportAnswered, this,
             [this](int asked, const QString &problem) {
                 if (asked != exportQuestion)
@@ -368,20 +369,24 @@ void HistoryWindow::showCharts()
 
 void HistoryWindow::showSummary()
 {
-    // Today's extremes and the tendency, from the last reading of the hour.
-    const QDateTime now = Clock::wall();
-    if (!latest || latest->time < now.toSecsSinceEpoch() - 3600) {
-        const QList<HistoryReading> recent
-            = store.readings(source, now.toSecsSinceEpoch() - 3600, now.toSecsSinceEpoch());
-        latest.reset();
-        if (!recent.isEmpty())
-            latest = recent.constLast();
-    }
-    if (!latest) {
+    // Today's extremes and the tendency, from the last reading of the hour,
+    // asked of the reader: the file's answers never hold up the window.
+    summaryQuestion = ++question;
+    reader.askSummary(summaryQuestion, source, latest, Clock::wall(), dayStartHour);
+}
+
+void HistoryWindow::summaryAnswered(int asked, bool found, const HistoryReading &of,
+                                    const HistorySummary &summary)
+{
+    if (asked != summaryQuestion)
+        return;
+    if (!found) {
         ui->lblSummary->clear();
         return;
     }
-    const HistorySummary summary = HistorySummary::of(store, source, *latest, now, dayStartHour);
+    // A reading stored meanwhile is newer than the one the answer is of.
+    if (!latest || of.time > latest->time)
+        latest = of;
     QStringList lines;
     for (const QString &line : {summary.extremesText(format), summary.gustText(format),
                                 summary.tendencyText(format), summary.trendText(format)}) {

@@ -89,6 +89,8 @@ private:
     // The station chosen is the one shown.
     void showStationChoice();
     void showSummary();
+    void summaryAnswered(int asked, bool found, const HistoryReading &of,
+                         const HistorySummary &summary);
     void showRecords(const HistoryRecords &records);
     void showClimate(const QList<ClimateDay> &days, const ClimateDay &whole);
     void fillRecords(const HistoryRecords &records);
@@ -117,6 +119,7 @@ private:
     int chartQuestion = 0;
     int roseQuestion = 0;
     int recordsQuestion = 0;
+    int summaryQuestion = 0;
     int climateQuestion = 0;
     int firstQuestion = 0;
     int startQuestion = 0;
