@@ -25,6 +25,15 @@ const char liveJson[]
     = R"({"temperature": 25.5, "relative_humidity": 40, "dew_point": 11.0, "wind_chill": 25.5,
          "apparent_temperature": 26.0, "absolute_pressure": 1012.0, "average_wind_speed": 1.0,
          "gust_wind_speed": 2.0, "wind_direction": "N", "time_stamp": "12:00:00", "age": 5})";
+// A further station on a web interface, as the settings list it.
+StationSettings webStation(const QString &url, const QString &title)
+{
+    StationSettings station;
+    station.type = StationSettings::WebInterface;
+    station.url = url;
+    station.title = title;
+    return station;
+}
 } // namespace
 
 // A station with no window nor display: the core of the client alone, on a
@@ -233,11 +242,7 @@ void StationTest::settingsAppliedToTheList()
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
     settings.setUrl(base + QStringLiteral("/quiet/home/"));
     const auto listed = [&](const QString &path, const QString &title) {
-        StationSettings station;
-        station.type = StationSettings::WebInterface;
-        station.url = base + path;
-        station.title = title;
-        return station;
+        return webStation(base + path, title);
     };
     settings.setStations({listed(QStringLiteral("/quiet/a/"), QStringLiteral("Allotment")),
                           listed(QStringLiteral("/quiet/b/"), QStringLiteral("Roof"))});
@@ -375,11 +380,9 @@ void StationTest::removedWhileTheKeyringIsSlow()
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
     settings.setUrl(QStringLiteral("http://reader@127.0.0.1:%1/data/home/").arg(server.port()));
-    StationSettings roof;
-    roof.type = StationSettings::WebInterface;
-    roof.url = QStringLiteral("http://reader@127.0.0.1:%1/data/roof/").arg(server.port());
-    roof.title = QStringLiteral("Roof");
-    settings.setStations({roof});
+    settings.setStations(
+        {webStation(QStringLiteral("http://reader@127.0.0.1:%1/data/roof/").arg(server.port()),
+                    QStringLiteral("Roof"))});
 
     StationList stations;
     stations.start();
@@ -469,14 +472,9 @@ void StationTest::noticesOfOneCause()
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
     settings.setUrl(server.baseUrl() + QStringLiteral("/quiet/garden/"));
-    StationSettings further;
-    further.type = StationSettings::WebInterface;
-    further.url = server.baseUrl() + QStringLiteral("/quiet/a/");
-    further.title = QStringLiteral("Allotment");
-    StationSettings roof = further;
-    roof.url = server.baseUrl() + QStringLiteral("/quiet/r/");
-    roof.title = QStringLiteral("Roof");
-    settings.setStations({further, roof});
+    settings.setStations(
+        {webStation(server.baseUrl() + QStringLiteral("/quiet/a/"), QStringLiteral("Allotment")),
+         webStation(server.baseUrl() + QStringLiteral("/quiet/r/"), QStringLiteral("Roof"))});
 
     TestClock clock;
     StationList stations;
@@ -548,14 +546,8 @@ void StationTest::frozenKeyringIsOneNotice()
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
     settings.setUrl(login("/quiet/home/"));
-    StationSettings allotment;
-    allotment.type = StationSettings::WebInterface;
-    allotment.url = login("/quiet/a/");
-    allotment.title = QStringLiteral("Allotment");
-    StationSettings roof = allotment;
-    roof.url = login("/quiet/r/");
-    roof.title = QStringLiteral("Roof");
-    settings.setStations({allotment, roof});
+    settings.setStations({webStation(login("/quiet/a/"), QStringLiteral("Allotment")),
+                          webStation(login("/quiet/r/"), QStringLiteral("Roof"))});
 
     DebugCapture debug;
     StationList stations;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history/historysql.h"
+
 namespace {
 double value(const HistoryReading &reading, HistoryDatabase::Value which)
 {
@@ -35,8 +37,7 @@ ChartData::ChartData(qint64 from, qint64 to, int columns,
     // answers them from its hours' summaries: as many as the time then needs.
     if (width >= 3600) {
         width = (width + 3599) / 3600 * 3600;
-        // The hour's start also before 1970, where % keeps the minus sign.
-        start = from - ((from % 3600) + 3600) % 3600;
+        start = HistorySql::hourStart(from);
         columnCount = int(std::max<qint64>(1, (to - start + width - 1) / width));
     }
     for (qsizetype i = 0; i < values.size(); ++i)

@@ -36,6 +36,15 @@ QString number(double value)
 {
     return std::isnan(value) ? QString() : QString::number(value, 'g', 7);
 }
+// The header row, each column named with its unit.
+QString headerLine()
+{
+    QStringList header;
+    for (const QString &column : HistoryExport::columns())
+        header << field(column);
+    return header.join(QLatin1Char(','));
+}
+
 #ifndef _WIN32
 QString systemError(int error)
 {
@@ -112,11 +121,7 @@ bool saveToPipe(const QString &target, const QList<HistoryDatabase::Row> &rows, 
     bool written;
     {
         PipeWriter writer(pipe, stop);
-        QStringList header;
-        for (const QString &column : HistoryExport::columns())
-            header << field(column);
-        written = writer.put((header.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8(),
-                             problem);
+        written = writer.put((headerLine() + QStringLiteral("\r\n")).toUtf8(), problem);
         for (qsizetype i = 0; written && i < rows.size(); ++i)
             written = writer.put((HistoryExport::line(rows[i]) + QStringLiteral("\r\n")).toUtf8(),
                                  problem);
@@ -173,10 +178,7 @@ bool HistoryExport::write(QIODevice &device, const QList<HistoryDatabase::Row> &
         const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
         return device.write(bytes) == bytes.size();
     };
-    QStringList header;
-    for (const QString &column : columns())
-        header << field(column);
-    bool written = put(header.join(QLatin1Char(',')));
+    bool written = put(headerLine());
     for (const HistoryDatabase::Row &row : rows)
         written = written && put(line(row));
     if (!written && problem)

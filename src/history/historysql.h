@@ -8,7 +8,8 @@
 
 // What the history file's statements share: its value columns, how a value
 // is bound and read, how SQLite's errors are judged, and the SQL that sums
-// readings up into hours. Used by HistoryDatabase alone.
+// readings up into hours. Used by HistoryDatabase, and for the hour a time
+// falls in by the charts' columns too.
 namespace HistorySql {
 
 // The readings' values, as columns, in the order of HistoryReading's fields.

@@ -10,9 +10,11 @@ namespace {
 const QString lateCause = QStringLiteral("late data");
 const QString recoveryCause = QStringLiteral("recovery");
 
-QString faultCause(const StationNotice &notice)
+// A cause told by its words: the same title and message from every station.
+QString causeOfWords(const char *kind, const StationNotice &notice)
 {
-    return QStringLiteral("fault\n") + notice.title + QLatin1Char('\n') + notice.message;
+    return QLatin1String(kind) + QLatin1Char('\n') + notice.title + QLatin1Char('\n')
+           + notice.message;
 }
 } // namespace
 
@@ -34,7 +36,7 @@ void NoticeGathering::add(Station *station, const StationNotice &notice)
         emit this->notice(station, titleFor(notice.title, {station}), notice.message);
         return;
     case StationNotice::Kind::Fault: {
-        const QString cause = faultCause(notice);
+        const QString cause = causeOfWords("fault", notice);
         if (const auto told = standing.find(cause); told != standing.end()) {
             told->second.insert(station);
             toldOf.insert(station);
@@ -47,17 +49,13 @@ void NoticeGathering::add(Station *station, const StationNotice &notice)
         wait(lateCause, station, notice, readingsWaitMs);
         return;
     case StationNotice::Kind::Warning:
-        wait(QStringLiteral("warning\n") + notice.title + QLatin1Char('\n') + notice.message,
-             station, notice, faultWaitMs);
+        wait(causeOfWords("warning", notice), station, notice, faultWaitMs);
         return;
     case StationNotice::Kind::Recovery:
         // Its fault or late data not yet told is over before anyone heard of
         // it; a warning is not, readings or none.
         stopWaitingFor(station, {StationNotice::Kind::Fault, StationNotice::Kind::LateData});
-        for (auto told = standing.begin(); told != standing.end();) {
-            told->second.remove(station);
-            told = told->second.isEmpty() ? standing.erase(told) : std::next(told);
-        }
+        leaveStanding(station);
         if (!toldOf.remove(station))
             return;
         wait(recoveryCause, station, notice, readingsWaitMs);
@@ -72,13 +70,18 @@ void NoticeGathering::forget(Station *station)
 {
     stopWaitingFor(station, {StationNotice::Kind::Fault, StationNotice::Kind::LateData,
                              StationNotice::Kind::Recovery, StationNotice::Kind::Warning});
+    leaveStanding(station);
+    toldOf.remove(station);
+    if (toldOf.isEmpty())
+        tell(recoveryCause);
+}
+
+void NoticeGathering::leaveStanding(Station *station)
+{
     for (auto told = standing.begin(); told != standing.end();) {
         told->second.remove(station);
         told = told->second.isEmpty() ? standing.erase(told) : std::next(told);
     }
-    toldOf.remove(station);
-    if (toldOf.isEmpty())
-        tell(recoveryCause);
 }
 
 void NoticeGathering::tellWaiting()

@@ -61,6 +61,8 @@ private:
     };
 
     void wait(const QString &cause, Station *station, const StationNotice &notice, int waitMs);
+    // The station is no longer in the faults told: it recovered, or went.
+    void leaveStanding(Station *station);
     // The station leaves the notices waiting of the kinds given.
     void stopWaitingFor(Station *station, const QList<StationNotice::Kind> &kinds);
     // By value: the cause may be the words of the notice it tells, which goes.
