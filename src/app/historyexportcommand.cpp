@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/stationbyname.h"
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
@@ -51,15 +52,15 @@ void HistoryExportCommand::describe(QCommandLineParser &parser)
     parser.addOption(
         {toOption, tr("With --export-history: up to this day, included."), tr("YYYY-MM-DD")});
     parser.addOption({stationOption,
-                      tr("With --export-history: the station of this name (the first by "
-                         "default)."),
+                      tr("With --export-history or --import-history: the station of this "
+                         "name (the first by default)."),
                       tr("name")});
 }
 
 bool HistoryExportCommand::asked(const QCommandLineParser &parser)
 {
     return parser.isSet(exportOption) || parser.isSet(fromOption) || parser.isSet(toOption)
-           || parser.isSet(stationOption);
+           || (parser.isSet(stationOption) && !parser.isSet(QStringLiteral("import-history")));
 }
 
 int HistoryExportCommand::run(const QCommandLineParser &parser)
@@ -90,23 +91,15 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
     if (from > to)
         return fail(tr("--from is later than --to."));
 
+    QString problem;
+    const std::optional<StationSettings> station
+        = StationByName::find(parser.value(stationOption), &problem);
+    if (!station)
+        return fail(problem);
     Settings &settings = Settings::getInstance();
-    const QList<StationSettings> stations = settings.everyStation();
-    const QString wanted = parser.value(stationOption);
-    const auto station = std::find_if(stations.begin(), stations.end(), [&](const auto &each) {
-        return wanted.isEmpty() || each.name() == wanted;
-    });
-    if (station == stations.end()) {
-        QStringList names;
-        for (const StationSettings &each : stations)
-            names << each.name();
-        return fail(tr("No station is named \"%1\"; the stations are: %2.")
-                        .arg(wanted, names.join(QStringLiteral(", "))));
-    }
     const QString path = HistoryStore::fileIn(settings.historyFolder());
     if (!QFileInfo(path).isFile())
         return fail(tr("There is no history at %1: tarnwick records it while it runs.").arg(path));
-    QString problem;
     bool read = false;
     QList<HistoryDatabase::Row> rows;
     {

@@ -6,8 +6,9 @@
 #include <cstdlib>
 
 #include "common/logging.h"
-#include "app/historyexportcommand.h"
 #include "app/client.h"
+#include "app/historyexportcommand.h"
+#include "app/historyimportcommand.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"
@@ -37,6 +38,7 @@ QCommandLineOption describeOptions(QCommandLineParser &parser)
                                             "(where there is a system tray)."));
     parser.addOption(hidden);
     HistoryExportCommand::describe(parser);
+    HistoryImportCommand::describe(parser);
     // "-hidden" as well as "--hidden", as Qt takes its own options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     return hidden;
@@ -114,18 +116,20 @@ int runClient(int &argc, char **argv)
         return 1;
     }
 
-    // An export needs the settings and the history file alone: no display,
-    // and no claim on the one client per settings store.
+    // An export or an import needs the settings and the history file alone:
+    // no display, and no claim on the one client per settings store.
     {
-        QCommandLineParser exportParser;
-        describeOptions(exportParser);
-        describeQtOptions(exportParser);
-        if (exportParser.parse(argumentsOf(argc, argv))
-            && HistoryExportCommand::asked(exportParser)) {
+        QCommandLineParser historyParser;
+        describeOptions(historyParser);
+        describeQtOptions(historyParser);
+        const bool parsed = historyParser.parse(argumentsOf(argc, argv));
+        const bool import = parsed && HistoryImportCommand::asked(historyParser);
+        if (import || (parsed && HistoryExportCommand::asked(historyParser))) {
             QCoreApplication core(argc, argv);
             Translations translations;
             translations.install();
-            return HistoryExportCommand::run(exportParser);
+            return import ? HistoryImportCommand::run(historyParser)
+                          : HistoryExportCommand::run(historyParser);
         }
     }
 

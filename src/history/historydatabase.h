@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 #include "history/historyreading.h"
@@ -94,6 +96,15 @@ public:
         int hourOf = 0; // readings summed up in it; 0 for a reading
     };
 
+    // What an import did with its rows: stored, left out because the file
+    // held their time (or hour) already, or too old for the history.
+    struct ImportCount
+    {
+        qint64 stored = 0;
+        qint64 held = 0;
+        qint64 tooOld = 0;
+    };
+
     // A value's column, as extreme() and nearest() take it.
     static const char *columnName(Value value);
 
@@ -119,6 +130,16 @@ public:
     // its hour's); summaries older than hourlyYears go. The log file is
     // emptied afterwards, so that the files stay near the data's size.
     bool prune(qint64 now, QString *problem);
+    // Rows brought in from elsewhere, as next() gives them until it gives
+    // none, in one transaction, so that nothing of an import stops halfway:
+    // a reading of the last rawDays as a reading, an older one into its
+    // hour's summary only, an hour's summary as it is. What the file holds at
+    // a reading's time, or in an hour, already stays as it is; what is older
+    // than hourlyYears is left out. Nothing is stored where stop is set
+    // before the end. Waits for another writer's lock for a while, unlike
+    // store().
+    bool import(const QString &source, qint64 now, const std::function<std::optional<Row>()> &next,
+                ImportCount *count, QString *problem, const std::atomic<bool> *stop = nullptr);
     // Moves what the log file holds into the file and empties the log, as
     // far as no reader is in the way.
     void checkpoint();

@@ -140,13 +140,13 @@ QString hourStartOf(const QString &time)
 
 // The readings (those that the condition picks) summed up by hour, in the
 // columns of summaryColumns(); to be grouped by source and hour.
-QString summarised(const QString &condition, bool withFirst)
+QString summarised(const QString &condition, bool withFirst, const QString &table)
 {
-    return QStringLiteral("SELECT source, %7, count(*), %1, %2, %3, %4%5 FROM readings %6")
+    return QStringLiteral("SELECT source, %7, count(*), %1, %2, %3, %4%5 FROM %8 %6")
         .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
              columnList(QStringLiteral("max(%1)")), meanDirection(),
              withFirst ? QStringLiteral(", min(time)") : QString(), condition,
-             hourStartOf(QStringLiteral("time")));
+             hourStartOf(QStringLiteral("time")), table);
 }
 
 // Sums up again, in raw_hours, the hours of the readings the condition picks.

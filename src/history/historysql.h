@@ -41,8 +41,10 @@ inline qint64 hourStart(qint64 time)
 }
 // The same in SQL, of a column or expression.
 QString hourStartOf(const QString &time);
-// The readings (those that the condition picks) summed up by hour.
-QString summarised(const QString &condition, bool withFirst = false);
+// The readings (those that the condition picks, of table, a table of
+// readings' columns) summed up by hour.
+QString summarised(const QString &condition, bool withFirst = false,
+                   const QString &table = QStringLiteral("readings"));
 // Sums up again, in raw_hours, the hours of the readings the condition picks.
 QString summariseRawHours(const QString &condition);
 // The mean direction of an hour's winds.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -20,6 +21,7 @@
 #include "history/historystore.h"
 #include "history/historysummary.h"
 #include "history/windrose.h"
+#include "historyimport/historyimportjob.h"
 #include "historyview/chartscale.h"
 
 namespace {
@@ -74,6 +76,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     ui->stationComboBox->hide();
     connect(ui->stationComboBox, &QComboBox::activated, this, &HistoryWindow::stationChosen);
     connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
+    connect(ui->importButton, &QPushButton::clicked, this, &HistoryWindow::importShown);
+    connect(ui->cancelImportButton, &QPushButton::clicked, this, [this] {
+        if (importJob)
+            importJob->cancel();
+    });
     connect(ui->previousMonthButton, &QToolButton::clicked, this,
             [this] { showMonth(shownMonth().addMonths(-1)); });
     connect(ui->nextMonthButton, &QToolButton::clicked, this,
@@ -582,6 +589,57 @@ void HistoryWindow::openLargeEnough()
     if (const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen())
         opening = opening.boundedTo(shownOn->availableGeometry().size() - QSize(16, 40));
     resize(opening);
+}
+
+void HistoryWindow::importShown()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Import into the history"), QString(), tr("CSV files (*.csv);;All files (*)"));
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void HistoryWindow::importFile(const QString &path)
+{
+    if (importJob)
+        return;
+    importJob = std::make_unique<HistoryImportJob>(path, store.path(), source);
+    connect(importJob.get(), &HistoryImportJob::progressed, ui->importProgress,
+            &QProgressBar::setValue);
+    connect(importJob.get(), &HistoryImportJob::finished, this,
+            [this, path](const HistoryImport::Outcome &outcome) { importEnded(path, outcome); });
+    ui->importButton->setEnabled(false);
+    ui->importProgress->setValue(0);
+    ui->importProgress->show();
+    ui->cancelImportButton->show();
+    importJob->start();
+}
+
+void HistoryWindow::importEnded(const QString &path, const HistoryImport::Outcome &outcome)
+{
+    const bool cancelled = importJob->isCancelled();
+    // Ended by now; it goes once its signal has been told.
+    importJob.release()->deleteLater();
+    ui->importProgress->hide();
+    ui->cancelImportButton->hide();
+    ui->importButton->setEnabled(true);
+    if (outcome.imported)
+        reload();
+    if (!cancelled) {
+        const bool clean = outcome.imported && outcome.badCount == 0;
+        auto *report = new QMessageBox(
+            clean ? QMessageBox::Information : QMessageBox::Warning, tr("Import"),
+            outcome.imported ? HistoryImport::summary(outcome).join(QLatin1Char('\n'))
+                             : tr("%1 could not be imported: %2.")
+                                   .arg(QFileInfo(path).fileName(), outcome.problem),
+            QMessageBox::Ok, this);
+        report->setObjectName(QStringLiteral("importReport"));
+        report->setAttribute(Qt::WA_DeleteOnClose);
+        if (outcome.badCount > 0)
+            report->setDetailedText(HistoryImport::badLineTexts(outcome).join(QLatin1Char('\n')));
+        report->open();
+    }
+    emit importFinished(outcome);
 }
 
 void HistoryWindow::exportShown()

@@ -12,7 +12,9 @@
 #include "history/chartdata.h"
 #include "history/historyreader.h"
 #include "history/historyreading.h"
+#include "historyimport/historyimport.h"
 
+class HistoryImportJob;
 class HistoryStore;
 class QLabel;
 
@@ -54,6 +56,10 @@ public:
     void reload();
     // The month the climate table shows.
     void showMonth(const QDate &month);
+    // Brings the readings of a CSV file into the shown station's history,
+    // on a thread of its own, with its progress and Cancel shown meanwhile,
+    // and says what it did.
+    void importFile(const QString &path);
 
     // What the charts hold, for checks.
     const ChartData &chartData() const { return data; }
@@ -67,6 +73,7 @@ signals:
     void recordsShown();
     void climateShown();
     void exported(const QString &problem);
+    void importFinished(const HistoryImport::Outcome &outcome);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -98,6 +105,8 @@ private:
     // Opens as large as the tables' widest values ask, within the screen.
     void openLargeEnough();
     void exportShown();
+    void importShown();
+    void importEnded(const QString &path, const HistoryImport::Outcome &outcome);
     // A value of the history as the window writes it.
     QString shown(HistoryDatabase::Value value, double metric) const;
 
@@ -124,6 +133,8 @@ private:
     int firstQuestion = 0;
     int startQuestion = 0;
     int exportQuestion = 0;
+    // The import under way, if any.
+    std::unique_ptr<HistoryImportJob> importJob;
     // The newest records and climate questions answered.
     int recordsAnswered = 0;
     int climateAnswered = 0;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// Records of CSV (RFC 4180) as a device gives them, one at a time, so that a
+// file of any size takes no more memory than its longest record: fields
+// split at commas, quoted fields with commas, doubled quotes and line ends
+// in them, lines ended by CRLF or LF, the text UTF-8 (a byte order mark
+// before the first record left out).
+class CsvReader
+{
+    Q_DECLARE_TR_FUNCTIONS(CsvReader)
+
+public:
+    // A physical line longer than this is no line of a CSV file.
+    static constexpr qint64 longestLine = 1 << 20;
+
+    struct Record
+    {
+        QStringList fields;
+        qint64 line = 0;   // where it starts, from 1
+        QString problem;   // why it cannot be read; its fields are then incomplete
+    };
+
+    explicit CsvReader(QIODevice &device);
+
+    // The next record; false at the end of the device.
+    bool next(Record *record);
+    // How far into the device it has read, in bytes.
+    qint64 position() const;
+
+private:
+    // The next physical line without its line end; false at the end.
+    bool readLine(QString *line, QString *problem);
+
+    QIODevice &device;
+    qint64 lines = 0;
+};

@@ -1,0 +1,359 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+
+#include "history/historydatabase.h"
+#include "history/historyexport.h"
+#include "history/historystore.h"
+#include "historyimport/historyimport.h"
+
+// CSV brought into the history: a table of files, each with what it stores
+// and reports (seen through the export of what the history holds after it),
+// the export read back, an import stopped halfway, and the command line. In
+// Berlin's time (the test's TZ), as of 17 December 2026, midday.
+namespace {
+const QString station = QStringLiteral("database localhost:5432/weather TEST1");
+const QByteArray header
+    = "time,temperature (°C),humidity (%),dew point (°C),apparent temperature (°C),"
+      "wind chill (°C),pressure (hPa),average wind (m/s),gust (m/s),"
+      "wind direction (°),indoor temperature (°C),indoor humidity (%),"
+      "readings in the hour\r\n";
+// The reading each history holds before the import, as the export writes it.
+const QString held = QStringLiteral("2026-12-10T12:00:00+01:00,5,,,,,,,,,,,");
+
+qint64 at(int year, int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute)).toSecsSinceEpoch();
+}
+
+const qint64 now = at(2026, 12, 17, 12);
+
+// What the history holds of the station, as the export writes it, without
+// its header.
+QStringList exported(const HistoryDatabase &history)
+{
+    bool ok = false;
+    QStringList lines;
+    for (const HistoryDatabase::Row &row :
+         history.rows(station, std::numeric_limits<qint64>::min(),
+                      std::numeric_limits<qint64>::max(), &ok))
+        lines << HistoryExport::line(row);
+    if (!ok)
+        lines << QStringLiteral("(unreadable)");
+    return lines;
+}
+
+HistoryImport::Outcome imported(HistoryDatabase &history, const QByteArray &csv,
+                                const std::atomic<bool> *stop = nullptr,
+                                const std::function<void(qint64)> &progress = {})
+{
+    QBuffer buffer;
+    buffer.setData(csv);
+    buffer.open(QIODevice::ReadOnly);
+    return HistoryImport::run(buffer, history, station, now, stop, progress);
+}
+} // namespace
+
+class HistoryImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void files_data();
+    void files();
+    void roundTrip();
+    void stoppedHalfway();
+    void commandLine_data();
+    void commandLine();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<HistoryDatabase> history;
+    QString historyPath() const { return HistoryStore::fileIn(dir->filePath(QStringLiteral("cwd"))); }
+};
+
+void HistoryImportTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cwd")));
+    history = std::make_unique<HistoryDatabase>(QStringLiteral("import-test"));
+    QString problem;
+    QVERIFY2(history->open(historyPath(), true, &problem) == HistoryDatabase::Opened::Ok,
+             qPrintable(problem));
+    HistoryReading reading;
+    reading.time = at(2026, 12, 10, 12);
+    reading.temperature = 5;
+    QVERIFY(history->store(station, reading, &problem));
+}
+
+void HistoryImportTest::cleanup()
+{
+    history.reset();
+    dir.reset();
+}
+
+void HistoryImportTest::files_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("problem"); // empty where it was imported
+    QTest::addColumn<QList<qint64>>("counts"); // stored, held, too old
+    QTest::addColumn<QStringList>("badLines"); // "line: the start of its reason"
+    QTest::addColumn<QStringList>("after"); // the export of the history then
+
+    // clang-format off
+    QTest::newRow("other units")
+        << QByteArray("time,temperature (°F),pressure (inHg),average wind (km/h),gust (kn),"
+                      "wind direction (°)\n"
+                      "2026-12-11T08:00:00+01:00,50,29.92,36,10,270\n")
+        << QString() << QList<qint64>{1, 0, 0} << QStringList()
+        << QStringList{held, "2026-12-11T08:00:00+01:00,10,,,,,1013.208,10,5.144444,270,,,"};
+    // Local time without an offset (a summer one too), UTC as Z; a local
+    // time the clocks went forward over is no time.
+    QTest::newRow("times without offset")
+        << QByteArray("time,temperature (°C)\n"
+                      "2026-12-11 08:00,1\n"
+                      "2026-11-20T12:00:00,2\n"
+                      "2026-03-29T02:30:00,3\n"
+                      "2026-12-11T09:00:00Z,4\n")
+        << QString() << QList<qint64>{3, 0, 0} << QStringList{"4: the time 2026-03-29T02:30:00 does not exist"}
+        << QStringList{"2026-11-20T12:00:00+01:00,2,,,,,,,,,,,", held,
+                       "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,",
+                       "2026-12-11T10:00:00+01:00,4,,,,,,,,,,,"};
+    // The time held already (with another value), and twice in the file.
+    QTest::newRow("duplicates")
+        << header + "2026-12-10T12:00:00+01:00,9,,,,,,,,,,,\r\n"
+                    "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n"
+                    "2026-12-11T08:00:00+01:00,2,,,,,,,,,,,\r\n"
+        << QString() << QList<qint64>{1, 2, 0} << QStringList()
+        << QStringList{held, "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,"};
+    QTest::newRow("bad lines among good ones")
+        << QByteArray("time,temperature (°C),humidity (%)\n"
+                      "2026-12-11T08:00:00+01:00,1,50\n"
+                      "2026-12-11T08:01:00+01:00,warm,50\n"
+                      "2026-12-11T08:02:00+01:00,1\n"
+                      "yesterday,1,50\n"
+                      "2026-12-11T08:03:00+01:00,1,150\n"
+                      "\n"
+                      "2026-12-11T08:04:00+01:00,\"2\",60\n"
+                      "2026-12-11T08:05:00+01:00,\"3,60\n")
+        << QString() << QList<qint64>{2, 0, 0}
+        << QStringList{"3: temperature (°C) is \"warm\", not a number",
+                       "4: it has 2 fields where the header has 3",
+                       "5: the time \"yesterday\" is not a date and time",
+                       "6: humidity (%) is 150, which it cannot be",
+                       "9: a quoted field is not closed"}
+        << QStringList{held, "2026-12-11T08:00:00+01:00,1,50,,,,,,,,,,",
+                       "2026-12-11T08:04:00+01:00,2,60,,,,,,,,,,"};
+    QTest::newRow("empty file")
+        << QByteArray() << "the file is empty" << QList<qint64>{0, 0, 0} << QStringList()
+        << QStringList{held};
+    QTest::newRow("no CSV")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+        << "the column \"\uFFFDPNG\" is not one the history keeps" << QList<qint64>{0, 0, 0}
+        << QStringList() << QStringList{held};
+    QTest::newRow("a unit it does not know")
+        << QByteArray("time,temperature (K)\n2026-12-11T08:00:00+01:00,280\n")
+        << "the unit of the column \"temperature (K)\" is not one the client knows"
+        << QList<qint64>{0, 0, 0} << QStringList() << QStringList{held};
+    // Hours' means with their counts; older readings summed up into their
+    // hours, but where the hour is held; what is older than ten years left out.
+    QTest::newRow("hourly rows")
+        << header + "2026-06-01T10:00:00+02:00,12.5,70,,,,1010,2,8,180,,,30\r\n"
+                    "2026-06-01T10:30:00+02:00,13,,,,,,,,,,,\r\n"
+                    "2026-06-02T10:10:00+02:00,10,,,,,,,,,,,\r\n"
+                    "2026-06-02T10:20:00+02:00,20,,,,,,,,,,,\r\n"
+                    "2016-06-01T10:00:00+02:00,1,,,,,,,,,,,4\r\n"
+                    "2026-06-03T10:00:00+02:00,1,,,,,,,,,,,0\r\n"
+        << QString() << QList<qint64>{3, 1, 1}
+        << QStringList{"7: readings in the hour is \"0\", not a whole number above 0"}
+        << QStringList{"2026-06-01T10:00:00+02:00,12.5,70,,,,1010,2,8,180,,,30",
+                       "2026-06-02T10:00:00+02:00,15,,,,,,,,,,,2", held};
+    QTest::newRow("byte order mark, quoted header, CRLF")
+        << QByteArray("\xEF\xBB\xBFtime,\"temperature (°C)\"\r\n2026-12-11T08:00:00+01:00,-0.5\r\n")
+        << QString() << QList<qint64>{1, 0, 0} << QStringList()
+        << QStringList{held, "2026-12-11T08:00:00+01:00,-0.5,,,,,,,,,,,"};
+    // clang-format on
+}
+
+void HistoryImportTest::files()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, problem);
+    QFETCH(QList<qint64>, counts);
+    QFETCH(QStringList, badLines);
+    QFETCH(QStringList, after);
+
+    const HistoryImport::Outcome outcome = imported(*history, csv);
+    QCOMPARE(outcome.imported, problem.isEmpty());
+    QCOMPARE(outcome.problem, problem);
+    QCOMPARE((QList<qint64>{outcome.count.stored, outcome.count.held, outcome.count.tooOld}),
+             counts);
+    QCOMPARE(outcome.badCount, badLines.size());
+    for (int i = 0; i < badLines.size(); ++i) {
+        const QString told = QStringLiteral("%1: %2")
+                                 .arg(outcome.badLines[i].line)
+                                 .arg(outcome.badLines[i].reason);
+        QVERIFY2(told.startsWith(badLines[i]), qPrintable(told));
+    }
+    QCOMPARE(exported(*history), after);
+}
+
+// A history written out and read into an empty one is written out the same:
+// raw readings with every value or none, hours' summaries with their counts,
+// gusts and mean directions.
+void HistoryImportTest::roundTrip()
+{
+    QString problem;
+    HistoryDatabase source(QStringLiteral("round-trip-source"));
+    QVERIFY(source.open(dir->filePath(QStringLiteral("source.sqlite")), true, &problem)
+            == HistoryDatabase::Opened::Ok);
+    QList<HistoryReading> readings;
+    for (qint64 time = at(2026, 9, 1, 0); time < now; time += 7 * 3600 + 11 * 60) {
+        HistoryReading r;
+        r.time = time;
+        const double step = double(time % 1000);
+        r.temperature = -10 + step / 37.0;
+        r.humidity = qRound(step / 10.0);
+        r.dewPoint = r.temperature - 3.3;
+        r.apparentTemperature = r.temperature - 1.25;
+        r.windChill = r.temperature - 0.5;
+        r.pressure = 990 + step / 31.0;
+        r.windSpeed = step / 100.0;
+        r.gust = r.windSpeed * 1.7;
+        r.windDirection = double(time % 360);
+        r.indoorTemperature = 21.5;
+        r.indoorHumidity = 44;
+        if (time % 3 == 0)
+            r = HistoryReading{time};
+        readings << r;
+    }
+    for (const HistoryReading &each : readings)
+        QVERIFY(source.store(station, each, &problem));
+    QVERIFY(source.prune(now, &problem));
+
+    bool ok = false;
+    QBuffer first;
+    first.open(QIODevice::WriteOnly);
+    QVERIFY(HistoryExport::write(
+        first, source.rows(station, 0, std::numeric_limits<qint64>::max(), &ok), &problem));
+    QVERIFY(ok);
+
+    HistoryDatabase empty(QStringLiteral("round-trip-target"));
+    QVERIFY(empty.open(dir->filePath(QStringLiteral("target.sqlite")), true, &problem)
+            == HistoryDatabase::Opened::Ok);
+    const HistoryImport::Outcome outcome = imported(empty, first.data());
+    QVERIFY2(outcome.imported, qPrintable(outcome.problem));
+    QCOMPARE(outcome.badCount, 0);
+    QBuffer second;
+    second.open(QIODevice::WriteOnly);
+    QVERIFY(HistoryExport::write(
+        second, empty.rows(station, 0, std::numeric_limits<qint64>::max(), &ok), &problem));
+    QVERIFY(ok);
+    QVERIFY(first.data().count('\n') > 100);
+    QCOMPARE(QString::fromUtf8(second.data()), QString::fromUtf8(first.data()));
+}
+
+// One import is one transaction: stopped halfway, nothing of it stays, the
+// hours summed up included.
+void HistoryImportTest::stoppedHalfway()
+{
+    QByteArray csv = header;
+    for (int i = 0; i < 5000; ++i)
+        csv += QDateTime::fromSecsSinceEpoch(at(2026, 6, 1, 0) + i * 600)
+                   .toOffsetFromUtc(0)
+                   .toString(Qt::ISODate)
+                   .toUtf8()
+               + ",1,,,,,,,,,,,\r\n";
+    std::atomic<bool> stop{false};
+    const HistoryImport::Outcome outcome
+        = imported(*history, csv, &stop, [&stop](qint64 read) { stop = read > 0; });
+    QVERIFY(!outcome.imported);
+    QCOMPARE(outcome.problem, QStringLiteral("it was cancelled"));
+    QCOMPARE(exported(*history), QStringList{held});
+}
+
+void HistoryImportTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("after");
+
+    // clang-format off
+    QTest::newRow("good") << QStringList() << header + "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n"
+        << 0 << "1 row imported.\n" << QString()
+        << QStringList{held, "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,"};
+    QTest::newRow("a bad line") << QStringList()
+        << header + "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n2026-12-11T08:10:00+01:00,x,,,,,,,,,,,\r\n"
+        << 1 << "1 row imported.\n1 line could not be read and was left out.\n"
+        << "Line 3: temperature (°C) is \"x\", not a number.\n"
+        << QStringList{held, "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,"};
+    QTest::newRow("another station") << QStringList{"--station", "Garden"}
+        << header + "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n"
+        << 0 << "1 row imported.\n" << QString() << QStringList{held};
+    QTest::newRow("no such station") << QStringList{"--station", "Roof"} << header
+        << 1 << QString() << "No station is named \"Roof\"; the stations are: TEST1, Garden.\n"
+        << QStringList{held};
+    QTest::newRow("with --from") << QStringList{"--from", "2026-01-01"} << header
+        << 1 << QString() << "--import-history goes without --from.\n" << QStringList{held};
+    QTest::newRow("no CSV") << QStringList() << QByteArray("hello\n")
+        << 1 << QString() << "%1 could not be imported: the column \"hello\" is not one the history keeps.\n"
+        << QStringList{held};
+    // clang-format on
+}
+
+void HistoryImportTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, csv);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, after);
+
+    const QString folder = dir->filePath(QStringLiteral("cwd"));
+    QFile ini(folder + QStringLiteral("/tarnwick-desktop.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[SingleShot]\nfirst_run=false\n\n[DataSource]\ntype=0\n"
+              "Database\\name=weather\nDatabase\\hostname=localhost\nDatabase\\port=5432\n"
+              "Database\\station=TEST1\n\n[Stations]\n1\\type=1\n"
+              "1\\url=http://127.0.0.1:9/data/garden/\n1\\title=Garden\n1\\id=g\nsize=1\n");
+    ini.close();
+    const QString file = dir->filePath(QStringLiteral("in.csv"));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(csv);
+    in.close();
+
+    QProcess client;
+    client.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No display is needed, nor any session.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    client.setProcessEnvironment(environment);
+    client.start(QStringLiteral(CLIENT_BINARY),
+                 QStringList{QStringLiteral("--import-history"), file} + arguments);
+    QVERIFY(client.waitForFinished(30000));
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(client.readAllStandardError()),
+             err.contains(QLatin1String("%1")) ? err.arg(file) : err);
+    QCOMPARE(QString::fromUtf8(client.readAllStandardOutput()), out);
+    QCOMPARE(client.exitCode(), status);
+    // The client's own history file, which this test's connection holds open.
+    QCOMPARE(exported(*history), after);
+}
+
+QTEST_GUILESS_MAIN(HistoryImportTest)
+#include "tst_historyimport.moc"
