@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,6 +106,8 @@ private slots:
     void allFromBefore1970();
     void unreadableOnEveryPage();
     void pagesFollowTheClock();
+    void importIntoTheOpenHistory();
+    void importCancelled();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -792,6 +797,77 @@ void HistoryWindowTest::pagesFollowTheClock()
     auto *climateTable = window->findChild<QTableWidget *>(QStringLiteral("climateTable"));
     QCOMPARE(climateTable->rowCount(), clock.now().date().daysInMonth() + 1);
     QCOMPARE(climateTable->item(clock.now().date().day() - 1, 2)->text(), format.temperature(3.0));
+}
+
+// An import from the window goes into the file the client writes meanwhile;
+// the charts of an empty history then show it, and a report says what was
+// done, with the bad line in its details.
+void HistoryWindowTest::importIntoTheOpenHistory()
+{
+    showWindow();
+    QVERIFY(window->findChild<QLabel *>(QStringLiteral("lblEmpty"))->isVisible());
+    QByteArray csv("time,temperature (°C)\n");
+    for (qint64 age = 3 * 3600; age >= 3600; age -= 600)
+        csv += QDateTime::fromSecsSinceEpoch(now - age).toString(Qt::ISODate).toUtf8() + ",20\n";
+    csv.insert(csv.indexOf('\n') + 1, "warm,20\n");
+    const QString path = dir->filePath(QStringLiteral("past.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+
+    QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
+    window->importFile(path);
+    QVERIFY(window->findChild<QProgressBar *>(QStringLiteral("importProgress"))->isVisible());
+    HistoryReading meanwhile;
+    meanwhile.time = now - 1800;
+    meanwhile.temperature = 21;
+    QVERIFY(add({meanwhile}));
+    QVERIFY(finished.wait(10000));
+    const auto outcome = finished.at(0).at(0).value<HistoryImport::Outcome>();
+    QVERIFY2(outcome.imported, qPrintable(outcome.problem));
+    QCOMPARE(outcome.count.stored, 13);
+    QCOMPARE(outcome.badCount, 1);
+
+    auto *report = window->findChild<QMessageBox *>(QStringLiteral("importReport"));
+    QVERIFY(report);
+    QCOMPARE(report->text(), QStringLiteral("13 rows imported.\n1 line could not be read and was left out."));
+    QVERIFY2(report->detailedText().startsWith(QLatin1String("Line 2: the time \"warm\"")),
+             qPrintable(report->detailedText()));
+    QVERIFY(!window->findChild<QProgressBar *>(QStringLiteral("importProgress"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<QLabel *>(QStringLiteral("lblEmpty"))->isVisible(),
+                             10000);
+    bool ok = false;
+    QCOMPARE(store->readings(station, now - 4 * 3600, now, &ok).size(), 14);
+    QVERIFY(ok);
+}
+
+// Cancel: nothing of the import stays, and nothing is reported.
+void HistoryWindowTest::importCancelled()
+{
+    showWindow();
+    QByteArray csv("time,temperature (°C)\n");
+    for (qint64 age = 20000 * 60; age > 0; age -= 60)
+        csv += QDateTime::fromSecsSinceEpoch(now - age).toString(Qt::ISODate).toUtf8() + ",20\n";
+    const QString path = dir->filePath(QStringLiteral("past.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+
+    QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
+    window->importFile(path);
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelImportButton"));
+    QVERIFY(cancel->isVisible());
+    cancel->click();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!finished.at(0).at(0).value<HistoryImport::Outcome>().imported);
+    QVERIFY(!window->findChild<QMessageBox *>(QStringLiteral("importReport")));
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(window->findChild<QPushButton *>(QStringLiteral("importButton"))->isEnabled());
+    bool ok = false;
+    QVERIFY(store->readings(station, 0, now, &ok).isEmpty());
+    QVERIFY(ok);
 }
 
 QTEST_MAIN(HistoryWindowTest)

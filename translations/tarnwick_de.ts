@@ -152,6 +152,17 @@
     </message>
 </context>
 <context>
+    <name>CsvReader</name>
+    <message>
+        <source>the line is longer than %1 bytes</source>
+        <translation>die Zeile ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>ein Feld in Anführungszeichen wird nicht geschlossen</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseSources</name>
     <message>
         <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
@@ -243,10 +254,6 @@
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>With --export-history: the station of this name (the first by default).</source>
-        <translation>Mit --export-history: die Station dieses Namens (ohne Angabe die erste).</translation>
-    </message>
-    <message>
         <source>name</source>
         <translation>Name</translation>
     </message>
@@ -255,8 +262,156 @@
         <translation>--from, --to und --station gehören zu --export-history.</translation>
     </message>
     <message>
-        <source>No station is named &quot;%1&quot;; the stations are: %2.</source>
-        <translation>Keine Station heißt „%1“; die Stationen sind: %2.</translation>
+        <source>With --export-history or --import-history: the station of this name (the first by default).</source>
+        <translation>Mit --export-history oder --import-history: die Station dieses Namens (sonst die erste).</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryImport</name>
+    <message>
+        <source>the column &quot;%1&quot; comes twice</source>
+        <translation>die Spalte „%1“ kommt zweimal vor</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is not one the history keeps</source>
+        <translation>die Spalte „%1“ gehört nicht zum Verlauf</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; names no unit</source>
+        <translation>die Spalte „%1“ nennt keine Einheit</translation>
+    </message>
+    <message>
+        <source>the unit of the column &quot;%1&quot; is not one the client knows</source>
+        <translation>die Einheit der Spalte „%1“ ist dem Programm nicht bekannt</translation>
+    </message>
+    <message>
+        <source>its first line is not the header of a history export: it has no &quot;time&quot; column</source>
+        <translation>ihre erste Zeile ist nicht die Kopfzeile eines Verlaufsexports: sie hat keine Spalte „time“</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is not a date and time such as 2026-08-10T15:00:00+02:00</source>
+        <translation>die Zeit „%1“ ist kein Datum mit Uhrzeit wie 2026-08-10T15:00:00+02:00</translation>
+    </message>
+    <message>
+        <source>the time %1 does not exist here: the clocks went forward over it</source>
+        <translation>die Zeit %1 gibt es hier nicht: die Uhren wurden über sie hinweg vorgestellt</translation>
+    </message>
+    <message>
+        <source>it has %1 fields where the header has %2</source>
+        <translation>sie hat %1 Felder, die Kopfzeile %2</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not a whole number above 0</source>
+        <translation>%1 ist „%2“, keine ganze Zahl über 0</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not a number</source>
+        <translation>%1 ist „%2“, keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is %2, which it cannot be</source>
+        <translation>%1 ist %2, was nicht sein kann</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>its first line cannot be read: %1</source>
+        <translation>ihre erste Zeile kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>it was cancelled</source>
+        <translation>er wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the history cannot be written: %1</source>
+        <translation>der Verlauf kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the history at %1 cannot be opened: %2</source>
+        <translation>der Verlauf unter %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) imported.</source>
+        <translation>
+            <numerusform>%n Zeile importiert.</numerusform>
+            <numerusform>%n Zeilen importiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) were in the history already and were left as they were.</source>
+        <translation>
+            <numerusform>%n Zeile war schon im Verlauf und blieb, wie sie war.</numerusform>
+            <numerusform>%n Zeilen waren schon im Verlauf und blieben, wie sie waren.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) are older than the ten years the history keeps and were left out.</source>
+        <translation>
+            <numerusform>%n Zeile ist älter als die zehn Jahre, die der Verlauf aufbewahrt, und wurde ausgelassen.</numerusform>
+            <numerusform>%n Zeilen sind älter als die zehn Jahre, die der Verlauf aufbewahrt, und wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) could not be read and were left out.</source>
+        <translation>
+            <numerusform>%n Zeile konnte nicht gelesen werden und wurde ausgelassen.</numerusform>
+            <numerusform>%n Zeilen konnten nicht gelesen werden und wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1: %2.</source>
+        <translation>Zeile %1: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more bad line(s).</source>
+        <translation>
+            <numerusform>… und %n weitere fehlerhafte Zeile.</numerusform>
+            <numerusform>… und %n weitere fehlerhafte Zeilen.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HistoryImportCommand</name>
+    <message>
+        <source>Bring the readings of &lt;file&gt;, CSV as --export-history writes it, into the station&apos;s history and end.</source>
+        <translation>Die Messwerte aus &lt;file&gt;, CSV wie von --export-history geschrieben, in den Verlauf der Station übernehmen und beenden.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>--import-history goes without --%1.</source>
+        <translation>--import-history geht nicht mit --%1.</translation>
+    </message>
+    <message>
+        <source>--import-history needs the name of a CSV file.</source>
+        <translation>--import-history braucht den Namen einer CSV-Datei.</translation>
+    </message>
+    <message>
+        <source>Importing… %1%</source>
+        <translation>Import… %1 %</translation>
+    </message>
+    <message>
+        <source>%1 could not be imported: %2.</source>
+        <translation>%1 konnte nicht importiert werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryImportJob</name>
+    <message>
+        <source>it is not a file</source>
+        <translation>es ist keine Datei</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>es gibt sie nicht</translation>
     </message>
 </context>
 <context>
@@ -570,6 +725,38 @@
     <message>
         <source>Month</source>
         <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Bring readings from a CSV file, as Export writes it, into this station&apos;s history</source>
+        <translation>Messwerte aus einer CSV-Datei, wie Export sie schreibt, in den Verlauf dieser Station übernehmen</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren...</translation>
+    </message>
+    <message>
+        <source>Stop the import: nothing of it is kept</source>
+        <translation>Den Import abbrechen: nichts davon wird behalten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Import into the history</source>
+        <translation>In den Verlauf importieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>%1 could not be imported: %2.</source>
+        <translation>%1 konnte nicht importiert werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1455,13 @@
     <message>
         <source>Database</source>
         <translation>Datenbank</translation>
+    </message>
+</context>
+<context>
+    <name>StationByName</name>
+    <message>
+        <source>No station is named &quot;%1&quot;; the stations are: %2.</source>
+        <translation>Keine Station heißt „%1“; die Stationen sind: %2.</translation>
     </message>
 </context>
 <context>

@@ -152,6 +152,17 @@
     </message>
 </context>
 <context>
+    <name>CsvReader</name>
+    <message>
+        <source>the line is longer than %1 bytes</source>
+        <translation>la ligne dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>un champ entre guillemets n’est pas fermé</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseSources</name>
     <message>
         <source>The database module could not be loaded: %1. Install tarnwick-desktop again, with libpq5 and libecpg6, or read the station&apos;s web interface instead (in the settings).</source>
@@ -243,10 +254,6 @@
         <translation>%1 ne peut pas être écrit&#xa0;: %2</translation>
     </message>
     <message>
-        <source>With --export-history: the station of this name (the first by default).</source>
-        <translation>Avec --export-history : la station de ce nom (la première par défaut).</translation>
-    </message>
-    <message>
         <source>name</source>
         <translation>nom</translation>
     </message>
@@ -255,8 +262,156 @@
         <translation>--from, --to et --station vont avec --export-history.</translation>
     </message>
     <message>
-        <source>No station is named &quot;%1&quot;; the stations are: %2.</source>
-        <translation>Aucune station ne s’appelle «&#xa0;%1&#xa0;»&#xa0;; les stations sont&#xa0;: %2.</translation>
+        <source>With --export-history or --import-history: the station of this name (the first by default).</source>
+        <translation>Avec --export-history ou --import-history&#xa0;: la station de ce nom (la première par défaut).</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryImport</name>
+    <message>
+        <source>the column &quot;%1&quot; comes twice</source>
+        <translation>la colonne «&#xa0;%1&#xa0;» figure deux fois</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is not one the history keeps</source>
+        <translation>la colonne «&#xa0;%1&#xa0;» n’est pas de celles que garde l’historique</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; names no unit</source>
+        <translation>la colonne «&#xa0;%1&#xa0;» ne nomme pas d’unité</translation>
+    </message>
+    <message>
+        <source>the unit of the column &quot;%1&quot; is not one the client knows</source>
+        <translation>l’unité de la colonne «&#xa0;%1&#xa0;» est inconnue du programme</translation>
+    </message>
+    <message>
+        <source>its first line is not the header of a history export: it has no &quot;time&quot; column</source>
+        <translation>sa première ligne n’est pas l’en-tête d’un export de l’historique&#xa0;: elle n’a pas de colonne «&#xa0;time&#xa0;»</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is not a date and time such as 2026-08-10T15:00:00+02:00</source>
+        <translation>l’heure «&#xa0;%1&#xa0;» n’est pas une date et une heure comme 2026-08-10T15:00:00+02:00</translation>
+    </message>
+    <message>
+        <source>the time %1 does not exist here: the clocks went forward over it</source>
+        <translation>l’heure %1 n’existe pas ici&#xa0;: les horloges ont avancé par-dessus</translation>
+    </message>
+    <message>
+        <source>it has %1 fields where the header has %2</source>
+        <translation>elle a %1 champs, l’en-tête %2</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not a whole number above 0</source>
+        <translation>%1 vaut «&#xa0;%2&#xa0;», pas un nombre entier supérieur à 0</translation>
+    </message>
+    <message>
+        <source>%1 is &quot;%2&quot;, not a number</source>
+        <translation>%1 vaut «&#xa0;%2&#xa0;», pas un nombre</translation>
+    </message>
+    <message>
+        <source>%1 is %2, which it cannot be</source>
+        <translation>%1 vaut %2, ce qui est impossible</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>its first line cannot be read: %1</source>
+        <translation>sa première ligne ne peut pas être lue&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>it was cancelled</source>
+        <translation>il a été annulé</translation>
+    </message>
+    <message>
+        <source>the history cannot be written: %1</source>
+        <translation>l’historique ne peut pas être écrit&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c’est un dossier</translation>
+    </message>
+    <message>
+        <source>the history at %1 cannot be opened: %2</source>
+        <translation>l’historique %1 ne peut pas être ouvert&#xa0;: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) imported.</source>
+        <translation>
+            <numerusform>%n ligne importée.</numerusform>
+            <numerusform>%n lignes importées.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) were in the history already and were left as they were.</source>
+        <translation>
+            <numerusform>%n ligne était déjà dans l’historique et a été laissée telle quelle.</numerusform>
+            <numerusform>%n lignes étaient déjà dans l’historique et ont été laissées telles quelles.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) are older than the ten years the history keeps and were left out.</source>
+        <translation>
+            <numerusform>%n ligne est plus ancienne que les dix ans que garde l’historique et a été omise.</numerusform>
+            <numerusform>%n lignes sont plus anciennes que les dix ans que garde l’historique et ont été omises.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) could not be read and were left out.</source>
+        <translation>
+            <numerusform>%n ligne n’a pas pu être lue et a été omise.</numerusform>
+            <numerusform>%n lignes n’ont pas pu être lues et ont été omises.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1: %2.</source>
+        <translation>Ligne %1&#xa0;: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more bad line(s).</source>
+        <translation>
+            <numerusform>… et %n autre ligne erronée.</numerusform>
+            <numerusform>… et %n autres lignes erronées.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HistoryImportCommand</name>
+    <message>
+        <source>Bring the readings of &lt;file&gt;, CSV as --export-history writes it, into the station&apos;s history and end.</source>
+        <translation>Reprendre les relevés de &lt;file&gt;, un CSV tel que l’écrit --export-history, dans l’historique de la station, puis terminer.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>--import-history goes without --%1.</source>
+        <translation>--import-history ne va pas avec --%1.</translation>
+    </message>
+    <message>
+        <source>--import-history needs the name of a CSV file.</source>
+        <translation>--import-history demande le nom d’un fichier CSV.</translation>
+    </message>
+    <message>
+        <source>Importing… %1%</source>
+        <translation>Import… %1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%1 could not be imported: %2.</source>
+        <translation>%1 n’a pas pu être importé&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryImportJob</name>
+    <message>
+        <source>it is not a file</source>
+        <translation>ce n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>il n’existe pas</translation>
     </message>
 </context>
 <context>
@@ -570,6 +725,38 @@
     <message>
         <source>Month</source>
         <translation>Mois</translation>
+    </message>
+    <message>
+        <source>Bring readings from a CSV file, as Export writes it, into this station&apos;s history</source>
+        <translation>Reprendre des relevés d’un fichier CSV, tel que l’écrit Exporter, dans l’historique de cette station</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importer...</translation>
+    </message>
+    <message>
+        <source>Stop the import: nothing of it is kept</source>
+        <translation>Arrêter l’import&#xa0;: rien n’en est gardé</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Import into the history</source>
+        <translation>Importer dans l’historique</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Fichiers CSV (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>%1 could not be imported: %2.</source>
+        <translation>%1 n’a pas pu être importé&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1455,13 @@
     <message>
         <source>Database</source>
         <translation>Base de données</translation>
+    </message>
+</context>
+<context>
+    <name>StationByName</name>
+    <message>
+        <source>No station is named &quot;%1&quot;; the stations are: %2.</source>
+        <translation>Aucune station ne s’appelle «&#xa0;%1&#xa0;»&#xa0;; les stations sont&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
