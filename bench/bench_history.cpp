@@ -243,9 +243,10 @@ int main(int argc, char **argv)
         exports = timed(1, [&] {
             QFile out(folder.filePath(QStringLiteral("year.csv")));
             out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            const QList<HistoryDatabase::Row> year = reader.rows(source, end - 365 * 86400, end);
-            rows = year.size();
-            HistoryExport::write(out, year, &problem);
+            HistoryExport::Watch watch;
+            watch.progressed = [&rows](qint64 written) { rows = written; };
+            HistoryExport::write(out, HistoryExport::of(reader, source, end - 365 * 86400, end),
+                                 &problem, watch);
             bytes = out.size();
         });
     }

@@ -429,8 +429,10 @@ void HistoryExportTest::pipeThatIsNotEmptied()
     QString said;
     bool saved = true;
     std::thread exporting([&] {
-        saved = HistoryExport::save(path, QStringLiteral("/nowhere/history.sqlite"), manyRows(),
-                                    &said, &stop);
+        HistoryExport::Watch watch;
+        watch.stopped = [&stop] { return stop.load(); };
+        saved = HistoryExport::save(path, QStringLiteral("/nowhere/history.sqlite"),
+                                    HistoryExport::listed(manyRows()), &said, watch);
     });
     if (readEnd >= 0) {
         QVERIFY(bytesArrive(readEnd));

@@ -108,6 +108,7 @@ private slots:
     void pagesFollowTheClock();
     void importIntoTheOpenHistory();
     void importCancelled();
+    void exportCancelled();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -818,12 +819,12 @@ void HistoryWindowTest::importIntoTheOpenHistory()
 
     QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
     window->importFile(path);
-    QVERIFY(window->findChild<QProgressBar *>(QStringLiteral("importProgress"))->isVisible());
+    QVERIFY(window->findChild<QProgressBar *>(QStringLiteral("progressBar"))->isVisible());
     HistoryReading meanwhile;
     meanwhile.time = now - 1800;
     meanwhile.temperature = 21;
     QVERIFY(add({meanwhile}));
-    QVERIFY(finished.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     const auto outcome = finished.at(0).at(0).value<HistoryImport::Outcome>();
     QVERIFY2(outcome.imported, qPrintable(outcome.problem));
     QCOMPARE(outcome.count.stored, 13);
@@ -834,7 +835,7 @@ void HistoryWindowTest::importIntoTheOpenHistory()
     QCOMPARE(report->text(), QStringLiteral("13 rows imported.\n1 line could not be read and was left out."));
     QVERIFY2(report->detailedText().startsWith(QLatin1String("Line 2: the time \"warm\"")),
              qPrintable(report->detailedText()));
-    QVERIFY(!window->findChild<QProgressBar *>(QStringLiteral("importProgress"))->isVisible());
+    QVERIFY(!window->findChild<QProgressBar *>(QStringLiteral("progressBar"))->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<QLabel *>(QStringLiteral("lblEmpty"))->isVisible(),
                              10000);
     bool ok = false;
@@ -857,7 +858,7 @@ void HistoryWindowTest::importCancelled()
 
     QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
     window->importFile(path);
-    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelImportButton"));
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
     QVERIFY(cancel->isVisible());
     cancel->click();
     QVERIFY(finished.wait(10000));
@@ -868,6 +869,50 @@ void HistoryWindowTest::importCancelled()
     bool ok = false;
     QVERIFY(store->readings(station, 0, now, &ok).isEmpty());
     QVERIFY(ok);
+}
+
+// An export shows its progress and can be cancelled: no file is left, and
+// nothing is reported as a failure.
+void HistoryWindowTest::exportCancelled()
+{
+    {
+        HistoryDatabase file(QStringLiteral("many"));
+        QString problem;
+        QVERIFY(file.open(store->path(), true, &problem) == HistoryDatabase::Opened::Ok);
+        QList<HistoryDatabase::Entry> entries;
+        for (qint64 age = 200000; age > 0; age -= 2) {
+            HistoryReading r;
+            r.time = now - age;
+            r.temperature = 20;
+            entries << HistoryDatabase::Entry(station, r);
+        }
+        QVERIFY(file.store(entries, &problem));
+    }
+    showWindow();
+    auto *range = window->findChild<QComboBox *>(QStringLiteral("periodComboBox"));
+    QSignalSpy answered(window.get(), &HistoryWindow::chartsAnswered);
+    range->setCurrentIndex(HistoryWindow::Week);
+    QVERIFY(answered.wait(10000));
+
+    const QString path = dir->filePath(QStringLiteral("week.csv"));
+    QSignalSpy exported(window.get(), &HistoryWindow::exported);
+    window->exportTo(path);
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    QVERIFY(cancel->isVisible());
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("importButton"))->isEnabled());
+    cancel->click();
+    QVERIFY(exported.wait(10000));
+    QCOMPARE(exported.at(0).at(0).toString(), QStringLiteral("the export was stopped"));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!cancel->isVisible());
+
+    // Not cancelled, the same export is written whole.
+    window->exportTo(path);
+    QVERIFY(exported.wait(10000));
+    QCOMPARE(exported.at(1).at(0).toString(), QString());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().count('\n'), 100001);
 }
 
 QTEST_MAIN(HistoryWindowTest)

@@ -198,6 +198,10 @@
         <source>nobody reads from it</source>
         <translation>niemand liest daraus</translation>
     </message>
+    <message>
+        <source>the history cannot be read</source>
+        <translation>der Verlauf kann nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>HistoryExportCommand</name>
@@ -264,6 +268,10 @@
     <message>
         <source>With --export-history or --import-history: the station of this name (the first by default).</source>
         <translation>Mit --export-history oder --import-history: die Station dieses Namens (sonst die erste).</translation>
+    </message>
+    <message>
+        <source>Exporting… %1%</source>
+        <translation>Export… %1 %</translation>
     </message>
 </context>
 <context>
@@ -735,10 +743,6 @@
         <translation>Importieren...</translation>
     </message>
     <message>
-        <source>Stop the import: nothing of it is kept</source>
-        <translation>Den Import abbrechen: nichts davon wird behalten</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -757,6 +761,10 @@
     <message>
         <source>%1 could not be imported: %2.</source>
         <translation>%1 konnte nicht importiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Stop: nothing of it is kept</source>
+        <translation>Abbrechen: nichts davon wird behalten</translation>
     </message>
 </context>
 <context>

@@ -198,6 +198,10 @@
         <source>nobody reads from it</source>
         <translation>personne n’y lit</translation>
     </message>
+    <message>
+        <source>the history cannot be read</source>
+        <translation>l’historique ne peut pas être lu</translation>
+    </message>
 </context>
 <context>
     <name>HistoryExportCommand</name>
@@ -264,6 +268,10 @@
     <message>
         <source>With --export-history or --import-history: the station of this name (the first by default).</source>
         <translation>Avec --export-history ou --import-history&#xa0;: la station de ce nom (la première par défaut).</translation>
+    </message>
+    <message>
+        <source>Exporting… %1%</source>
+        <translation>Export… %1&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -735,10 +743,6 @@
         <translation>Importer...</translation>
     </message>
     <message>
-        <source>Stop the import: nothing of it is kept</source>
-        <translation>Arrêter l’import&#xa0;: rien n’en est gardé</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -757,6 +761,10 @@
     <message>
         <source>%1 could not be imported: %2.</source>
         <translation>%1 n’a pas pu être importé&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Stop: nothing of it is kept</source>
+        <translation>Arrêter&#xa0;: rien n’en est gardé</translation>
     </message>
 </context>
 <context>

@@ -44,11 +44,13 @@ Client::Client(QObject *parent)
     stationList->start();
 }
 
-// The windows go before the stations they show.
+// The windows go before the stations they show, the stations' windows and
+// their tray icons first: the History window waits for its reader's
+// question under way, and the stations for their history to be written.
 Client::~Client()
 {
-    history.reset();
     stationWindows.clear();
+    history.reset();
     stationList.reset();
 }
 

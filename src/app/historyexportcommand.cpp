@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,10 @@
 #include "history/historyexport.h"
 #include "history/historystore.h"
 #include "settings/settings.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 const QString exportOption = QStringLiteral("export-history");
@@ -100,27 +105,40 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
     const QString path = HistoryStore::fileIn(settings.historyFolder());
     if (!QFileInfo(path).isFile())
         return fail(tr("There is no history at %1: tarnwick records it while it runs.").arg(path));
-    bool read = false;
-    QList<HistoryDatabase::Row> rows;
-    {
-        HistoryDatabase file(QStringLiteral("history-export"));
-        if (file.open(path, false, &problem) == HistoryDatabase::Opened::Ok)
-            rows = file.rows(station->readingsSource(), from, to, &read);
-        if (!read)
-            return fail(
-                tr("The history at %1 cannot be read: %2")
-                    .arg(path, problem.isEmpty() ? tr("another program holds it") : problem));
-    }
+    HistoryDatabase file(QStringLiteral("history-export"));
+    const std::optional<qint64> total = file.open(path, false, &problem) == HistoryDatabase::Opened::Ok
+                                            ? file.rowCount(station->readingsSource(), from, to)
+                                            : std::nullopt;
+    if (!total)
+        return fail(tr("The history at %1 cannot be read: %2")
+                        .arg(path, problem.isEmpty() ? tr("another program holds it") : problem));
+    const HistoryExport::Rows rows = HistoryExport::of(file, station->readingsSource(), from, to);
 
+    // How far it has come, where someone watches the terminal (and the
+    // rows do not go there themselves).
+    HistoryExport::Watch watch;
+#ifndef _WIN32
+    if (::isatty(STDERR_FILENO) && !(target == QLatin1String("-") && ::isatty(STDOUT_FILENO))
+        && *total > 0)
+        watch.progressed = [total = *total](qint64 written) {
+            std::fprintf(stderr, "\r%s",
+                         qPrintable(tr("Exporting… %1%").arg(written * 100 / total)));
+            std::fflush(stderr);
+        };
+#endif
+    const auto progressEnds = qScopeGuard([&watch] {
+        if (watch.progressed)
+            std::fprintf(stderr, "\r\033[K");
+    });
     if (target == QLatin1String("-")) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem)
+        if (!out.open(stdout, QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem, watch)
             || !out.flush())
             return fail(tr("The history could not be written to standard output: %1")
                             .arg(problem.isEmpty() ? out.errorString() : problem));
         return 0;
     }
-    if (!HistoryExport::save(target, path, rows, &problem))
+    if (!HistoryExport::save(target, path, rows, &problem, watch))
         return fail(tr("%1 cannot be written: %2").arg(target, problem));
     return 0;
 }

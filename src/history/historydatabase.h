@@ -173,6 +173,13 @@ public:
     // Readings and hourly summaries between from and to (both included), in
     // time order.
     QList<Row> rows(const QString &source, qint64 from, qint64 to, bool *ok = nullptr) const;
+    // The same, each handed to take in turn, so that memory stays the same
+    // whatever the range; take returns false to stop. false where the file
+    // could not answer.
+    bool eachRow(const QString &source, qint64 from, qint64 to,
+                 const std::function<bool(const Row &)> &take) const;
+    // How many rows those are; none where the file could not answer.
+    std::optional<qint64> rowCount(const QString &source, qint64 from, qint64 to) const;
     // The time of the source's first reading or summary; none without any.
     std::optional<qint64> firstTime(const QString &source, bool *ok = nullptr) const;
 

@@ -336,48 +336,89 @@ QList<HistoryDatabase::WindTally> HistoryDatabase::windTallies(const QString &so
 QList<HistoryDatabase::Row> HistoryDatabase::rows(const QString &source, qint64 from, qint64 to,
                                                   bool *ok) const
 {
-    setOk(ok, false);
-    QList<Row> found;
-    bool answered = false;
-    for (const HistoryReading &reading : readings(source, from, to, &answered))
-        found << Row{reading, 0};
-    if (!answered)
-        return {};
+    QList<Row> all;
+    const bool read = eachRow(source, from, to, [&all](const Row &row) {
+        all << row;
+        return true;
+    });
+    setOk(ok, read);
+    return read ? all : QList<Row>();
+}
+
+bool HistoryDatabase::eachRow(const QString &source, qint64 from, qint64 to,
+                              const std::function<bool(const Row &)> &take) const
+{
     const qint64 id = sourceId(source, false, nullptr);
-    QSqlQuery query(QSqlDatabase::database(name, false));
-    query.setForwardOnly(true);
+    const QSqlDatabase db = QSqlDatabase::database(name, false);
+    // Two cursors in time order, merged as they go: an hour's summary,
+    // then the readings.
+    QSqlQuery readingQuery(db);
+    readingQuery.setForwardOnly(true);
+    readingQuery.prepare(QStringLiteral("SELECT time, %1, wind_direction FROM readings "
+                                        "WHERE source = ? AND time >= ? AND time <= ? "
+                                        "ORDER BY time")
+                             .arg(columnList(QStringLiteral("%1"))));
+    QSqlQuery hourQuery(db);
+    hourQuery.setForwardOnly(true);
     // An hour's means, but for the gust its highest.
     QString columns = columnList(QStringLiteral("%1_mean"));
     columns.replace(QLatin1String("gust_mean"), QLatin1String("gust_max"));
-    query.prepare(QStringLiteral("SELECT hour, coalesce(reading_count, 0), %1, "
-                                 "wind_direction_mean FROM hourly WHERE source = ? AND hour >= ? "
-                                 "AND hour <= ? ORDER BY hour")
-                      .arg(columns));
-    query.addBindValue(id);
-    query.addBindValue(from);
-    query.addBindValue(to);
-    if (!query.exec())
-        return {};
-    QList<Row> hours;
-    while (query.next()) {
-        Row row;
-        row.values.time = query.value(0).toLongLong();
-        // An hour whose count an older client did not keep still is an hour.
-        row.hourOf = std::max(1, query.value(1).toInt());
-        for (int i = 0; i < valueCount; ++i)
-            *field(row.values, i) = read(query.value(2 + i));
-        row.values.windDirection = read(query.value(2 + valueCount));
-        hours << row;
+    hourQuery.prepare(QStringLiteral("SELECT hour, %1, wind_direction_mean, "
+                                     "coalesce(reading_count, 0) FROM hourly WHERE source = ? "
+                                     "AND hour >= ? AND hour <= ? ORDER BY hour")
+                          .arg(columns));
+    for (QSqlQuery *query : {&readingQuery, &hourQuery}) {
+        query->addBindValue(id);
+        query->addBindValue(from);
+        query->addBindValue(to);
+        if (!query->exec())
+            return false;
     }
-    if (query.lastError().isValid())
-        return {};
-    // Hours are older than raw readings, but a late reading may stand beside
-    // its hour: merged by time.
-    QList<Row> all;
-    std::merge(hours.cbegin(), hours.cend(), found.cbegin(), found.cend(), std::back_inserter(all),
-               [](const Row &a, const Row &b) { return a.values.time < b.values.time; });
-    setOk(ok, true);
-    return all;
+    const auto next = [](QSqlQuery &query, Row *row, bool hour) {
+        if (!query.next())
+            return false;
+        row->values.time = query.value(0).toLongLong();
+        for (int i = 0; i < valueCount; ++i)
+            *field(row->values, i) = read(query.value(1 + i));
+        row->values.windDirection = read(query.value(1 + valueCount));
+        // An hour whose count an older client did not keep still is an hour.
+        row->hourOf = hour ? std::max(1, query.value(2 + valueCount).toInt()) : 0;
+        return true;
+    };
+    Row reading;
+    Row hour;
+    bool moreReadings = next(readingQuery, &reading, false);
+    bool moreHours = next(hourQuery, &hour, true);
+    while (moreReadings || moreHours) {
+        // Hours are older than raw readings, but a late reading may stand
+        // beside its hour.
+        if (moreHours && (!moreReadings || hour.values.time <= reading.values.time)) {
+            if (!take(hour))
+                return true;
+            moreHours = next(hourQuery, &hour, true);
+        } else {
+            if (!take(reading))
+                return true;
+            moreReadings = next(readingQuery, &reading, false);
+        }
+    }
+    return !readingQuery.lastError().isValid() && !hourQuery.lastError().isValid();
+}
+
+std::optional<qint64> HistoryDatabase::rowCount(const QString &source, qint64 from,
+                                                qint64 to) const
+{
+    const qint64 id = sourceId(source, false, nullptr);
+    QSqlQuery query(QSqlDatabase::database(name, false));
+    query.prepare(QStringLiteral("SELECT (SELECT count(*) FROM readings WHERE source = :source "
+                                 "AND time >= :from AND time <= :to) + (SELECT count(*) FROM "
+                                 "hourly WHERE source = :source AND hour >= :from AND hour <= :to)"));
+    query.bindValue(QStringLiteral(":source"), id);
+    query.bindValue(QStringLiteral(":from"), from);
+    query.bindValue(QStringLiteral(":to"), to);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
 }
 
 std::optional<qint64> HistoryDatabase::firstTime(const QString &source, bool *ok) const

@@ -1,5 +1,6 @@
 #include "historyexport.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +8,12 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #ifndef _WIN32
 #include <csignal>
@@ -18,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "history/historysql.h"
 
 namespace {
 // A field as RFC 4180 has it: quoted where it holds a comma, a quote or a
@@ -31,11 +38,68 @@ QString field(const QString &text)
            + QLatin1Char('"');
 }
 
-// A float reading's digits, no more: 12.34 stays 12.34.
-QString number(double value)
+// A float reading's digits, no more: 12.34 stays 12.34 (as QString::number
+// with 'g' and 7 writes it, -0 as 0); nothing for NaN.
+void appendNumber(QByteArray &out, double value)
 {
-    return std::isnan(value) ? QString() : QString::number(value, 'g', 7);
+    if (std::isnan(value))
+        return;
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value,
+                                       std::chars_format::general, 7);
+    out.append(digits, written.ptr - digits);
 }
+
+// Rows as lines, quickly: the offset from UTC looked up once an hour (and
+// for each reading of an hour in which it changes), the date worked out
+// from the day's number.
+class LineFormat
+{
+public:
+    void append(QByteArray &out, const HistoryDatabase::Row &row)
+    {
+        const HistoryReading &r = row.values;
+        const qint64 hour = HistorySql::hourStart(r.time);
+        if (hour != cachedHour) {
+            cachedHour = hour;
+            hourOffset = QDateTime::fromSecsSinceEpoch(hour).offsetFromUtc();
+            wholeHour = hourOffset == QDateTime::fromSecsSinceEpoch(hour + 3599).offsetFromUtc();
+        }
+        const int offset
+            = wholeHour ? hourOffset : QDateTime::fromSecsSinceEpoch(r.time).offsetFromUtc();
+        const qint64 local = r.time + offset;
+        const qint64 day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+        const int second = int(local - day * 86400);
+        const QDate date = QDate::fromJulianDay(day + 2440588); // 1970-01-01
+        char text[48];
+        int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year(),
+                                   date.month(), date.day(), second / 3600, second / 60 % 60,
+                                   second % 60);
+        if (offset == 0)
+            length += std::snprintf(text + length, sizeof text - size_t(length), "Z");
+        else
+            length += std::snprintf(text + length, sizeof text - size_t(length), "%c%02d:%02d",
+                                    offset < 0 ? '-' : '+', std::abs(offset) / 3600,
+                                    std::abs(offset) / 60 % 60);
+        out.append(text, length);
+        for (const double value :
+             {r.temperature, r.humidity, r.dewPoint, r.apparentTemperature, r.windChill,
+              r.pressure, r.windSpeed, r.gust, r.windDirection, r.indoorTemperature,
+              r.indoorHumidity}) {
+            out.append(',');
+            appendNumber(out, value);
+        }
+        out.append(',');
+        if (row.hourOf > 0)
+            out.append(QByteArray::number(row.hourOf));
+    }
+
+private:
+    qint64 cachedHour = std::numeric_limits<qint64>::min();
+    int hourOffset = 0;
+    bool wholeHour = false;
+};
+
 // The header row, each column named with its unit.
 QString headerLine()
 {
@@ -43,6 +107,50 @@ QString headerLine()
     for (const QString &column : HistoryExport::columns())
         header << field(column);
     return header.join(QLatin1Char(','));
+}
+
+// The header and the rows, put in pieces of about 64 KiB; false where put
+// refused one (it then says why), the rows could not be read, or it stopped.
+bool writeRows(const std::function<bool(const QByteArray &)> &put, const HistoryExport::Rows &rows,
+               QString *problem, const HistoryExport::Watch &watch)
+{
+    constexpr qsizetype piece = 64 * 1024;
+    constexpr qint64 rowsBetweenLooks = 4096;
+    QByteArray bytes = (headerLine() + QStringLiteral("\r\n")).toUtf8();
+    bytes.reserve(piece + 1024);
+    LineFormat format;
+    qint64 done = 0;
+    bool refused = false;
+    bool stopped = false;
+    const bool read = rows([&](const HistoryDatabase::Row &row) {
+        format.append(bytes, row);
+        bytes.append("\r\n");
+        if (bytes.size() >= piece) {
+            refused = !put(bytes);
+            bytes.clear();
+        }
+        if (++done % rowsBetweenLooks == 0 && !refused) {
+            if (watch.progressed)
+                watch.progressed(done);
+            stopped = watch.stopped && watch.stopped();
+        }
+        return !refused && !stopped;
+    });
+    if (refused)
+        return false;
+    if (stopped) {
+        *problem = HistoryExport::tr("the export was stopped");
+        return false;
+    }
+    if (!read) {
+        *problem = HistoryExport::tr("the history cannot be read");
+        return false;
+    }
+    if (!put(bytes))
+        return false;
+    if (watch.progressed)
+        watch.progressed(done);
+    return true;
 }
 
 #ifndef _WIN32
@@ -58,9 +166,9 @@ QString systemError(int error)
 class PipeWriter
 {
 public:
-    PipeWriter(int pipe, const std::atomic<bool> *stop)
+    PipeWriter(int pipe, const std::function<bool()> &stopped)
         : pipe(pipe)
-        , stop(stop)
+        , stopped(stopped)
     {
         sigset_t brokenPipe;
         sigemptyset(&brokenPipe);
@@ -83,7 +191,7 @@ public:
     {
         qsizetype done = 0;
         while (done < bytes.size()) {
-            if (stop && *stop) {
+            if (stopped && stopped()) {
                 *problem = HistoryExport::tr("the export was stopped");
                 return false;
             }
@@ -105,12 +213,12 @@ public:
 
 private:
     const int pipe;
-    const std::atomic<bool> *stop;
+    const std::function<bool()> stopped;
     sigset_t before;
 };
 
-bool saveToPipe(const QString &target, const QList<HistoryDatabase::Row> &rows, QString *problem,
-                const std::atomic<bool> *stop)
+bool saveToPipe(const QString &target, const HistoryExport::Rows &rows, QString *problem,
+                const HistoryExport::Watch &watch)
 {
     // Opened without waiting for a reader: a pipe nobody reads is refused at once.
     const int pipe = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -120,11 +228,9 @@ bool saveToPipe(const QString &target, const QList<HistoryDatabase::Row> &rows, 
     }
     bool written;
     {
-        PipeWriter writer(pipe, stop);
-        written = writer.put((headerLine() + QStringLiteral("\r\n")).toUtf8(), problem);
-        for (qsizetype i = 0; written && i < rows.size(); ++i)
-            written = writer.put((HistoryExport::line(rows[i]) + QStringLiteral("\r\n")).toUtf8(),
-                                 problem);
+        PipeWriter writer(pipe, watch.stopped);
+        written = writeRows([&](const QByteArray &bytes) { return writer.put(bytes, problem); },
+                            rows, problem, watch);
     }
     ::close(pipe);
     return written;
@@ -151,44 +257,46 @@ QStringList HistoryExport::columns()
 
 QString HistoryExport::line(const HistoryDatabase::Row &row)
 {
-    const HistoryReading &r = row.values;
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(r.time);
-    QStringList fields{time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate),
-                       number(r.temperature),
-                       number(r.humidity),
-                       number(r.dewPoint),
-                       number(r.apparentTemperature),
-                       number(r.windChill),
-                       number(r.pressure),
-                       number(r.windSpeed),
-                       number(r.gust),
-                       number(r.windDirection),
-                       number(r.indoorTemperature),
-                       number(r.indoorHumidity),
-                       row.hourOf > 0 ? QString::number(row.hourOf) : QString()};
-    for (QString &each : fields)
-        each = field(each);
-    return fields.join(QLatin1Char(','));
+    QByteArray text;
+    LineFormat().append(text, row);
+    return QString::fromUtf8(text);
 }
 
-bool HistoryExport::write(QIODevice &device, const QList<HistoryDatabase::Row> &rows,
-                          QString *problem)
+HistoryExport::Rows HistoryExport::listed(const QList<HistoryDatabase::Row> &rows)
 {
-    const auto put = [&device](const QString &text) {
-        const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
-        return device.write(bytes) == bytes.size();
+    return [rows](const std::function<bool(const HistoryDatabase::Row &)> &take) {
+        for (const HistoryDatabase::Row &row : rows)
+            if (!take(row))
+                break;
+        return true;
     };
-    bool written = put(headerLine());
-    for (const HistoryDatabase::Row &row : rows)
-        written = written && put(line(row));
-    if (!written && problem)
-        *problem = device.errorString();
+}
+
+HistoryExport::Rows HistoryExport::of(const HistoryDatabase &file, const QString &source,
+                                      qint64 from, qint64 to)
+{
+    return [&file, source, from, to](const std::function<bool(const HistoryDatabase::Row &)> &take) {
+        return file.eachRow(source, from, to, take);
+    };
+}
+
+bool HistoryExport::write(QIODevice &device, const Rows &rows, QString *problem,
+                          const Watch &watch)
+{
+    problem->clear();
+    const bool written = writeRows(
+        [&device, problem](const QByteArray &bytes) {
+            if (device.write(bytes) == bytes.size())
+                return true;
+            *problem = device.errorString();
+            return false;
+        },
+        rows, problem, watch);
     return written;
 }
 
-bool HistoryExport::save(const QString &target, const QString &history,
-                         const QList<HistoryDatabase::Row> &rows, QString *problem,
-                         const std::atomic<bool> *stop)
+bool HistoryExport::save(const QString &target, const QString &history, const Rows &rows,
+                         QString *problem, const Watch &watch)
 {
     problem->clear();
     const QFileInfo info(target);
@@ -205,10 +313,10 @@ bool HistoryExport::save(const QString &target, const QString &history,
 #ifndef _WIN32
         struct stat status;
         if (::stat(QFile::encodeName(target).constData(), &status) == 0 && S_ISFIFO(status.st_mode))
-            return saveToPipe(target, rows, problem, stop);
+            return saveToPipe(target, rows, problem, watch);
 #endif
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem) || !out.flush()) {
+        if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem, watch) || !out.flush()) {
             if (problem->isEmpty())
                 *problem = out.errorString();
             return false;
@@ -217,7 +325,7 @@ bool HistoryExport::save(const QString &target, const QString &history,
     }
     // Written whole or not at all: a file half written is never left in its place.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem) || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !write(out, rows, problem, watch) || !out.commit()) {
         if (problem->isEmpty())
             *problem = out.errorString();
         return false;

@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 // The reader's half on its thread: a connection to the file and the
@@ -173,15 +174,34 @@ void HistoryReader::askExport(int question, const QString &source, qint64 from, 
         worker,
         [this, w = worker, question, source, from, to, path] {
             QString problem;
-            bool read = false;
             HistoryDatabase *file = w->file();
-            const QList<HistoryDatabase::Row> rows
-                = file ? file->rows(source, from, to, &read) : QList<HistoryDatabase::Row>();
-            if (!read)
+            const std::optional<qint64> total
+                = file ? file->rowCount(source, from, to) : std::nullopt;
+            if (!total) {
                 problem = tr("the history cannot be read");
-            else
-                HistoryExport::save(path, w->path, rows, &problem, &stopping);
+            } else {
+                int told = -1;
+                HistoryExport::Watch watch;
+                watch.stopped = [this, question] {
+                    return stopping || cancelledExport >= question;
+                };
+                watch.progressed = [this, question, &told, total](qint64 rows) {
+                    const int percent = *total > 0 ? int(std::min<qint64>(100, rows * 100 / *total))
+                                                   : 100;
+                    if (percent != told)
+                        emit exportProgressed(question, told = percent);
+                };
+                HistoryExport::save(path, w->path, HistoryExport::of(*file, source, from, to),
+                                    &problem, watch);
+            }
             emit exportAnswered(question, problem);
         },
         Qt::QueuedConnection);
+}
+
+void HistoryReader::cancelExport(int question)
+{
+    int cancelled = cancelledExport;
+    while (cancelled < question && !cancelledExport.compare_exchange_weak(cancelled, question)) {
+    }
 }

@@ -48,9 +48,13 @@ public:
     void askSummary(int question, const QString &source,
                     const std::optional<HistoryReading> &latest, const QDateTime &now,
                     int dayStartHour);
-    // Writes from and to (both included) to a CSV file at path.
+    // Writes from and to (both included) to a CSV file at path, as it reads
+    // them; its progress is told as it goes.
     void askExport(int question, const QString &source, qint64 from, qint64 to,
                    const QString &path);
+    // Stops the export of that question (or an earlier one), if it still
+    // writes: a file is then left as it was.
+    void cancelExport(int question);
 
 signals:
     // answered: false where the file could not be read.
@@ -68,6 +72,8 @@ signals:
     // found: whether there is a reading of the last hour; latest is it.
     void summaryAnswered(int question, bool found, const HistoryReading &latest,
                          const HistorySummary &summary);
+    // How much of the export is written, from 0 to 100.
+    void exportProgressed(int question, int percent);
     // problem: empty where the file was written.
     void exportAnswered(int question, const QString &problem);
 
@@ -77,6 +83,8 @@ private:
     Worker *worker = nullptr;
     // Set as the reader goes, read by an export on the reader's thread.
     std::atomic<bool> stopping{false};
+    // The newest export question cancelled.
+    std::atomic<int> cancelledExport{0};
 };
 
 Q_DECLARE_METATYPE(ChartData)

@@ -77,9 +77,13 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(ui->stationComboBox, &QComboBox::activated, this, &HistoryWindow::stationChosen);
     connect(ui->exportButton, &QPushButton::clicked, this, &HistoryWindow::exportShown);
     connect(ui->importButton, &QPushButton::clicked, this, &HistoryWindow::importShown);
-    connect(ui->cancelImportButton, &QPushButton::clicked, this, [this] {
-        if (importJob)
+    connect(ui->cancelButton, &QPushButton::clicked, this, [this] {
+        if (importJob) {
             importJob->cancel();
+        } else {
+            exportCancelled = true;
+            reader.cancelExport(exportQuestion);
+        }
     });
     connect(ui->previousMonthButton, &QToolButton::clicked, this,
             [this] { showMonth(shownMonth().addMonths(-1)); });
@@ -130,11 +134,16 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 showClimate(days, whole);
             });
     connect(&reader, &HistoryReader::summaryAnswered, this, &HistoryWindow::summaryAnswered);
+    connect(&reader, &HistoryReader::exportProgressed, this, [this](int asked, int percent) {
+        if (asked == exportQuestion)
+            ui->progressBar->setValue(percent);
+    });
     connect(&reader, &HistoryReader::exportAnswered, this,
             [this](int asked, const QString &problem) {
                 if (asked != exportQuestion)
                     return;
-                if (!problem.isEmpty())
+                showWorking(false);
+                if (!problem.isEmpty() && !exportCancelled)
                     QMessageBox::warning(this, tr("Export"),
                                          tr("The history could not be exported: %1").arg(problem));
                 emit exported(problem);
@@ -599,19 +608,25 @@ void HistoryWindow::importShown()
         importFile(path);
 }
 
+void HistoryWindow::showWorking(bool working)
+{
+    ui->importButton->setEnabled(!working);
+    ui->exportButton->setEnabled(!working);
+    ui->progressBar->setValue(0);
+    ui->progressBar->setVisible(working);
+    ui->cancelButton->setVisible(working);
+}
+
 void HistoryWindow::importFile(const QString &path)
 {
-    if (importJob)
+    if (!ui->importButton->isEnabled())
         return;
     importJob = std::make_unique<HistoryImportJob>(path, store.path(), source);
-    connect(importJob.get(), &HistoryImportJob::progressed, ui->importProgress,
+    connect(importJob.get(), &HistoryImportJob::progressed, ui->progressBar,
             &QProgressBar::setValue);
     connect(importJob.get(), &HistoryImportJob::finished, this,
             [this, path](const HistoryImport::Outcome &outcome) { importEnded(path, outcome); });
-    ui->importButton->setEnabled(false);
-    ui->importProgress->setValue(0);
-    ui->importProgress->show();
-    ui->cancelImportButton->show();
+    showWorking(true);
     importJob->start();
 }
 
@@ -620,9 +635,7 @@ void HistoryWindow::importEnded(const QString &path, const HistoryImport::Outcom
     const bool cancelled = importJob->isCancelled();
     // Ended by now; it goes once its signal has been told.
     importJob.release()->deleteLater();
-    ui->importProgress->hide();
-    ui->cancelImportButton->hide();
-    ui->importButton->setEnabled(true);
+    showWorking(false);
     if (outcome.imported)
         reload();
     if (!cancelled) {
@@ -647,8 +660,16 @@ void HistoryWindow::exportShown()
     const QString path = QFileDialog::getSaveFileName(this, tr("Export the history"),
                                                       QStringLiteral("tarnwick-history.csv"),
                                                       tr("CSV files (*.csv)"));
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+void HistoryWindow::exportTo(const QString &path)
+{
+    if (!ui->exportButton->isEnabled())
         return;
     exportQuestion = ++question;
+    exportCancelled = false;
+    showWorking(true);
     reader.askExport(exportQuestion, source, data.from(), data.to(), path);
 }

@@ -60,6 +60,9 @@ public:
     // on a thread of its own, with its progress and Cancel shown meanwhile,
     // and says what it did.
     void importFile(const QString &path);
+    // Writes the range shown to a CSV file, on the reader's thread, with
+    // its progress and Cancel shown meanwhile.
+    void exportTo(const QString &path);
 
     // What the charts hold, for checks.
     const ChartData &chartData() const { return data; }
@@ -106,6 +109,8 @@ private:
     void openLargeEnough();
     void exportShown();
     void importShown();
+    // The progress bar and Cancel in place of Import and Export, or back.
+    void showWorking(bool working);
     void importEnded(const QString &path, const HistoryImport::Outcome &outcome);
     // A value of the history as the window writes it.
     QString shown(HistoryDatabase::Value value, double metric) const;
@@ -133,6 +138,7 @@ private:
     int firstQuestion = 0;
     int startQuestion = 0;
     int exportQuestion = 0;
+    bool exportCancelled = false;
     // The import under way, if any.
     std::unique_ptr<HistoryImportJob> importJob;
     // The newest records and climate questions answered.
