@@ -20,6 +20,7 @@
 #include "history/historydatabase.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
+#include "history/livechart.h"
 #include "history/pressuretendency.h"
 #include "mainwindowtester.h"
 #include "outputcapture.h"
@@ -109,6 +110,8 @@ private slots:
     void readingTimes();
 
     void storedOnceInTimeOrder();
+    void chartTakesEachReadingOnce_data();
+    void chartTakesEachReadingOnce();
     void sourcesKeptApart();
     void pruning();
     void hoursBefore1970();
@@ -330,6 +333,70 @@ void HistoryTest::readingTimes()
     QCOMPARE(reading.has_value(), kept);
     if (kept)
         QCOMPARE(reading->time, time.toSecsSinceEpoch());
+}
+
+void HistoryTest::chartTakesEachReadingOnce_data()
+{
+    // The order in which a reading is stored, the history answers the
+    // chart's question, the window is told of the reading and gets the answer.
+    QTest::addColumn<QString>("events");
+    QTest::newRow("stored before the answer was read, told after it")
+        << "store read answer tell";
+    QTest::newRow("stored after the answer was read, told before it")
+        << "read store tell answer";
+    QTest::newRow("stored after the answer was read, told after it")
+        << "read store answer tell";
+    QTest::newRow("stored and told before the answer was read") << "store tell read answer";
+    QTest::newRow("stored and told before the question") << "storeFirst tell read answer";
+}
+
+// A reading stored while a chart's question is answered is in its column
+// once, whichever comes first: the file's count of writes tells the answer
+// from the readings it did not see.
+void HistoryTest::chartTakesEachReadingOnce()
+{
+    QFETCH(QString, events);
+    QTemporaryDir dir;
+    HistoryDatabase writer(QStringLiteral("chart-writer"));
+    HistoryDatabase reader(QStringLiteral("chart-reader"));
+    QString problem;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    QVERIFY(writer.open(path, true, &problem) == HistoryDatabase::Opened::Ok);
+    QVERIFY(reader.open(path, false, &problem) == HistoryDatabase::Opened::Ok);
+    const qint64 hour = 1800000000;
+    const auto at = [](qint64 time) {
+        HistoryReading r;
+        r.time = time;
+        r.temperature = 10;
+        return r;
+    };
+    QVERIFY(writer.store(station, at(hour + 60), &problem));
+
+    LiveChart chart;
+    const HistoryReading reading = at(hour + 120);
+    qint64 commit = 0;
+    ChartData answer(hour, hour + 4 * 3600, 4, {HistoryDatabase::Temperature});
+    qint64 answerCommits = -1;
+    if (!events.startsWith(QLatin1String("storeFirst")))
+        chart.asked();
+    for (const QString &event : events.split(u' ')) {
+        if (event.startsWith(QLatin1String("store"))) {
+            QVERIFY(writer.store({HistoryDatabase::Entry(station, reading)}, &problem, &commit));
+            if (event == QLatin1String("storeFirst"))
+                chart.asked();
+        } else if (event == QLatin1String("read")) {
+            bool ok = false;
+            answer.take(reader.stretches(station, answer.from(), answer.to(),
+                                         answer.columnSeconds(), &ok, &answerCommits));
+            QVERIFY(ok);
+        } else if (event == QLatin1String("tell")) {
+            chart.stored(reading, commit);
+        } else {
+            chart.answered(answer, answerCommits);
+        }
+    }
+    QCOMPARE(commit, 2);
+    QCOMPARE(chart.data().series(0).at(0).count, 2);
 }
 
 // A reading seen again is not stored twice; one that comes late goes to its

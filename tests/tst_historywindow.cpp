@@ -521,7 +521,7 @@ void HistoryWindowTest::eachRange_data()
     QTest::addColumn<QString>("label"); // the kind of its time labels, by a pattern
     QTest::newRow("24 hours") << int(HistoryWindow::Day) << qint64(86400) << false
                               << "^(\\d+:00( [AP]M)?|\\d+/\\d+)$";
-    QTest::newRow("7 days") << int(HistoryWindow::Week) << qint64(7 * 86400) << false
+    QTest::newRow("7 days") << int(HistoryWindow::Week) << qint64(7 * 86400) << true
                             << "^\\d+/\\d+$";
     QTest::newRow("30 days") << int(HistoryWindow::Month) << qint64(30 * 86400) << true
                              << "^\\d+/\\d+$";

@@ -27,9 +27,10 @@ qint64 median(QList<qint64> list)
 } // namespace
 
 ChartData::ChartData(qint64 from, qint64 to, int columns,
-                     const QList<HistoryDatabase::Value> &values)
+                     const QList<HistoryDatabase::Value> &values, qint64 leastSeconds)
     : start(from)
-    , width(std::max<qint64>(1, (to - from + columns - 1) / std::max(1, columns)))
+    , width(std::max<qint64>(std::max<qint64>(1, leastSeconds),
+                             (to - from + columns - 1) / std::max(1, columns)))
     , columnCount(std::max(1, columns))
     , drawn(values)
 {

@@ -23,8 +23,10 @@ public:
     };
 
     ChartData() = default;
-    // values: the history's values drawn, in order.
-    ChartData(qint64 from, qint64 to, int columns, const QList<HistoryDatabase::Value> &values);
+    // values: the history's values drawn, in order; the columns at least
+    // leastSeconds wide.
+    ChartData(qint64 from, qint64 to, int columns, const QList<HistoryDatabase::Value> &values,
+              qint64 leastSeconds = 1);
 
     qint64 from() const { return start; }
     qint64 to() const { return start + width * qint64(columnCount); }

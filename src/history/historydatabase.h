@@ -123,8 +123,9 @@ public:
     Fault fault() const { return lastFault; }
 
     // Readings, in one transaction: each once (again at the same time, it is
-    // ignored).
-    bool store(const QList<Entry> &entries, QString *problem);
+    // ignored). commit, where given, is the transaction's number: the file
+    // counts them, so that a question can tell which it saw.
+    bool store(const QList<Entry> &entries, QString *problem, qint64 *commit = nullptr);
     bool store(const QString &source, const HistoryReading &reading, QString *problem);
     // Readings older than rawDays go into hourly summaries (a late one into
     // its hour's); summaries older than hourlyYears go. The log file is
@@ -162,9 +163,10 @@ public:
     std::optional<Point> extremeOfHours(const QString &source, Value value, qint64 from, qint64 to,
                                         bool highest, bool *ok = nullptr) const;
     // Stretches of width seconds from from on, up to to (excluded); only
-    // those with readings, in time order.
+    // those with readings, in time order. commits, where given, is the
+    // number of store() transactions they hold: all are read as of one moment.
     QList<Stretch> stretches(const QString &source, qint64 from, qint64 to, qint64 width,
-                             bool *ok = nullptr) const;
+                             bool *ok = nullptr, qint64 *commits = nullptr) const;
     // The wind between from and to (excluded) by point and speed class, the
     // classes' upper limits in m/s given, slower than calmBelow as calm.
     QList<WindTally> windTallies(const QString &source, qint64 from, qint64 to,

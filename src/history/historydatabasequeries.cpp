@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -182,13 +183,29 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extremeOfHours(const QStr
 }
 
 QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source, qint64 from,
-                                                           qint64 to, qint64 width, bool *ok) const
+                                                           qint64 to, qint64 width, bool *ok,
+                                                           qint64 *commits) const
 {
     setOk(ok, false);
     QList<Stretch> found;
     if (width <= 0 || to <= from)
         return found;
     const qint64 id = sourceId(source, false, nullptr);
+    // The count of writes and what they wrote, as of one moment: in one
+    // read transaction.
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    const bool together = commits && db.transaction();
+    const auto endTogether = qScopeGuard([&db, together] {
+        if (together)
+            db.rollback();
+    });
+    if (commits) {
+        QSqlQuery counter(db);
+        if (!together
+            || !counter.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'commits'")))
+            return found;
+        *commits = counter.next() ? counter.value(0).toLongLong() : 0;
+    }
     // Raw readings, then hourly summaries, each grouped into the stretches;
     // a stretch that holds both is merged below, its mean weighted by readings.
     const QString raw

@@ -25,7 +25,7 @@ bool HistoryDatabase::store(const QString &source, const HistoryReading &reading
     return store({Entry(source, reading)}, problem);
 }
 
-bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem)
+bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem, qint64 *commit)
 {
     lastFault = Fault::None;
     SqlTransaction transaction(QSqlDatabase::database(name, false));
@@ -78,10 +78,22 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem)
             return rollBack();
         }
     }
+    QSqlQuery counter(QSqlDatabase::database(name, false));
+    if (!counter.exec(QStringLiteral("INSERT INTO meta (key, value) VALUES ('commits', 1) "
+                                     "ON CONFLICT (key) DO UPDATE SET value = value + 1"))
+        || !counter.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'commits'"))
+        || !counter.next()) {
+        failed(counter.lastError(), problem);
+        return rollBack();
+    }
+    const qint64 number = counter.value(0).toLongLong();
+    counter.finish();
     if (!transaction.commit()) {
         failed(transaction.lastError(), problem);
         return rollBack();
     }
+    if (commit)
+        *commit = number;
     return true;
 }
 

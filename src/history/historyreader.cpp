@@ -72,10 +72,11 @@ void HistoryReader::askChart(int question, const QString &source, const ChartDat
         worker,
         [this, w = worker, question, source, data = empty]() mutable {
             bool answered = false;
+            qint64 commits = 0;
             if (HistoryDatabase *file = w->file())
                 data.take(file->stretches(source, data.from(), data.to(), data.columnSeconds(),
-                                          &answered));
-            emit chartAnswered(question, data, answered);
+                                          &answered, &commits));
+            emit chartAnswered(question, data, answered, commits);
         },
         Qt::QueuedConnection);
 }

@@ -57,8 +57,9 @@ public:
     void cancelExport(int question);
 
 signals:
-    // answered: false where the file could not be read.
-    void chartAnswered(int question, const ChartData &data, bool answered);
+    // answered: false where the file could not be read; commits: the
+    // history's writes the answer holds (HistoryDatabase::store()).
+    void chartAnswered(int question, const ChartData &data, bool answered, qint64 commits);
     // answered: false where the file could not be read; what came with it
     // then says nothing of the history.
     void recordsAnswered(int question, const HistoryRecords &records, bool answered);

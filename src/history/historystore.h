@@ -62,8 +62,8 @@ signals:
     void opened();
     // Something of the history the user should know: why, for the user.
     void problem(const QString &message);
-    // A reading is in the file now.
-    void stored(const QString &source, const HistoryReading &reading);
+    // A reading is in the file now, stored by the write numbered commit.
+    void stored(const QString &source, const HistoryReading &reading, qint64 commit);
 
 private:
     void writerOpened();

@@ -144,11 +144,12 @@ HistoryWriter::Step HistoryWriter::write()
     while (!queue.isEmpty()) {
         const QList<HistoryDatabase::Entry> batch = queue.mid(0, batchSize);
         QString why;
-        if (!database->store(batch, &why))
+        qint64 commit = 0;
+        if (!database->store(batch, &why, &commit))
             return handle(database->fault(), why);
         queue.remove(0, batch.size());
         for (const HistoryDatabase::Entry &entry : batch)
-            emit stored(entry.first, entry.second);
+            emit stored(entry.first, entry.second, commit);
     }
     return Step::Done;
 }

@@ -61,7 +61,8 @@ signals:
     // The file is open: the first one, or one that took the place of a file
     // set aside or removed. Readers open it (again).
     void opened();
-    void stored(const QString &source, const HistoryReading &reading);
+    // commit: the number of the write that stored it (HistoryDatabase::store()).
+    void stored(const QString &source, const HistoryReading &reading, qint64 commit);
     void problem(HistoryWriter::Problem problem, const QString &detail);
     // Nothing more is written this run.
     void failed(const QString &problem);

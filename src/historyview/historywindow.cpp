@@ -92,6 +92,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(&store, &HistoryStore::stored, this, &HistoryWindow::readingStored);
     // A new file (one set aside, or removed): read anew.
     connect(&store, &HistoryStore::opened, this, [this] {
+        chart.restart();
         reader.reopen();
         reload();
     });
@@ -193,8 +194,8 @@ void HistoryWindow::showStationChoice()
 
 void HistoryWindow::setMarks(const QList<QPair<qint64, QString>> &marks)
 {
-    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
-        chart->setMarks(marks);
+    for (ChartWidget *widget : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        widget->setMarks(marks);
 }
 
 void HistoryWindow::reload()
@@ -223,7 +224,7 @@ void HistoryWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // As many columns as the charts have pixels: asked again once resized.
-    if (ui->temperatureChart->columnsWanted() != data.columns())
+    if (ui->temperatureChart->columnsWanted() != chart.data().columns())
         askSoon.start();
 }
 
@@ -260,8 +261,12 @@ void HistoryWindow::askCharts(qint64 from, qint64 to)
     // A little room at the right for the readings still to come.
     const int columns = ui->temperatureChart->columnsWanted();
     const qint64 ahead = (to - from) / columns;
-    const ChartData empty(from, to + ahead, columns, chartValues);
+    // A week or more in columns of whole hours at least, which the history
+    // keeps summed up (the hour under way too): a row an hour, not a reading.
+    const ChartData empty(from, to + ahead, columns, chartValues,
+                          to - from >= 7 * 86400 ? 3600 : 1);
     chartQuestion = ++question;
+    chart.asked();
     reader.askChart(chartQuestion, source, empty);
     roseQuestion = ++question;
     reader.askWindRose(roseQuestion, source, from, to + ahead, WindRose::classLimits(format));
@@ -296,17 +301,19 @@ void HistoryWindow::showMonth(const QDate &chosen)
     askClimate();
 }
 
-void HistoryWindow::chartAnswered(int asked, const ChartData &answer, bool answered)
+void HistoryWindow::chartAnswered(int asked, const ChartData &answer, bool answered,
+                                  qint64 commits)
 {
     if (asked != chartQuestion)
         return;
-    data = answer;
+    chart.answered(answer, commits);
     readable = answered;
     showCharts();
     emit chartsAnswered();
 }
 
-void HistoryWindow::readingStored(const QString &stored, const HistoryReading &reading)
+void HistoryWindow::readingStored(const QString &stored, const HistoryReading &reading,
+                                  qint64 commit)
 {
     if (stored != source)
         return;
@@ -318,13 +325,14 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
     // Into its column, and drawn; nothing read again.
     if (!latest || reading.time >= latest->time)
         latest = reading;
-    const bool wasEmpty = data.isEmpty();
-    data.add(reading);
-    if (wasEmpty)
-        showCharts();
-    else
-        for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
-            chart->dataChanged(data);
+    const bool wasEmpty = chart.data().isEmpty();
+    if (chart.stored(reading, commit)) {
+        if (wasEmpty)
+            showCharts();
+        else
+            for (ChartWidget *each : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+                each->dataChanged(chart.data());
+    }
     if (!summarySoon.isActive())
         summarySoon.start();
 }
@@ -344,29 +352,29 @@ void HistoryWindow::showEmptyText()
 
 void HistoryWindow::showCharts()
 {
-    const bool empty = data.isEmpty();
+    const bool empty = chart.data().isEmpty();
     showEmptyText();
     ui->lblEmpty->setVisible(empty);
-    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
-        chart->setVisible(!empty);
+    for (ChartWidget *widget : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        widget->setVisible(!empty);
     const ReadingFormat shownFormat = format;
-    const auto setUp = [&](ChartWidget *chart, Quantity quantity, const QString &title,
+    const auto setUp = [&](ChartWidget *widget, Quantity quantity, const QString &title,
                            const QList<ChartWidget::Series> &series) {
-        chart->setTitle(QStringLiteral("%1 (%2)").arg(title, shownFormat.unitSymbol(quantity)));
-        chart->setInUnit([shownFormat, quantity](double metric) {
+        widget->setTitle(QStringLiteral("%1 (%2)").arg(title, shownFormat.unitSymbol(quantity)));
+        widget->setInUnit([shownFormat, quantity](double metric) {
             return shownFormat.inUnit(quantity, metric);
         });
-        chart->setValueText(
+        widget->setValueText(
             [shownFormat, quantity](double value) {
                 return ReadingFormat::number(value, shownFormat.decimals(quantity));
             },
             [shownFormat, quantity](double value) {
                 return shownFormat.withUnit(quantity, value);
             });
-        chart->setClock([shownFormat](qint64 time) {
+        widget->setClock([shownFormat](qint64 time) {
             return shownFormat.time(QDateTime::fromSecsSinceEpoch(time));
         });
-        chart->setData(data, series);
+        widget->setData(chart.data(), series);
     };
     setUp(ui->temperatureChart, Quantity::Temperature, tr("Temperature and dew point"),
           {{tr("Temperature"), temperatureColour, 0}, {tr("Dew point"), dewPointColour, 1}});
@@ -377,10 +385,10 @@ void HistoryWindow::showCharts()
 
     // One time axis for the three, below each other.
     int labelWidth = 0;
-    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
-        labelWidth = std::max(labelWidth, chart->valueLabelWidth());
-    for (ChartWidget *chart : {ui->temperatureChart, ui->pressureChart, ui->windChart})
-        chart->setMinimumValueLabelWidth(labelWidth);
+    for (ChartWidget *widget : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        labelWidth = std::max(labelWidth, widget->valueLabelWidth());
+    for (ChartWidget *widget : {ui->temperatureChart, ui->pressureChart, ui->windChart})
+        widget->setMinimumValueLabelWidth(labelWidth);
 }
 
 void HistoryWindow::showSummary()
@@ -671,5 +679,5 @@ void HistoryWindow::exportTo(const QString &path)
     exportQuestion = ++question;
     exportCancelled = false;
     showWorking(true);
-    reader.askExport(exportQuestion, source, data.from(), data.to(), path);
+    reader.askExport(exportQuestion, source, chart.data().from(), chart.data().to(), path);
 }

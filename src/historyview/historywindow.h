@@ -12,6 +12,7 @@
 #include "history/chartdata.h"
 #include "history/historyreader.h"
 #include "history/historyreading.h"
+#include "history/livechart.h"
 #include "historyimport/historyimport.h"
 
 class HistoryImportJob;
@@ -65,7 +66,7 @@ public:
     void exportTo(const QString &path);
 
     // What the charts hold, for checks.
-    const ChartData &chartData() const { return data; }
+    const ChartData &chartData() const { return chart.data(); }
 
 signals:
     // The user chose another station's history: its index in setStations().
@@ -90,8 +91,8 @@ private:
     void askClimate();
     // The month chosen, or today's (the day start's) while none is.
     QDate shownMonth() const;
-    void chartAnswered(int question, const ChartData &answer, bool answered);
-    void readingStored(const QString &stored, const HistoryReading &reading);
+    void chartAnswered(int question, const ChartData &answer, bool answered, qint64 commits);
+    void readingStored(const QString &stored, const HistoryReading &reading, qint64 commit);
     void showCharts();
     void showEmptyText();
     // A page's contents, or in their place that the file could not be read.
@@ -123,7 +124,8 @@ private:
     int dayStartHour = 0;
     // The month chosen with the arrows; none: the current one.
     QDate month;
-    ChartData data;
+    // The charts' columns, with the readings stored since they were asked.
+    LiveChart chart;
     // Whether the file answered the charts' question; when the history's
     // first reading is (none, or not known yet).
     bool readable = true;
