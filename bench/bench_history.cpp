@@ -181,7 +181,7 @@ int main(int argc, char **argv)
     // A reading a second with the 7-day view open: the GUI thread's time for
     // each, from the summary the client makes to the window drawn again.
     QList<qint64> holds;
-    QList<qint64> summaries; // of which today's summary
+    QList<qint64> summaries; // of which today's summary asked, and the hand-over
     {
         HistoryWindow window(store);
         window.resize(720, 620);
@@ -197,8 +197,8 @@ int main(int argc, char **argv)
             const QDateTime now = QDateTime::fromSecsSinceEpoch(reading.time);
             Clock::setForTests([t = reading.time] { return t * 1000; });
             const qint64 before = threadCpuNanos();
-            const HistorySummary summary = HistorySummary::of(store, source, reading, now, 0);
-            Q_UNUSED(summary);
+            // Asked of the history's reader thread, as a station does.
+            store.summarise(source, reading, now, 0);
             store.record(source, reading);
             qint64 held = threadCpuNanos() - before;
             summaries << held;

@@ -18,6 +18,7 @@
 #include "testclock.h"
 #include "testdatasource.h"
 #include "testhttpserver.h"
+#include "summarywait.h"
 #include "testsupport.h"
 
 namespace {
@@ -315,12 +316,13 @@ void AlertsTest::inTheWindow()
     {
         FedClient client;
         client.source->publish(cold);
-        QCOMPARE(client.notices.count(), 1);
+        QTRY_COMPARE(client.notices.count(), 1);
         QCOMPARE(client.notices[0][0].toString(), QStringLiteral("Frost"));
         QCOMPARE(client.notices[0][1].toString(), QStringLiteral("Frost: -0.5°C at %1").arg(clock));
         // Second, after the temperature: the most important lines first.
         QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
                  QStringLiteral("Frost since %1").arg(clock));
+        // The same reading again: nothing asked, nothing told.
         client.source->publish(cold);
         QCOMPARE(client.notices.count(), 1);
 
@@ -333,7 +335,7 @@ void AlertsTest::inTheWindow()
     // Started again while it is still cold: nothing new to tell.
     FedClient client;
     cold.temperature = -0.7f;
-    client.source->publish(cold);
+    QVERIFY(publishedAndSummarised(*client.tester.history(), [&] { client.source->publish(cold); }));
     QCOMPARE(client.notices.count(), 0);
     QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
              QStringLiteral("Frost since %1").arg(clock));
@@ -371,14 +373,16 @@ void AlertsTest::fallingPressureAcrossARestart()
         FedClient client;
         QTRY_VERIFY(client.tester.history()->isOpen());
         client.source->publish(falling);
-        QCOMPARE(client.notices.count(), 1);
+        QTRY_COMPARE(client.notices.count(), 1);
     }
     FedClient client;
     falling.timestamp = now.addSecs(60);
-    client.source->publish(falling);
+    QVERIFY(publishedAndSummarised(*client.tester.history(),
+                                   [&] { client.source->publish(falling); }));
     QTRY_VERIFY(client.tester.history()->isOpen());
     falling.timestamp = now.addSecs(120);
-    client.source->publish(falling);
+    QVERIFY(publishedAndSummarised(*client.tester.history(),
+                                   [&] { client.source->publish(falling); }));
     QCOMPARE(client.notices.count(), 0);
 }
 

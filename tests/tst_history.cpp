@@ -954,8 +954,9 @@ void HistoryTest::toolTipLines()
     const auto clock = [](qint64 time) {
         return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("HH:mm"));
     };
+    // Once the history has answered for the reading.
+    QTRY_COMPARE(tester.trayIcon()->toolTip().split(u'\n').size(), 4);
     const QStringList lines = tester.trayIcon()->toolTip().split(u'\n');
-    QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[2], extremes.arg(clock(now), clock(now - 10)));
     QCOMPARE(lines[3], tendency);
 }

@@ -15,6 +15,7 @@
 #include "station/station.h"
 #include "station/stationlist.h"
 #include "stationfixtures.h"
+#include "summarywait.h"
 #include "testclock.h"
 #include "testdatabase.h"
 #include "testdatasource.h"
@@ -160,12 +161,13 @@ void StationTest::readingsLateDataErrorsAlerts()
     frost.temperature = -0.4f;
     frost.timestamp = clock.now();
     source->publish(frost);
-    QCOMPARE(notices.count(), 4);
+    // The alert once the history has summed up the day.
+    QTRY_COMPARE(notices.count(), 4);
     QCOMPARE(told(2).kind, StationNotice::Kind::Recovery);
     QCOMPARE(told(3).kind, StationNotice::Kind::Alert);
     QVERIFY2(told(3).title.startsWith(QStringLiteral("Frost")), qPrintable(told(3).title));
     frost.timestamp = clock.now().addSecs(60);
-    source->publish(frost);
+    QVERIFY(publishedAndSummarised(*history, [&] { source->publish(frost); }));
     QCOMPARE(notices.count(), 4);
 }
 

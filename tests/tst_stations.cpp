@@ -28,6 +28,7 @@
 #include "testdatabase.h"
 #include "testdatasource.h"
 #include "testhttpserver.h"
+#include "summarywait.h"
 #include "testsupport.h"
 
 namespace {
@@ -368,7 +369,7 @@ void StationsTest::alertsPerStation()
         client.sources[0]->publish(readingOf(3, clock.now()));
         client.sources[1]->publish(readingOf(-0.4f, clock.now()));
         client.sources[2]->publish(readingOf(2, clock.now()));
-        QCOMPARE(notices.count(), 1);
+        QTRY_COMPARE(notices.count(), 1);
         QCOMPARE(notices[0][0].toString(), QStringLiteral("Frost at Allotment"));
         QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost at Allotment: -0.4°C at 05:12"));
         QVERIFY(Shown::of(client.windows[1]).toolTip.contains(QStringLiteral("Frost since 05:12")));
@@ -378,10 +379,12 @@ void StationsTest::alertsPerStation()
     clock.advance(60 * 1000);
     QuietClient client;
     QSignalSpy notices(client.running.get(), &Client::noticeShown);
-    client.sources[1]->publish(readingOf(-0.6f, clock.now()));
+    QVERIFY(publishedAndSummarised(client.running->stations().history(), [&] {
+        client.sources[1]->publish(readingOf(-0.6f, clock.now()));
+    }));
     QCOMPARE(notices.count(), 0);
     client.sources[2]->publish(readingOf(-1, clock.now()));
-    QCOMPARE(notices.count(), 1);
+    QTRY_COMPARE(notices.count(), 1);
     QCOMPARE(notices[0][1].toString(), QStringLiteral("Frost at Roof: -1.0°C at 05:13"));
 }
 

@@ -168,6 +168,23 @@ void HistoryReader::askSummary(int question, const QString &source,
         Qt::QueuedConnection);
 }
 
+void HistoryReader::askSummaryOf(int question, const QString &source,
+                                 const HistoryReading &reading, const QDateTime &now,
+                                 int dayStartHour)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, w = worker, question, source, reading, now, dayStartHour] {
+            // Where the file cannot answer, no extremes and no tendency: the
+            // reading alone would make them up.
+            HistorySummary summary;
+            if (HistoryDatabase *file = w->file())
+                summary = HistorySummary::of(*file, source, reading, now, dayStartHour);
+            emit summaryOfAnswered(question, summary);
+        },
+        Qt::QueuedConnection);
+}
+
 void HistoryReader::askExport(int question, const QString &source, qint64 from, qint64 to,
                               const QString &path)
 {

@@ -48,6 +48,9 @@ public:
     void askSummary(int question, const QString &source,
                     const std::optional<HistoryReading> &latest, const QDateTime &now,
                     int dayStartHour);
+    // The same as of reading (shown now, stored or not), whatever its age.
+    void askSummaryOf(int question, const QString &source, const HistoryReading &reading,
+                      const QDateTime &now, int dayStartHour);
     // Writes from and to (both included) to a CSV file at path, as it reads
     // them; its progress is told as it goes.
     void askExport(int question, const QString &source, qint64 from, qint64 to,
@@ -73,6 +76,7 @@ signals:
     // found: whether there is a reading of the last hour; latest is it.
     void summaryAnswered(int question, bool found, const HistoryReading &latest,
                          const HistorySummary &summary);
+    void summaryOfAnswered(int question, const HistorySummary &summary);
     // How much of the export is written, from 0 to 100.
     void exportProgressed(int question, int percent);
     // problem: empty where the file was written.

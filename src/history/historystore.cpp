@@ -25,8 +25,10 @@ QString HistoryStore::fileIn(const QString &folder)
 HistoryStore::HistoryStore(const QString &path, QObject *parent)
     : QObject(parent)
     , filePath(path)
+    , summaries(path)
 {
     qRegisterMetaType<HistoryReading>();
+    connect(&summaries, &HistoryReader::summaryOfAnswered, this, &HistoryStore::summarised);
 }
 
 HistoryStore::~HistoryStore()
@@ -73,6 +75,7 @@ void HistoryStore::writerOpened()
         return;
     // A new file (after one set aside or removed) is read through a new connection.
     reader.reset();
+    summaries.reopen();
     auto opening = std::make_unique<HistoryDatabase>(
         QStringLiteral("history-reader-%1").arg(quintptr(this), 0, 16));
     QString why;
@@ -134,6 +137,23 @@ void HistoryStore::record(const QString &source, const HistoryReading &reading)
         return;
     QMetaObject::invokeMethod(writer, "store", Qt::QueuedConnection, Q_ARG(QString, source),
                               Q_ARG(HistoryReading, reading));
+}
+
+int HistoryStore::summarise(const QString &source, const HistoryReading &reading,
+                            const QDateTime &now, int dayStartHour)
+{
+    const int question = ++summaryQuestion;
+    if (off) {
+        // A history that is off has no reading of 3 h before: that is its answer.
+        HistorySummary none;
+        none.pressureAnswered = true;
+        QMetaObject::invokeMethod(
+            this, [this, question, none] { emit summarised(question, none); },
+            Qt::QueuedConnection);
+        return question;
+    }
+    summaries.askSummaryOf(question, source, reading, now, dayStartHour);
+    return question;
 }
 
 QList<HistoryReading> HistoryStore::readings(const QString &source, qint64 from, qint64 to,

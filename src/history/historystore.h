@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "history/historydatabase.h"
+#include "history/historyreader.h"
 #include "history/historyreading.h"
+#include "history/historysummary.h"
 #include "history/historywriter.h"
 
 class QThread;
@@ -46,6 +48,12 @@ public:
 
     // Kept in the history, unless it is off.
     void record(const QString &source, const HistoryReading &reading);
+    // Today's extremes and the tendency as of reading (of source, shown at
+    // now), from the file and the reading, on a reader's thread: summarised()
+    // follows with the number returned. Where the history is off, at once
+    // and without the file.
+    int summarise(const QString &source, const HistoryReading &reading, const QDateTime &now,
+                  int dayStartHour);
 
     // From the readings stored; nothing while the history cannot answer,
     // and then ok, where given, is false.
@@ -62,6 +70,7 @@ signals:
     void opened();
     // Something of the history the user should know: why, for the user.
     void problem(const QString &message);
+    void summarised(int question, const HistorySummary &summary);
     // A reading is in the file now, stored by the write numbered commit.
     void stored(const QString &source, const HistoryReading &reading, qint64 commit);
 
@@ -74,5 +83,8 @@ private:
     QThread *writerThread = nullptr;
     HistoryWriter *writer = nullptr;
     std::unique_ptr<HistoryDatabase> reader;
+    // Answers summarise() off the GUI thread.
+    HistoryReader summaries;
+    int summaryQuestion = 0;
     bool off = false;
 };

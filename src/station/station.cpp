@@ -61,6 +61,7 @@ Station::Station(const StationSettings &settings, HistoryStore &history, QObject
     passwordRetryTimer->setSingleShot(true);
     passwordRetryMs = firstPasswordRetryMs;
     connect(passwordRetryTimer.get(), &QTimer::timeout, this, &Station::connectDataSource);
+    connect(&history, &HistoryStore::summarised, this, &Station::summaryArrived);
 
     // An event that held when the client last ran is not told of again.
     keptAlertState = Settings::getInstance().alertState(stationSettings);
@@ -284,13 +285,14 @@ void Station::liveDataRefreshed()
                    tr("Readings arrive again."));
     emit statusMessage(QString());
     // Kept, and told of in the tool tip: the day's extremes, the pressure's
-    // tendency, the alerts' events.
+    // tendency, the alerts' events. The history answers on a thread of its
+    // own; the tool tip shows the last answer meanwhile, and the alerts wait
+    // for this one.
     const QDateTime now = Clock::wall();
-    historySummary = {};
     if (const std::optional<HistoryReading> reading = HistoryReading::from(*record, now)) {
-        historySummary = HistorySummary::of(history, readingsSource(), *reading, now, dayStart);
+        summariesAsked.push_back(
+            {history.summarise(readingsSource(), *reading, now, dayStart), *reading, now});
         history.record(readingsSource(), *reading);
-        checkAlerts(*reading, now);
     } else if (record->readingTime().isValid()
                && (!record->timeOfDayOnly || record->knownTime.isValid())) {
         // A time of its own that no reading can have (a date parser's 1900,
@@ -310,6 +312,20 @@ void Station::liveDataRefreshed()
     if (!ldTimer->isActive())
         ldTimer->start();
     qCDebug(lcTiming) << "Readings shown";
+}
+
+void Station::summaryArrived(int question, const HistorySummary &summary)
+{
+    // Another station's, or one asked before the source changed.
+    const auto asked = std::find_if(summariesAsked.begin(), summariesAsked.end(),
+                                    [question](const auto &each) { return each.question == question; });
+    if (asked == summariesAsked.end())
+        return;
+    const SummaryAsked answered = *asked;
+    summariesAsked.erase(summariesAsked.begin(), asked + 1);
+    historySummary = summary;
+    checkAlerts(answered.reading, answered.now);
+    emit toolTipChanged();
 }
 
 void Station::checkAlerts(const HistoryReading &reading, const QDateTime &now)
@@ -361,6 +377,7 @@ void Station::showStartState()
 {
     record.reset();
     historySummary = {};
+    summariesAsked.clear();
     connectFailed = false;
     emit readingsChanged();
     showReadingsInTray();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "alerts/alertwatcher.h"
 #include "common/readingformat.h"
@@ -108,6 +109,7 @@ private:
     void showSourceError(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
     void showNotice(StationNotice::Kind kind, const QString &title, const QString &message);
+    void summaryArrived(int question, const HistorySummary &summary);
     void checkAlerts(const HistoryReading &reading, const QDateTime &now);
     void keepAlertState();
     void showReadingsInTray();
@@ -136,6 +138,14 @@ private:
     ReadingFormat readingFormat;
     std::function<QString()> trayToolTip;
     HistorySummary historySummary;
+    // The summaries asked of the history, oldest first, each with its reading.
+    struct SummaryAsked
+    {
+        int question = 0;
+        HistoryReading reading;
+        QDateTime now;
+    };
+    std::vector<SummaryAsked> summariesAsked;
     int dayStart = 0;
     AlertWatcher alerts;
     QVariantMap keptAlertState;
