@@ -27,7 +27,6 @@
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
-#include "history/historysummary.h"
 #include "historyview/historywindow.h"
 
 namespace {
