@@ -10,6 +10,7 @@
 #include "history/climatemonth.h"
 #include "history/historydatabase.h"
 #include "history/historyrecords.h"
+#include "history/historysql.h"
 #include "history/historystore.h"
 #include "history/winddirection.h"
 #include "history/windrose.h"
@@ -126,6 +127,8 @@ private slots:
     void climateTable();
     void daysInOtherZones_data();
     void daysInOtherZones();
+    void halfHourZones_data();
+    void halfHourZones();
     void hourlyAndDailyBands();
     void hoursAnswerAsReadings_data();
     void hoursAnswerAsReadings();
@@ -426,6 +429,82 @@ void HistoryRecordsTest::daysInOtherZones()
 // An hour's low, mean and high from readings at odd times, a missing value
 // left out; a day's from its hours' summaries, each hour's mean weighing as
 // its readings; and a chart's columns taken from them, drawn as a band.
+void HistoryRecordsTest::halfHourZones_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("warmest"); // local time, the day's one warm reading
+    QTest::addColumn<bool>("old");          // summed up in hours by then
+    // clang-format off
+    QTest::newRow("Kathmandu, just after midnight") << QByteArray("Asia/Kathmandu") << QDateTime(QDate(2026, 6, 10), QTime(0, 20)) << true;
+    QTest::newRow("Kathmandu, just before midnight") << QByteArray("Asia/Kathmandu") << QDateTime(QDate(2026, 6, 10), QTime(23, 40)) << true;
+    QTest::newRow("Kolkata, just after midnight") << QByteArray("Asia/Kolkata") << QDateTime(QDate(2026, 6, 10), QTime(0, 10)) << true;
+    QTest::newRow("Kolkata, before 1970") << QByteArray("Asia/Kolkata") << QDateTime(QDate(1969, 12, 10), QTime(0, 10)) << true;
+    QTest::newRow("Kolkata, readings just before midnight") << QByteArray("Asia/Kolkata") << QDateTime(QDate(2026, 6, 10), QTime(23, 50)) << false;
+    QTest::newRow("Adelaide, winter") << QByteArray("Australia/Adelaide") << QDateTime(QDate(2026, 6, 10), QTime(0, 10)) << true;
+    QTest::newRow("Adelaide, summer") << QByteArray("Australia/Adelaide") << QDateTime(QDate(2026, 1, 10), QTime(0, 10)) << true;
+    QTest::newRow("Lord Howe, winter") << QByteArray("Australia/Lord_Howe") << QDateTime(QDate(2026, 6, 10), QTime(0, 10)) << true;
+    // clang-format on
+}
+
+// In a zone half an hour (or a quarter) off UTC, a day of hours' summaries
+// takes each hour where most of it lies, not where the UTC hour starts: a
+// reading just after midnight is the new day's, in the climate table's
+// day and month and in the records; readings themselves are cut exactly.
+void HistoryRecordsTest::halfHourZones()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, warmest);
+    QFETCH(bool, old);
+    const Zone local(zone);
+    const QDateTime when(warmest.date(), warmest.time()); // in the zone now set
+    QTemporaryDir folder;
+    HistoryDatabase file(QStringLiteral("half-hours"));
+    QString problem;
+    QVERIFY(file.open(folder.filePath(QStringLiteral("h.sqlite")), true, &problem)
+            == HistoryDatabase::Opened::Ok);
+    // The warm reading first: a mild one at its time is then let go.
+    HistoryReading warm;
+    warm.time = when.toSecsSinceEpoch();
+    warm.temperature = 30;
+    QList<HistoryDatabase::Entry> entries{{station, warm}};
+    const qint64 from = QDateTime(when.date().addDays(-1), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 to = QDateTime(when.date().addDays(2), QTime(0, 0)).toSecsSinceEpoch();
+    for (qint64 t = from; t < to; t += 1200) {
+        HistoryReading r;
+        r.time = t;
+        r.temperature = 10;
+        entries << HistoryDatabase::Entry{station, r};
+    }
+    QVERIFY(file.store(entries, &problem));
+    const QDateTime now = old ? when.addDays(60) : when.addDays(1);
+    if (old) {
+        QVERIFY(file.prune(now.toSecsSinceEpoch(), &problem));
+        QVERIFY(file.readings(station, from, to).isEmpty());
+    }
+
+    bool ok = false;
+    ClimateDay month;
+    const QList<ClimateDay> days = ClimateMonth::of(file, station, when.date().year(),
+                                                    when.date().month(), 0, &ok, &month);
+    QVERIFY(ok);
+    const int day = when.date().day();
+    QCOMPARE(days.at(day - 1).high, 30.0);
+    QCOMPARE(days.at(day - 1).hours, 24);
+    QCOMPARE(days.at(day - 1).hoursCovered, 24);
+    for (const int other : {day - 2, day})
+        if (other >= 0 && other < days.size())
+            QCOMPARE(days.at(other).high, 10.0);
+    QCOMPARE(month.high, 30.0);
+
+    // All time's highest, before 1970 too, at the warm hour (or reading).
+    const HistoryRecords records = HistoryRecords::of(file, station, now, 0, &ok);
+    QVERIFY(ok);
+    const auto &highest = records.records.at(0).at(HistoryRecords::AllTime);
+    QVERIFY(highest.has_value());
+    QCOMPARE(highest->value, 30.0);
+    QCOMPARE(highest->time, old ? HistorySql::hourStart(warm.time) : warm.time);
+}
+
 void HistoryRecordsTest::hourlyAndDailyBands()
 {
     QTemporaryDir bandDir;

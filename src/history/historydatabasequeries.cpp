@@ -22,6 +22,11 @@
 
 using namespace HistorySql;
 
+namespace {
+// Half an hour, to an hour's middle.
+constexpr qint64 halfHour = 1800;
+} // namespace
+
 QList<HistoryReading> HistoryDatabase::readings(const QString &source, qint64 from, qint64 to,
                                                 bool *ok) const
 {
@@ -167,12 +172,13 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extremeOfHours(const QStr
     const QString column = QLatin1String(valueColumns[value])
                            + (highest ? QStringLiteral("_max") : QStringLiteral("_min"));
     QSqlQuery query(QSqlDatabase::database(name, false));
+    // An hour belongs where its middle lies (see stretches()).
     query.prepare(QStringLiteral("SELECT hour, %1 FROM hourly WHERE source = ? AND hour >= ? "
                                  "AND hour <= ? AND %1 IS NOT NULL ORDER BY %1 %2, hour LIMIT 1")
                       .arg(column, highest ? QStringLiteral("DESC") : QStringLiteral("ASC")));
     query.addBindValue(id);
-    query.addBindValue(from);
-    query.addBindValue(to);
+    query.addBindValue(from - halfHour);
+    query.addBindValue(to - halfHour);
     if (!query.exec())
         return std::nullopt;
     const bool found = query.next();
@@ -215,11 +221,15 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
                          "AND time < :to GROUP BY 1")
               .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
                    columnList(QStringLiteral("max(%1)")));
+    // An hour's summary cannot be cut: where a stretch starts within an
+    // hour (a day in a zone half an hour off UTC), the hour belongs to the
+    // stretch that holds its middle, the one that holds most of it. On whole
+    // hours that is the stretch that holds the hour.
     const auto hours = [](const QString &table) {
         return QStringLiteral(
-                   "SELECT (hour - :from) / :width, sum(coalesce(reading_count, 1)), "
-                   "min(%5), %1, %2, %3 FROM %4 WHERE source = :source AND hour >= :from "
-                   "AND hour < :to GROUP BY 1")
+                   "SELECT (hour + 1800 - :from) / :width, sum(coalesce(reading_count, 1)), "
+                   "min(%5), %1, %2, %3 FROM %4 WHERE source = :source "
+                   "AND hour + 1800 >= :from AND hour + 1800 < :to GROUP BY 1")
             .arg(columnList(QStringLiteral("min(%1_min)")),
                  columnList(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
                                            "sum(CASE WHEN %1_mean IS NOT NULL "

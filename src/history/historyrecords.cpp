@@ -1,5 +1,7 @@
 #include "historyrecords.h"
 
+#include <limits>
+
 #include "history/historysummary.h"
 
 namespace {
@@ -81,7 +83,8 @@ QPair<qint64, qint64> HistoryRecords::periodOf(Period period, const QDateTime &n
     case AllTime:
         break;
     }
-    return {0, last};
+    // All time reaches back before 1970 too, far enough for any station.
+    return {std::numeric_limits<qint64>::min() / 2, last};
 }
 
 HistoryRecords HistoryRecords::of(const HistoryDatabase &history, const QString &source,
