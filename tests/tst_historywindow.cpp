@@ -677,6 +677,22 @@ void HistoryWindowTest::recordsAndClimatePages()
              format.temperature(warmest.temperature) + QLatin1Char('\n')
                  + format.time(QDateTime::fromSecsSinceEpoch(warmest.time)));
     QVERIFY(!recordsTable->item(0, 1)); // nothing yesterday
+    // A warmer reading goes into today's and all time's records as it is
+    // stored, before (and without) another answer of the history.
+    HistoryReading warmer = readings.last();
+    warmer.time = now - 60;
+    warmer.temperature = warmest.temperature + 5;
+    const qsizetype answers = records.count();
+    QVERIFY(add({warmer}));
+    const QString warmerText = format.temperature(warmer.temperature) + QLatin1Char('\n')
+                               + format.time(QDateTime::fromSecsSinceEpoch(warmer.time));
+    QCOMPARE(recordsTable->item(0, HistoryRecords::Today)->text(), warmerText);
+    // All time's with its day.
+    QVERIFY(recordsTable->item(0, HistoryRecords::AllTime)->text().startsWith(
+        format.temperature(warmer.temperature) + QLatin1Char('\n')));
+    QVERIFY(recordsTable->item(0, HistoryRecords::AllTime)->text().endsWith(
+        format.time(QDateTime::fromSecsSinceEpoch(warmer.time))));
+    QCOMPARE(records.count(), answers);
 
     QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
     pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("climatePage")));
@@ -687,7 +703,7 @@ void HistoryWindowTest::recordsAndClimatePages()
     QCOMPARE(climateTable->rowCount(), today.daysInMonth() + 1);
     QCOMPARE(climateTable->item(today.daysInMonth(), 0)->text(), QStringLiteral("Month"));
     QCOMPARE(climateTable->item(today.daysInMonth(), 2)->text(),
-             format.temperature(warmest.temperature));
+             format.temperature(warmer.temperature));
     const int row = today.day() - 1;
     QSet<int> hours;
     for (const HistoryReading &each : readings)
@@ -696,7 +712,7 @@ void HistoryWindowTest::recordsAndClimatePages()
         QDateTime(today, QTime(0, 0)).secsTo(QDateTime(today.addDays(1), QTime(0, 0))) / 3600);
     QCOMPARE(climateTable->item(row, 8)->text(),
              QStringLiteral("partial: %1 of %2\u00a0h").arg(hours.size()).arg(dayLength));
-    QCOMPARE(climateTable->item(row, 2)->text(), format.temperature(warmest.temperature));
+    QCOMPARE(climateTable->item(row, 2)->text(), format.temperature(warmer.temperature));
     QVERIFY(climateTable->item(row, 2)->foreground().color()
             != climateTable->palette().color(QPalette::Text));
 }

@@ -1,11 +1,22 @@
 #include "historyrecords.h"
 
+#include <cmath>
 #include <limits>
 
+#include "history/historysql.h"
 #include "history/historysummary.h"
 
 namespace {
 using Value = HistoryDatabase::Value;
+
+// Whether value at time beats the record's: more extreme, or as extreme
+// and earlier.
+bool beaten(bool highest, double value, qint64 time, double recordValue, qint64 recordTime)
+{
+    if (value != recordValue)
+        return highest ? value > recordValue : value < recordValue;
+    return time < recordTime;
+}
 
 // clang-format off
 const char *const kindNames[] = {
@@ -57,6 +68,29 @@ QString HistoryRecords::kindName(int kind)
     return tr(kindNames[kind]);
 }
 
+bool HistoryRecords::take(const HistoryReading &reading, const QDateTime &now, int dayStartHour)
+{
+    bool set = false;
+    HistoryReading values = reading;
+    for (qsizetype k = 0; k < kinds().size() && k < records.size(); ++k) {
+        const Kind &kind = kinds()[k];
+        const double value = *HistorySql::field(values, kind.value);
+        if (std::isnan(value))
+            continue;
+        for (int period = 0; period < periods; ++period) {
+            const auto [from, to] = periodOf(Period(period), now, dayStartHour);
+            std::optional<Record> &record = records[k][period];
+            if (reading.time < from || reading.time > to
+                || (record && !beaten(kind.highest, value, reading.time, record->value,
+                                      record->time)))
+                continue;
+            record = Record{value, reading.time, false};
+            set = true;
+        }
+    }
+    return set;
+}
+
 QPair<qint64, qint64> HistoryRecords::periodOf(Period period, const QDateTime &now,
                                                int dayStartHour)
 {
@@ -102,13 +136,10 @@ HistoryRecords HistoryRecords::of(const HistoryDatabase &history, const QString 
             const auto hour
                 = history.extremeOfHours(source, kind.value, from, to, kind.highest, &hourOk);
             answered = answered && rawOk && hourOk;
-            // The more extreme; of two alike, the earlier.
-            const auto beats
-                = [&kind](const HistoryDatabase::Point &a, const HistoryDatabase::Point &b) {
-                      if (a.value != b.value)
-                          return kind.highest ? a.value > b.value : a.value < b.value;
-                      return a.time < b.time;
-                  };
+            const auto beats = [&kind](const HistoryDatabase::Point &a,
+                                       const HistoryDatabase::Point &b) {
+                return beaten(kind.highest, a.value, a.time, b.value, b.time);
+            };
             if (raw && (!hour || beats(*raw, *hour)))
                 row[period] = Record{raw->value, raw->time, false};
             else if (hour)

@@ -47,6 +47,10 @@ public:
     static QPair<qint64, qint64> periodOf(Period period, const QDateTime &now, int dayStartHour);
     static HistoryRecords of(const HistoryDatabase &history, const QString &source,
                              const QDateTime &now, int dayStartHour, bool *ok = nullptr);
+    // A reading stored since, compared with each record of its periods as of
+    // now (of the same day as the records): whether it set one. Taking a
+    // reading the records already hold changes nothing.
+    bool take(const HistoryReading &reading, const QDateTime &now, int dayStartHour);
 
     static QString periodName(Period period);
     static QString kindName(int kind);

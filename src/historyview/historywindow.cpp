@@ -55,13 +55,16 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(&askSoon, &QTimer::timeout, this, qOverload<>(&HistoryWindow::askCharts));
     summarySoon.setSingleShot(true);
     summarySoon.setInterval(1000);
-    // New readings: today's extremes, and the records or the climate table
-    // where one shows (after midnight, of a new day); a page whose last
+    // New readings: today's extremes, and the climate table where it shows
+    // (after midnight, of a new day); the records are asked again only on a
+    // new day, as the readings go into them as they come. A page whose last
     // question is still being answered (the records of years of readings
     // take a while) is asked again after it, not meanwhile.
     connect(&summarySoon, &QTimer::timeout, this, [this] {
         showSummary();
-        const bool records = ui->pages->currentWidget() == ui->recordsPage;
+        const bool records = ui->pages->currentWidget() == ui->recordsPage
+                             && HistorySummary::dayStart(Clock::wall(), dayStartHour)
+                                    != recordsDayStart;
         const bool climate = ui->pages->currentWidget() == ui->climatePage;
         if ((records && recordsQuestion != recordsAnswered)
             || (climate && climateQuestion != climateAnswered))
@@ -123,7 +126,13 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                     return;
                 recordsAnswered = asked;
                 showReadable(ui->lblRecordsUnreadable, ui->recordsTable, answered);
-                showRecords(records);
+                // With the readings stored while it was answered, whether it
+                // saw them or not.
+                HistoryRecords taken = records;
+                for (const HistoryReading &each : std::as_const(recordsMeanwhile))
+                    taken.take(each, Clock::wall(), dayStartHour);
+                recordsMeanwhile.clear();
+                showRecords(taken);
             });
     connect(&reader, &HistoryReader::climateAnswered, this,
             [this](int asked, const QList<ClimateDay> &days, const ClimateDay &whole,
@@ -274,6 +283,8 @@ void HistoryWindow::askCharts(qint64 from, qint64 to)
 
 void HistoryWindow::askRecords()
 {
+    recordsMeanwhile.clear();
+    recordsDayStart = HistorySummary::dayStart(Clock::wall(), dayStartHour);
     recordsQuestion = ++question;
     reader.askRecords(recordsQuestion, source, Clock::wall(), dayStartHour);
 }
@@ -333,6 +344,13 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
             for (ChartWidget *each : {ui->temperatureChart, ui->pressureChart, ui->windChart})
                 each->dataChanged(chart.data());
     }
+    // Into the records, unless they are being asked or belong to another day.
+    if (recordsQuestion != recordsAnswered)
+        recordsMeanwhile << reading;
+    else if (shownRecords
+             && HistorySummary::dayStart(Clock::wall(), dayStartHour) == recordsDayStart
+             && shownRecords->take(reading, Clock::wall(), dayStartHour))
+        fillRecords(*shownRecords);
     if (!summarySoon.isActive())
         summarySoon.start();
 }

@@ -155,6 +155,10 @@ private:
     bool openedOnce = false;
     // The records and the month the history answered last.
     std::optional<HistoryRecords> shownRecords;
+    // The day start the records were asked on, and the readings stored
+    // since they were asked, until they are answered.
+    QDateTime recordsDayStart;
+    QList<HistoryReading> recordsMeanwhile;
     std::optional<QList<ClimateDay>> shownDays;
     ClimateDay shownWholeMonth;
 };
