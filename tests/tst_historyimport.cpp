@@ -152,6 +152,18 @@ void HistoryImportTest::files_data()
                        "9: a quoted field is not closed"}
         << QStringList{held, "2026-12-11T08:00:00+01:00,1,50,,,,,,,,,,",
                        "2026-12-11T08:04:00+01:00,2,60,,,,,,,,,,"};
+    // Offsets as far from UTC as places are, and beyond.
+    QTest::newRow("offsets")
+        << QByteArray("time,temperature (°C)\n"
+                      "2026-12-11T08:00:00+14:00,1\n"
+                      "2026-12-11T08:00:00-1200,2\n"
+                      "2026-12-11T08:00:00+15:00,3\n"
+                      "2026-12-11T08:00:00+05:75,4\n")
+        << QString() << QList<qint64>{2, 0, 0}
+        << QStringList{"4: the offset from UTC in \"2026-12-11T08:00:00+15:00\" is not one",
+                       "5: the offset from UTC in \"2026-12-11T08:00:00+05:75\" is not one"}
+        << QStringList{held, "2026-12-10T19:00:00+01:00,1,,,,,,,,,,,",
+                       "2026-12-11T21:00:00+01:00,2,,,,,,,,,,,"};
     QTest::newRow("empty file")
         << QByteArray() << "the file is empty" << QList<qint64>{0, 0, 0} << QStringList()
         << QStringList{held};

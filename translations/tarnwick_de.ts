@@ -383,6 +383,10 @@
             <numerusform>… und %n weitere fehlerhafte Zeilen.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>the offset from UTC in &quot;%1&quot; is not one a place has</source>
+        <translation>die Abweichung von UTC in „%1“ gibt es an keinem Ort</translation>
+    </message>
 </context>
 <context>
     <name>HistoryImportCommand</name>

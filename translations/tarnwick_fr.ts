@@ -383,6 +383,10 @@
             <numerusform>… et %n autres lignes erronées.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>the offset from UTC in &quot;%1&quot; is not one a place has</source>
+        <translation>le décalage par rapport à UTC dans «&#xa0;%1&#xa0;» n’existe en aucun lieu</translation>
+    </message>
 </context>
 <context>
     <name>HistoryImportCommand</name>

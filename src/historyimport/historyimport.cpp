@@ -188,7 +188,15 @@ std::optional<qint64> timeOf(const QString &text, QString *reason)
     if (match.hasCaptured(8)) {
         const int offset
             = (match.capturedView(8) == u"-" ? -1 : 1) * (number(9) * 3600 + number(10) * 60);
-        return QDateTime(date, time, QTimeZone(offset)).toSecsSinceEpoch();
+        // An offset no zone has (+15:00, +05:75) makes no time: the line is
+        // bad, not as old as 1970.
+        const QDateTime given(date, time, QTimeZone(offset));
+        if (number(10) > 59 || !given.isValid()) {
+            *reason = HistoryImport::tr("the offset from UTC in \"%1\" is not one a place has")
+                          .arg(text);
+            return std::nullopt;
+        }
+        return given.toSecsSinceEpoch();
     }
     const QDateTime local(date, time);
     if (!local.isValid() || local.time() != time || local.date() != date) {
