@@ -70,6 +70,7 @@ private slots:
     void files_data();
     void files();
     void roundTrip();
+    void stoppedHalfway_data();
     void stoppedHalfway();
     void commandLine_data();
     void commandLine();
@@ -273,23 +274,37 @@ void HistoryImportTest::roundTrip()
     QCOMPARE(QString::fromUtf8(second.data()), QString::fromUtf8(first.data()));
 }
 
+void HistoryImportTest::stoppedHalfway_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("good lines") << QByteArray("1");
+    // A file of bad lines stops as soon, not once all of it is read.
+    QTest::newRow("bad lines") << QByteArray("warm");
+}
+
 // One import is one transaction: stopped halfway, nothing of it stays, the
 // hours summed up included.
 void HistoryImportTest::stoppedHalfway()
 {
+    QFETCH(QByteArray, value);
     QByteArray csv = header;
     for (int i = 0; i < 5000; ++i)
         csv += QDateTime::fromSecsSinceEpoch(at(2026, 6, 1, 0) + i * 600)
                    .toOffsetFromUtc(0)
                    .toString(Qt::ISODate)
                    .toUtf8()
-               + ",1,,,,,,,,,,,\r\n";
+               + "," + value + ",,,,,,,,,,,\r\n";
     std::atomic<bool> stop{false};
+    qint64 furthest = 0;
     const HistoryImport::Outcome outcome
-        = imported(*history, csv, &stop, [&stop](qint64 read) { stop = read > 0; });
+        = imported(*history, csv, &stop, [&stop, &furthest](qint64 read) {
+              furthest = std::max(furthest, read);
+              stop = read > 0;
+          });
     QVERIFY(!outcome.imported);
     QCOMPARE(outcome.problem, QStringLiteral("it was cancelled"));
     QCOMPARE(exported(*history), QStringList{held});
+    QVERIFY2(furthest < csv.size() / 2, qPrintable(QString::number(furthest)));
 }
 
 void HistoryImportTest::commandLine_data()

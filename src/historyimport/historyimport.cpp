@@ -294,7 +294,8 @@ HistoryImport::Outcome HistoryImport::run(QIODevice &device, HistoryDatabase &hi
     };
     qint64 records = 0;
     const auto next = [&]() -> std::optional<HistoryDatabase::Row> {
-        while (reader.next(&record)) {
+        // Asked between bad lines too: a file of them is stopped as soon.
+        while (!(stop && *stop) && reader.next(&record)) {
             if (progress && ++records % 1024 == 0)
                 progress(reader.position());
             if (!record.problem.isEmpty()) {
