@@ -10,6 +10,7 @@
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
+#include "historyimport/csvreader.h"
 #include "historyimport/historyimport.h"
 
 // CSV brought into the history: a table of files, each with what it stores
@@ -70,6 +71,7 @@ private slots:
     void files_data();
     void files();
     void roundTrip();
+    void overlongFirstLine();
     void stoppedHalfway_data();
     void stoppedHalfway();
     void commandLine_data();
@@ -280,6 +282,21 @@ void HistoryImportTest::stoppedHalfway_data()
     QTest::newRow("good lines") << QByteArray("1");
     // A file of bad lines stops as soon, not once all of it is read.
     QTest::newRow("bad lines") << QByteArray("warm");
+}
+
+// A file whose first line never ends (such as /dev/zero) is given up on
+// after that line's first bytes, not read to its end.
+void HistoryImportTest::overlongFirstLine()
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray(8 * CsvReader::longestLine, '\0'));
+    buffer.open(QIODevice::ReadOnly);
+    const HistoryImport::Outcome outcome = HistoryImport::run(buffer, *history, station, now);
+    QVERIFY(!outcome.imported);
+    QCOMPARE(outcome.problem, QStringLiteral("its first line cannot be read: the line is longer "
+                                             "than %1 bytes")
+                                  .arg(CsvReader::longestLine));
+    QVERIFY2(buffer.pos() <= 2 * CsvReader::longestLine, qPrintable(QString::number(buffer.pos())));
 }
 
 // One import is one transaction: stopped halfway, nothing of it stays, the

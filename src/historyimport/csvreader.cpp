@@ -13,16 +13,22 @@ qint64 CsvReader::position() const
 
 bool CsvReader::readLine(QString *line, QString *problem)
 {
+    if (overlong) {
+        // The rest of an overlong line goes, so that the next starts afresh:
+        // only when the next is asked for, as a device such as /dev/zero
+        // never ends it.
+        overlong = false;
+        QByteArray rest;
+        do
+            rest = device.readLine(longestLine + 1);
+        while (!rest.isEmpty() && !rest.endsWith('\n'));
+    }
     QByteArray bytes = device.readLine(longestLine + 1);
     if (bytes.isEmpty())
         return false;
     ++lines;
     if (!bytes.endsWith('\n') && !device.atEnd()) {
-        // The rest of an overlong line goes, so that the next starts afresh.
-        QByteArray rest;
-        do
-            rest = device.readLine(longestLine + 1);
-        while (!rest.isEmpty() && !rest.endsWith('\n'));
+        overlong = true;
         *problem = tr("the line is longer than %1 bytes").arg(longestLine);
         line->clear();
         return true;

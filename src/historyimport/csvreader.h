@@ -39,4 +39,5 @@ private:
 
     QIODevice &device;
     qint64 lines = 0;
+    bool overlong = false; // the last line read was cut off
 };
