@@ -108,6 +108,7 @@ private slots:
     void pagesFollowTheClock();
     void importIntoTheOpenHistory();
     void importCancelled();
+    void importCancelledTooLate();
     void exportCancelled();
 
 private:
@@ -885,6 +886,38 @@ void HistoryWindowTest::importCancelled()
     bool ok = false;
     QVERIFY(store->readings(station, 0, now, &ok).isEmpty());
     QVERIFY(ok);
+}
+
+// Cancel clicked once the rows are in, before the window has heard so: what
+// was done is reported, as it stays.
+void HistoryWindowTest::importCancelledTooLate()
+{
+    showWindow();
+    const QString path = dir->filePath(QStringLiteral("past.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("time,temperature (°C)\n"
+               + QDateTime::fromSecsSinceEpoch(now - 3600).toString(Qt::ISODate).toUtf8()
+               + ",20\n");
+    file.close();
+
+    HistoryDatabase look(QStringLiteral("look"));
+    QString problem;
+    QVERIFY(look.open(store->path(), false, &problem) == HistoryDatabase::Opened::Ok);
+    QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
+    window->importFile(path);
+    // Events wait meanwhile, the job's end among them.
+    QDeadlineTimer deadline(10000);
+    bool ok = false;
+    while (look.readings(station, 0, now, &ok).isEmpty() && !deadline.hasExpired())
+        QThread::msleep(5);
+    QVERIFY(!look.readings(station, 0, now, &ok).isEmpty());
+    window->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.at(0).at(0).value<HistoryImport::Outcome>().imported);
+    auto *report = window->findChild<QMessageBox *>(QStringLiteral("importReport"));
+    QVERIFY(report);
+    QCOMPARE(report->text(), QStringLiteral("1 row imported."));
 }
 
 // An export shows its progress and can be cancelled: no file is left, and

@@ -658,7 +658,8 @@ void HistoryWindow::importFile(const QString &path)
 
 void HistoryWindow::importEnded(const QString &path, const HistoryImport::Outcome &outcome)
 {
-    const bool cancelled = importJob->isCancelled();
+    // Cancelled once the rows were in, the import is reported all the same.
+    const bool cancelled = importJob->isCancelled() && !outcome.imported;
     // Ended by now; it goes once its signal has been told.
     importJob.release()->deleteLater();
     showWorking(false);
