@@ -167,6 +167,13 @@ void HistoryImportTest::files_data()
                        "5: the offset from UTC in \"2026-12-11T08:00:00+05:75\" is not one"}
         << QStringList{held, "2026-12-10T19:00:00+01:00,1,,,,,,,,,,,",
                        "2026-12-11T21:00:00+01:00,2,,,,,,,,,,,"};
+    // An hour whose readings the file has stored already takes no summary
+    // besides, as an hour the history held before.
+    QTest::newRow("readings, then their hour's summary")
+        << header + "2026-12-11T08:10:00+01:00,1,,,,,,,,,,,\r\n"
+                    "2026-12-11T08:00:00+01:00,5,,,,,,,,,,,30\r\n"
+        << QString() << QList<qint64>{1, 1, 0} << QStringList()
+        << QStringList{held, "2026-12-11T08:10:00+01:00,1,,,,,,,,,,,"};
     QTest::newRow("empty file")
         << QByteArray() << "the file is empty" << QList<qint64>{0, 0, 0} << QStringList()
         << QStringList{held};

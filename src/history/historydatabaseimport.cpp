@@ -75,11 +75,13 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                                     .arg(readingColumns, placeholders(values + 3)))
           && insertOld.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
                                    .arg(oldReadings, readingColumns, placeholders(values + 3)))
-          // An hour that has readings in the file is held, as one with a summary.
+          // An hour that has readings in the file (stored before, or by this
+          // import) is held, as one with a summary.
           && insertHour.prepare(
               QStringLiteral("INSERT OR IGNORE INTO hourly (source, hour, reading_count, %1, "
                              "wind_direction_mean) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM "
-                             "raw_hours WHERE source = ? AND hour = ?)")
+                             "raw_hours WHERE source = ? AND hour = ?) AND NOT EXISTS (SELECT 1 "
+                             "FROM readings WHERE source = ? AND time >= ? AND time < ?)")
                   .arg(summaryColumns(), placeholders(3 * values + 4)));
     if (!prepared) {
         failed(insertHour.lastError().isValid() ? insertHour.lastError()
@@ -114,6 +116,9 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
             insertHour.addBindValue(bound(values.windDirection));
             insertHour.addBindValue(id);
             insertHour.addBindValue(hour);
+            insertHour.addBindValue(id);
+            insertHour.addBindValue(hour);
+            insertHour.addBindValue(hour + 3600);
             if (!insertHour.exec()) {
                 failed(insertHour.lastError(), problem);
                 return rollBack();
