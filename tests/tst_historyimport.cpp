@@ -71,6 +71,7 @@ private slots:
     void files_data();
     void files();
     void roundTrip();
+    void importedTwice();
     void overlongFirstLine();
     void stoppedHalfway_data();
     void stoppedHalfway();
@@ -181,12 +182,19 @@ void HistoryImportTest::files_data()
         << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
         << "the column \"\uFFFDPNG\" is not one the history keeps" << QList<qint64>{0, 0, 0}
         << QStringList() << QStringList{held};
+    // A program's file: its control characters left out of the message,
+    // which would end at the first NUL.
+    QTest::newRow("binary")
+        << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\n", 11)
+        << "the column \"\uFFFDELF\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\" is not one the history keeps"
+        << QList<qint64>{0, 0, 0} << QStringList() << QStringList{held};
     QTest::newRow("a unit it does not know")
         << QByteArray("time,temperature (K)\n2026-12-11T08:00:00+01:00,280\n")
         << "the unit of the column \"temperature (K)\" is not one the client knows"
         << QList<qint64>{0, 0, 0} << QStringList() << QStringList{held};
     // Hours' means with their counts; older readings summed up into their
-    // hours, but where the hour is held; what is older than ten years left out.
+    // hours, a reading beside its hour (as the export writes a late one)
+    // taken into it; what is older than ten years left out.
     QTest::newRow("hourly rows")
         << header + "2026-06-01T10:00:00+02:00,12.5,70,,,,1010,2,8,180,,,30\r\n"
                     "2026-06-01T10:30:00+02:00,13,,,,,,,,,,,\r\n"
@@ -194,9 +202,9 @@ void HistoryImportTest::files_data()
                     "2026-06-02T10:20:00+02:00,20,,,,,,,,,,,\r\n"
                     "2016-06-01T10:00:00+02:00,1,,,,,,,,,,,4\r\n"
                     "2026-06-03T10:00:00+02:00,1,,,,,,,,,,,0\r\n"
-        << QString() << QList<qint64>{3, 1, 1}
+        << QString() << QList<qint64>{4, 0, 1}
         << QStringList{"7: readings in the hour is \"0\", not a whole number above 0"}
-        << QStringList{"2026-06-01T10:00:00+02:00,12.5,70,,,,1010,2,8,180,,,30",
+        << QStringList{"2026-06-01T10:00:00+02:00,12.51613,70,,,,1010,2,8,180,,,31",
                        "2026-06-02T10:00:00+02:00,15,,,,,,,,,,,2", held};
     QTest::newRow("byte order mark, quoted header, CRLF")
         << QByteArray("\xEF\xBB\xBFtime,\"temperature (°C)\"\r\n2026-12-11T08:00:00+01:00,-0.5\r\n")
@@ -304,6 +312,25 @@ void HistoryImportTest::overlongFirstLine()
                                              "than %1 bytes")
                                   .arg(CsvReader::longestLine));
     QVERIFY2(buffer.pos() <= 2 * CsvReader::longestLine, qPrintable(QString::number(buffer.pos())));
+}
+
+// The same file brought in twice: the second time, every row is held, and
+// the history is as the first left it (no hour takes its readings again).
+void HistoryImportTest::importedTwice()
+{
+    const QByteArray csv = header + "2026-06-01T10:00:00+02:00,12.5,70,,,,1010,2,8,180,,,30\r\n"
+                                    "2026-06-01T10:30:00+02:00,13,,,,,,,,,,,\r\n"
+                                    "2026-06-02T10:10:00+02:00,10,,,,,,,,,,,\r\n"
+                                    "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n";
+    const HistoryImport::Outcome first = imported(*history, csv);
+    QVERIFY(first.imported);
+    QCOMPARE(first.count.stored, 4);
+    const QStringList after = exported(*history);
+    const HistoryImport::Outcome again = imported(*history, csv);
+    QVERIFY(again.imported);
+    QCOMPARE(again.count.stored, 0);
+    QCOMPARE(again.count.held, 4);
+    QCOMPARE(exported(*history), after);
 }
 
 // One import is one transaction: stopped halfway, nothing of it stays, the

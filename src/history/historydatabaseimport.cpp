@@ -23,6 +23,8 @@ namespace {
 constexpr int importBusyTimeoutMs = 10000;
 // Readings too old to be kept as readings, gathered to be summed up by hour.
 const QString oldReadings = QStringLiteral("temp.imported_old");
+// The hours this import summed up, which its older readings may join.
+const QString importedHours = QStringLiteral("temp.imported_hours");
 
 QString placeholders(int count)
 {
@@ -63,13 +65,16 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
             {QStringLiteral("DROP TABLE IF EXISTS %1").arg(oldReadings),
              QStringLiteral("CREATE TABLE %1 (source INTEGER NOT NULL, time INTEGER PRIMARY KEY, "
                             "%2, wind_direction REAL)")
-                 .arg(oldReadings, columnList(QStringLiteral("%1 REAL")))})) {
+                 .arg(oldReadings, columnList(QStringLiteral("%1 REAL"))),
+             QStringLiteral("DROP TABLE IF EXISTS %1").arg(importedHours),
+             QStringLiteral("CREATE TABLE %1 (hour INTEGER PRIMARY KEY)").arg(importedHours)})) {
         failed(transaction.lastError(), problem);
         return rollBack();
     }
     QSqlQuery insertReading(db);
     QSqlQuery insertOld(db);
     QSqlQuery insertHour(db);
+    QSqlQuery noteHour(db);
     const bool prepared
         = insertReading.prepare(QStringLiteral("INSERT OR IGNORE INTO readings (%1) VALUES (%2)")
                                     .arg(readingColumns, placeholders(values + 3)))
@@ -82,7 +87,8 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                              "wind_direction_mean) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM "
                              "raw_hours WHERE source = ? AND hour = ?) AND NOT EXISTS (SELECT 1 "
                              "FROM readings WHERE source = ? AND time >= ? AND time < ?)")
-                  .arg(summaryColumns(), placeholders(3 * values + 4)));
+                  .arg(summaryColumns(), placeholders(3 * values + 4)))
+          && noteHour.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?)").arg(importedHours));
     if (!prepared) {
         failed(insertHour.lastError().isValid() ? insertHour.lastError()
                                                 : insertReading.lastError(),
@@ -123,7 +129,16 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                 failed(insertHour.lastError(), problem);
                 return rollBack();
             }
-            ++(insertHour.numRowsAffected() > 0 ? count->stored : count->held);
+            if (insertHour.numRowsAffected() == 0) {
+                ++count->held;
+                continue;
+            }
+            ++count->stored;
+            noteHour.addBindValue(hour);
+            if (!noteHour.exec()) {
+                failed(noteHour.lastError(), problem);
+                return rollBack();
+            }
             continue;
         }
         if (values.time < hourlyCutoff) {
@@ -154,11 +169,15 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
 
     // Older readings go in as their hours' summaries, where the file has
     // nothing of those hours yet.
-    const QString held = QStringLiteral(
-                             "WHERE EXISTS (SELECT 1 FROM hourly WHERE source = %1 AND hour = %2) "
-                             "OR EXISTS (SELECT 1 FROM raw_hours WHERE source = %1 AND hour = %2)")
-                             .arg(id)
-                             .arg(hourStartOf(QStringLiteral("time")));
+    // An hour summed up by this import takes them in as well, as a late
+    // reading goes into its hour: the export writes such a reading beside
+    // its hour, and bringing it back must keep it.
+    const QString held
+        = QStringLiteral("WHERE (EXISTS (SELECT 1 FROM hourly WHERE source = %1 AND hour = %2) "
+                         "AND %2 NOT IN (SELECT hour FROM %3)) "
+                         "OR EXISTS (SELECT 1 FROM raw_hours WHERE source = %1 AND hour = %2)")
+              .arg(id)
+              .arg(hourStartOf(QStringLiteral("time")), importedHours);
     const auto counted = [&](const QString &condition) -> std::optional<qint64> {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SELECT count(*) FROM %1 %2").arg(oldReadings, condition))
@@ -177,10 +196,11 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
     QStringList statements{
         QStringLiteral("DELETE FROM %1 %2").arg(oldReadings, held),
         QStringLiteral("INSERT INTO hourly (source, hour, reading_count, %1, wind_direction_mean) "
-                       "%2 GROUP BY source, %3")
-            .arg(summaryColumns(), summarised(QString(), false, oldReadings),
-                 hourStartOf(QStringLiteral("time"))),
-        QStringLiteral("DROP TABLE %1").arg(oldReadings)};
+                       "%2 GROUP BY source, %3 ON CONFLICT (source, hour) DO UPDATE SET %4")
+            .arg(summaryColumns(), summarised(QStringLiteral("WHERE true"), false, oldReadings),
+                 hourStartOf(QStringLiteral("time")), mergedSummaryColumns()),
+        QStringLiteral("DROP TABLE %1").arg(oldReadings),
+        QStringLiteral("DROP TABLE %1").arg(importedHours)};
     // Each hour of readings stored is summed up with what it held before.
     for (const qint64 hour : std::as_const(touched))
         statements << summariseRawHours(

@@ -119,6 +119,17 @@ struct Header
     QList<Column> columns;
 };
 
+// A field of the file as a message quotes it: without control characters
+// (a binary file's NUL would end the message), and cut short where long.
+QString shown(const QString &text)
+{
+    constexpr qsizetype longest = 40;
+    QString said;
+    for (const QChar c : text)
+        said += c.category() == QChar::Other_Control ? QChar(QChar::ReplacementCharacter) : c;
+    return said.size() > longest ? said.left(longest) + QChar(0x2026) : said;
+}
+
 std::optional<Header> headerOf(const QStringList &fields, QString *problem)
 {
     static const QRegularExpression withUnit(QStringLiteral("^(.*?)\\s*\\((.*)\\)$"));
@@ -131,7 +142,7 @@ std::optional<Header> headerOf(const QStringList &fields, QString *problem)
         const QString name = (match.hasMatch() ? match.captured(1) : text).toLower();
         const QString unit = match.hasMatch() ? match.captured(2).trimmed() : QString();
         if (seen.contains(name)) {
-            *problem = HistoryImport::tr("the column \"%1\" comes twice").arg(text);
+            *problem = HistoryImport::tr("the column \"%1\" comes twice").arg(shown(text));
             return std::nullopt;
         }
         seen << name;
@@ -144,19 +155,19 @@ std::optional<Header> headerOf(const QStringList &fields, QString *problem)
             if (name == QLatin1String(each.name))
                 known = &each;
         if (!known) {
-            *problem = HistoryImport::tr("the column \"%1\" is not one the history keeps").arg(text);
+            *problem = HistoryImport::tr("the column \"%1\" is not one the history keeps").arg(shown(text));
             return std::nullopt;
         }
         const std::optional<ReadingFormat> format = unitNamed(known->kind, unit);
         if (!format) {
             *problem = unit.isEmpty()
-                           ? HistoryImport::tr("the column \"%1\" names no unit").arg(text)
+                           ? HistoryImport::tr("the column \"%1\" names no unit").arg(shown(text))
                            : HistoryImport::tr("the unit of the column \"%1\" is not one the "
                                                "client knows")
-                                 .arg(text);
+                                 .arg(shown(text));
             return std::nullopt;
         }
-        header.columns << Column{i, text, known->kind, known->field, *format};
+        header.columns << Column{i, shown(text), known->kind, known->field, *format};
     }
     if (header.time < 0) {
         *problem = HistoryImport::tr("its first line is not the header of a history export: "
@@ -180,7 +191,7 @@ std::optional<qint64> timeOf(const QString &text, QString *reason)
     if (!date.isValid() || !time.isValid()) {
         *reason = HistoryImport::tr("the time \"%1\" is not a date and time such as "
                                     "2026-08-10T15:00:00+02:00")
-                      .arg(text);
+                      .arg(shown(text));
         return std::nullopt;
     }
     if (match.hasCaptured(7))
@@ -193,7 +204,7 @@ std::optional<qint64> timeOf(const QString &text, QString *reason)
         const QDateTime given(date, time, QTimeZone(offset));
         if (number(10) > 59 || !given.isValid()) {
             *reason = HistoryImport::tr("the offset from UTC in \"%1\" is not one a place has")
-                          .arg(text);
+                          .arg(shown(text));
             return std::nullopt;
         }
         return given.toSecsSinceEpoch();
@@ -202,7 +213,7 @@ std::optional<qint64> timeOf(const QString &text, QString *reason)
     if (!local.isValid() || local.time() != time || local.date() != date) {
         *reason = HistoryImport::tr("the time %1 does not exist here: the clocks went forward "
                                     "over it")
-                      .arg(text);
+                      .arg(shown(text));
         return std::nullopt;
     }
     return local.toSecsSinceEpoch();
@@ -232,14 +243,15 @@ std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringLis
             row.hourOf = text.toInt(&ok);
             if (!ok || row.hourOf <= 0) {
                 *reason = HistoryImport::tr("%1 is \"%2\", not a whole number above 0")
-                              .arg(column.header, text);
+                              .arg(column.header, shown(text));
                 return std::nullopt;
             }
             continue;
         }
         const double given = text.toDouble(&ok);
         if (!ok || !std::isfinite(given)) {
-            *reason = HistoryImport::tr("%1 is \"%2\", not a number").arg(column.header, text);
+            *reason = HistoryImport::tr("%1 is \"%2\", not a number")
+                          .arg(column.header, shown(text));
             return std::nullopt;
         }
         const double value = column.unit.toMetric(quantityOf(column.kind), given);
@@ -248,7 +260,8 @@ std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringLis
                              : column.kind == Kind::Speed   ? value >= 0
                                                             : std::isfinite(value);
         if (!inRange) {
-            *reason = HistoryImport::tr("%1 is %2, which it cannot be").arg(column.header, text);
+            *reason = HistoryImport::tr("%1 is %2, which it cannot be")
+                          .arg(column.header, shown(text));
             return std::nullopt;
         }
         if (column.field < 0)
