@@ -224,12 +224,13 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
     // An hour's summary cannot be cut: where a stretch starts within an
     // hour (a day in a zone half an hour off UTC), the hour belongs to the
     // stretch that holds its middle, the one that holds most of it. On whole
-    // hours that is the stretch that holds the hour.
+    // hours that is the stretch that holds the hour. (The bounds are moved
+    // rather than the hour, so that the file's index finds the hours.)
     const auto hours = [](const QString &table) {
         return QStringLiteral(
                    "SELECT (hour + 1800 - :from) / :width, sum(coalesce(reading_count, 1)), "
                    "min(%5), %1, %2, %3 FROM %4 WHERE source = :source "
-                   "AND hour + 1800 >= :from AND hour + 1800 < :to GROUP BY 1")
+                   "AND hour >= :from - 1800 AND hour < :to - 1800 GROUP BY 1")
             .arg(columnList(QStringLiteral("min(%1_min)")),
                  columnList(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
                                            "sum(CASE WHEN %1_mean IS NOT NULL "
