@@ -4,7 +4,7 @@
 // the GUI thread's part of each new reading with the 7-day view open (what
 // the client does for a reading: today's summary, the reading handed to the
 // writer, the window's charts taking it and drawn again), the memory the
-// window takes, and a year exported. Prints a table.
+// window takes, and a year exported and imported. Prints a table.
 //
 // TARNWICK_BENCH_HISTORY=FILE keeps the generated history in FILE for the
 // next run (it takes a minute or two to make).
@@ -27,6 +27,7 @@
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
+#include "historyimport/historyimport.h"
 #include "historyview/historywindow.h"
 
 namespace {
@@ -231,25 +232,46 @@ int main(int argc, char **argv)
             withWindow - withoutWindow, withoutWindow);
     }
 
-    // A year, as the export writes it.
+    // A year, as the export writes it, and brought back into an empty
+    // history; the resident set looked at as they go.
     QList<qint64> exports;
     qint64 rows = 0;
     qint64 bytes = 0;
+    const QString csv = folder.filePath(QStringLiteral("year.csv"));
+    double before = residentMegabytes();
+    double peak = before;
     {
         HistoryDatabase reader(QStringLiteral("bench-export"));
         QString problem;
         reader.open(path, false, &problem);
         exports = timed(1, [&] {
-            QFile out(folder.filePath(QStringLiteral("year.csv")));
+            QFile out(csv);
             out.open(QIODevice::WriteOnly | QIODevice::Truncate);
             HistoryExport::Watch watch;
-            watch.progressed = [&rows](qint64 written) { rows = written; };
+            watch.progressed = [&](qint64 written) {
+                rows = written;
+                peak = std::max(peak, residentMegabytes());
+            };
             HistoryExport::write(out, HistoryExport::of(reader, source, end - 365 * 86400, end),
                                  &problem, watch);
             bytes = out.size();
         });
     }
-    std::printf("| a year exported (%lld rows, %.0f MB, 1 run) | %.0f ms | %.0f ms | |\n", rows,
-                double(bytes) / 1e6, median(exports), maximum(exports));
+    std::printf("| a year exported (%lld rows, %.0f MB, 1 run) | %.0f ms | | under 10 s |\n", rows,
+                double(bytes) / 1e6, median(exports));
+    std::printf("| resident set while exporting | %.1f MB above %.1f MB | | |\n", peak - before,
+                before);
+    before = peak = residentMegabytes();
+    HistoryImport::Outcome outcome;
+    const QList<qint64> imports = timed(1, [&] {
+        outcome = HistoryImport::fromFile(csv, folder.filePath(QStringLiteral("imported.sqlite")),
+                                          source, end, nullptr,
+                                          [&](qint64) { peak = std::max(peak, residentMegabytes()); });
+    });
+    std::printf("| the year imported into an empty history (%lld rows stored, 1 run) | %.0f ms | | "
+                "|\n",
+                outcome.count.stored, median(imports));
+    std::printf("| resident set while importing | %.1f MB above %.1f MB | | |\n", peak - before,
+                before);
     return 0;
 }

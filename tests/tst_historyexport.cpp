@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include <QBuffer>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include "history/historyexport.h"
 #include "history/historyreader.h"
 #include "history/historystore.h"
+#include "clientcommand.h"
 
 // The history as CSV: a known history written and read back, and the command
 // line's export, in Berlin's time (the test's TZ).
@@ -218,20 +218,7 @@ void HistoryExportTest::readBackEqual()
 
 int HistoryExportTest::run(const QString &folder, const QStringList &arguments)
 {
-    QProcess client;
-    client.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // No display is needed, nor any session.
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    client.setProcessEnvironment(environment);
-    client.start(QStringLiteral(CLIENT_BINARY), arguments);
-    if (!client.waitForFinished(30000) || client.exitStatus() != QProcess::NormalExit)
-        return -1;
-    out = client.readAllStandardOutput();
-    err = client.readAllStandardError();
-    return client.exitCode();
+    return runClientCommand(QStringLiteral(CLIENT_BINARY), folder, arguments, &out, &err);
 }
 
 void HistoryExportTest::commandLine_data()

@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include <QBuffer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include "history/historystore.h"
 #include "historyimport/csvreader.h"
 #include "historyimport/historyimport.h"
+#include "clientcommand.h"
 
 // CSV brought into the history: a table of files, each with what it stores
 // and reports (seen through the export of what the history holds after it),
@@ -413,22 +413,15 @@ void HistoryImportTest::commandLine()
     in.write(csv);
     in.close();
 
-    QProcess client;
-    client.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // No display is needed, nor any session.
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    client.setProcessEnvironment(environment);
-    client.start(QStringLiteral(CLIENT_BINARY),
-                 QStringList{QStringLiteral("--import-history"), file} + arguments);
-    QVERIFY(client.waitForFinished(30000));
-    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QString::fromUtf8(client.readAllStandardError()),
-             err.contains(QLatin1String("%1")) ? err.arg(file) : err);
-    QCOMPARE(QString::fromUtf8(client.readAllStandardOutput()), out);
-    QCOMPARE(client.exitCode(), status);
+    QByteArray said;
+    QByteArray failed;
+    const int ended = runClientCommand(QStringLiteral(CLIENT_BINARY), folder,
+                                       QStringList{QStringLiteral("--import-history"), file}
+                                           + arguments,
+                                       &said, &failed);
+    QCOMPARE(QString::fromUtf8(failed), err.contains(QLatin1String("%1")) ? err.arg(file) : err);
+    QCOMPARE(QString::fromUtf8(said), out);
+    QCOMPARE(ended, status);
     // The client's own history file, which this test's connection holds open.
     QCOMPARE(exported(*history), after);
 }

@@ -116,6 +116,14 @@ private:
     {
         return window->findChild<ChartWidget *>(QLatin1String(name));
     }
+    // A file of the test's folder with bytes in it: its path.
+    QString written(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir->filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+                   ? file.fileName()
+                   : QString();
+    }
     // Stores readings and waits until they are in the file.
     bool add(const QList<HistoryReading> &readings)
     {
@@ -828,11 +836,7 @@ void HistoryWindowTest::importIntoTheOpenHistory()
     for (qint64 age = 3 * 3600; age >= 3600; age -= 600)
         csv += QDateTime::fromSecsSinceEpoch(now - age).toString(Qt::ISODate).toUtf8() + ",20\n";
     csv.insert(csv.indexOf('\n') + 1, "warm,20\n");
-    const QString path = dir->filePath(QStringLiteral("past.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(csv);
-    file.close();
+    const QString path = written(QStringLiteral("past.csv"), csv);
 
     QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
     window->importFile(path);
@@ -867,11 +871,7 @@ void HistoryWindowTest::importCancelled()
     QByteArray csv("time,temperature (°C)\n");
     for (qint64 age = 20000 * 60; age > 0; age -= 60)
         csv += QDateTime::fromSecsSinceEpoch(now - age).toString(Qt::ISODate).toUtf8() + ",20\n";
-    const QString path = dir->filePath(QStringLiteral("past.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(csv);
-    file.close();
+    const QString path = written(QStringLiteral("past.csv"), csv);
 
     QSignalSpy finished(window.get(), &HistoryWindow::importFinished);
     window->importFile(path);
@@ -893,13 +893,10 @@ void HistoryWindowTest::importCancelled()
 void HistoryWindowTest::importCancelledTooLate()
 {
     showWindow();
-    const QString path = dir->filePath(QStringLiteral("past.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("time,temperature (°C)\n"
-               + QDateTime::fromSecsSinceEpoch(now - 3600).toString(Qt::ISODate).toUtf8()
-               + ",20\n");
-    file.close();
+    const QString path = written(
+        QStringLiteral("past.csv"),
+        "time,temperature (°C)\n"
+            + QDateTime::fromSecsSinceEpoch(now - 3600).toString(Qt::ISODate).toUtf8() + ",20\n");
 
     HistoryDatabase look(QStringLiteral("look"));
     QString problem;

@@ -15,6 +15,7 @@
 
 class QSqlDatabase;
 class QSqlError;
+class SqlTransaction;
 
 // The history file through one connection of Qt's SQLite driver: its schema,
 // the readings by source and time, their hourly summaries, and the questions
@@ -190,6 +191,9 @@ private:
     qint64 sourceId(const QString &source, bool create, QString *problem) const;
     // Notes the failure's kind and text; always false.
     bool failed(const QSqlError &error, QString *problem);
+    // Rolls the transaction back, and forgets the numbers of sources made
+    // in it; always false.
+    bool rolledBack(SqlTransaction &transaction);
     bool setUp(QSqlDatabase &db, int version, QString *problem);
 
     QString name;

@@ -43,10 +43,8 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
     query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(importBusyTimeoutMs));
     SqlTransaction transaction(db);
     const auto rollBack = [&] {
-        transaction.rollBack();
-        sources.clear();
         *count = ImportCount();
-        return false;
+        return rolledBack(transaction);
     };
     if (!transaction.begin())
         return failed(transaction.lastError(), problem);

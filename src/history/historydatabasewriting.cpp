@@ -29,12 +29,7 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem, qint6
 {
     lastFault = Fault::None;
     SqlTransaction transaction(QSqlDatabase::database(name, false));
-    const auto rollBack = [&] {
-        transaction.rollBack();
-        // Numbers of sources made in the transaction are gone with it.
-        sources.clear();
-        return false;
-    };
+    const auto rollBack = [&] { return rolledBack(transaction); };
     if (!transaction.begin())
         return failed(transaction.lastError(), problem);
     QSqlQuery insert(QSqlDatabase::database(name, false));
@@ -95,6 +90,14 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem, qint6
     if (commit)
         *commit = number;
     return true;
+}
+
+bool HistoryDatabase::rolledBack(SqlTransaction &transaction)
+{
+    transaction.rollBack();
+    // Numbers of sources made in the transaction are gone with it.
+    sources.clear();
+    return false;
 }
 
 bool HistoryDatabase::prune(qint64 now, QString *problem)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Runs the client's program at binary in folder with arguments, as a command
+// line would, without a display or a session: its exit status (-1 where it
+// did not end normally within 30 s), with what it wrote to standard output
+// and standard error.
+int runClientCommand(const QString &binary, const QString &folder, const QStringList &arguments,
+                     QByteArray *out, QByteArray *err);
