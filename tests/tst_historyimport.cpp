@@ -206,6 +206,14 @@ void HistoryImportTest::files_data()
         << QStringList{"7: readings in the hour is \"0\", not a whole number above 0"}
         << QStringList{"2026-06-01T10:00:00+02:00,12.51613,70,,,,1010,2,8,180,,,31",
                        "2026-06-02T10:00:00+02:00,15,,,,,,,,,,,2", held};
+    // Before its summary in the file, an old hour's readings are the ones
+    // it sums up: held, not counted again.
+    QTest::newRow("readings of an old hour, then its summary")
+        << header + "2026-06-01T10:10:00+02:00,12,,,,,,,,,,,\r\n"
+                    "2026-06-01T10:40:00+02:00,13,,,,,,,,,,,\r\n"
+                    "2026-06-01T10:00:00+02:00,12.5,,,,,,,,,,,2\r\n"
+        << QString() << QList<qint64>{1, 2, 0} << QStringList()
+        << QStringList{"2026-06-01T10:00:00+02:00,12.5,,,,,,,,,,,2", held};
     QTest::newRow("byte order mark, quoted header, CRLF")
         << QByteArray("\xEF\xBB\xBFtime,\"temperature (°C)\"\r\n2026-12-11T08:00:00+01:00,-0.5\r\n")
         << QString() << QList<qint64>{1, 0, 0} << QStringList()

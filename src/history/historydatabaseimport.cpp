@@ -21,10 +21,9 @@ namespace {
 // How long an import waits for the client's writer, which holds the file a
 // moment for each reading.
 constexpr int importBusyTimeoutMs = 10000;
-// Readings too old to be kept as readings, gathered to be summed up by hour.
+// Readings too old to be kept as readings, gathered to be summed up by hour,
+// each marked where it came after its hour's summary in the same import.
 const QString oldReadings = QStringLiteral("temp.imported_old");
-// The hours this import summed up, which its older readings may join.
-const QString importedHours = QStringLiteral("temp.imported_hours");
 
 QString placeholders(int count)
 {
@@ -62,22 +61,19 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
     if (!transaction.execAll(
             {QStringLiteral("DROP TABLE IF EXISTS %1").arg(oldReadings),
              QStringLiteral("CREATE TABLE %1 (source INTEGER NOT NULL, time INTEGER PRIMARY KEY, "
-                            "%2, wind_direction REAL)")
-                 .arg(oldReadings, columnList(QStringLiteral("%1 REAL"))),
-             QStringLiteral("DROP TABLE IF EXISTS %1").arg(importedHours),
-             QStringLiteral("CREATE TABLE %1 (hour INTEGER PRIMARY KEY)").arg(importedHours)})) {
+                            "%2, wind_direction REAL, beside INTEGER NOT NULL)")
+                 .arg(oldReadings, columnList(QStringLiteral("%1 REAL")))})) {
         failed(transaction.lastError(), problem);
         return rollBack();
     }
     QSqlQuery insertReading(db);
     QSqlQuery insertOld(db);
     QSqlQuery insertHour(db);
-    QSqlQuery noteHour(db);
     const bool prepared
         = insertReading.prepare(QStringLiteral("INSERT OR IGNORE INTO readings (%1) VALUES (%2)")
                                     .arg(readingColumns, placeholders(values + 3)))
-          && insertOld.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                                   .arg(oldReadings, readingColumns, placeholders(values + 3)))
+          && insertOld.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, beside) VALUES (%3)")
+                                   .arg(oldReadings, readingColumns, placeholders(values + 4)))
           // An hour that has readings in the file (stored before, or by this
           // import) is held, as one with a summary.
           && insertHour.prepare(
@@ -85,8 +81,7 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                              "wind_direction_mean) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM "
                              "raw_hours WHERE source = ? AND hour = ?) AND NOT EXISTS (SELECT 1 "
                              "FROM readings WHERE source = ? AND time >= ? AND time < ?)")
-                  .arg(summaryColumns(), placeholders(3 * values + 4)))
-          && noteHour.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?)").arg(importedHours));
+                  .arg(summaryColumns(), placeholders(3 * values + 4)));
     if (!prepared) {
         failed(insertHour.lastError().isValid() ? insertHour.lastError()
                                                 : insertReading.lastError(),
@@ -98,6 +93,7 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
     const qint64 hourlyCutoff
         = QDateTime::fromSecsSinceEpoch(now).addYears(-hourlyYears).toSecsSinceEpoch();
     QSet<qint64> touched; // hours with readings stored, to be summed up again
+    QSet<qint64> summedUp; // hours whose summaries this import stored
     const auto stopped = [stop] { return stop && stop->load(); };
     while (!stopped()) {
         const std::optional<Row> row = next();
@@ -132,11 +128,7 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                 continue;
             }
             ++count->stored;
-            noteHour.addBindValue(hour);
-            if (!noteHour.exec()) {
-                failed(noteHour.lastError(), problem);
-                return rollBack();
-            }
+            summedUp.insert(hour);
             continue;
         }
         if (values.time < hourlyCutoff) {
@@ -149,6 +141,8 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
         for (int i = 0; i < int(std::size(valueColumns)); ++i)
             insert.addBindValue(bound(*field(values, i)));
         insert.addBindValue(bound(values.windDirection));
+        if (&insert == &insertOld)
+            insert.addBindValue(summedUp.contains(hourStart(values.time)) ? 1 : 0);
         if (!insert.exec()) {
             failed(insert.lastError(), problem);
             return rollBack();
@@ -166,16 +160,16 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
     }
 
     // Older readings go in as their hours' summaries, where the file has
-    // nothing of those hours yet.
-    // An hour summed up by this import takes them in as well, as a late
-    // reading goes into its hour: the export writes such a reading beside
-    // its hour, and bringing it back must keep it.
+    // nothing of those hours yet. One that came after its hour's summary in
+    // this import goes into it, as a late reading goes into its hour: the
+    // export writes such a reading beside its hour, and bringing it back
+    // must keep it.
     const QString held
-        = QStringLiteral("WHERE (EXISTS (SELECT 1 FROM hourly WHERE source = %1 AND hour = %2) "
-                         "AND %2 NOT IN (SELECT hour FROM %3)) "
+        = QStringLiteral("WHERE (beside = 0 AND EXISTS (SELECT 1 FROM hourly WHERE source = %1 "
+                         "AND hour = %2)) "
                          "OR EXISTS (SELECT 1 FROM raw_hours WHERE source = %1 AND hour = %2)")
               .arg(id)
-              .arg(hourStartOf(QStringLiteral("time")), importedHours);
+              .arg(hourStartOf(QStringLiteral("time")));
     const auto counted = [&](const QString &condition) -> std::optional<qint64> {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SELECT count(*) FROM %1 %2").arg(oldReadings, condition))
@@ -197,8 +191,7 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                        "%2 GROUP BY source, %3 ON CONFLICT (source, hour) DO UPDATE SET %4")
             .arg(summaryColumns(), summarised(QStringLiteral("WHERE true"), false, oldReadings),
                  hourStartOf(QStringLiteral("time")), mergedSummaryColumns()),
-        QStringLiteral("DROP TABLE %1").arg(oldReadings),
-        QStringLiteral("DROP TABLE %1").arg(importedHours)};
+        QStringLiteral("DROP TABLE %1").arg(oldReadings)};
     // Each hour of readings stored is summed up with what it held before.
     for (const qint64 hour : std::as_const(touched))
         statements << summariseRawHours(
