@@ -10,6 +10,7 @@
 #include "history/historywriter.h"
 #include "mainwindowtester.h"
 #include "testdatasource.h"
+#include "summarywait.h"
 #include "testsupport.h"
 
 // The history where it cannot be: without Qt's SQLite driver, and in a folder
@@ -96,7 +97,7 @@ void HistoryFaultsTest::historyOff()
     r.timestamp = QDateTime::currentDateTime();
     source->publish(r);
     r.temperature = 8.5f;
-    source->publish(r);
+    QVERIFY(publishedAndSummarised(*tester.history(), [&] { source->publish(r); }));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTemperature"))->text(),
              QStringLiteral("8.5°C"));
     // Nothing made up of today's high and low: the history cannot tell them,

@@ -24,6 +24,7 @@
 #include "testdatasource.h"
 #include "testhttpserver.h"
 #include "testclock.h"
+#include "summarywait.h"
 #include "testsupport.h"
 #include "tray/trayicon.h"
 
@@ -405,7 +406,8 @@ void TranslationsTest::toolTipOnWindows()
     r.indoorRelativeHumidity = 45;
     r.absolutePressure = 1013.25f;
     r.timestamp = QDateTime::currentDateTime();
-    source->publish(r);
+    // The frost's line comes with the history's answer for the reading.
+    QVERIFY(publishedAndSummarised(*tester.history(), [&] { source->publish(r); }));
     const QStringList full = tester.trayIcon()->toolTip().split(u'\n');
     QVERIFY2(full.size() >= 4, qPrintable(full.join(u'|')));
     const QString fitted = TrayIcon::fitted(full.join(u'\n'), TrayIcon::windowsToolTipLimit);
