@@ -110,6 +110,7 @@ private slots:
     void importCancelled();
     void importCancelledTooLate();
     void exportCancelled();
+    void summaryOfTheStationsReading();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -959,6 +960,28 @@ void HistoryWindowTest::exportCancelled()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll().count('\n'), 100001);
+}
+
+// The summary the history works out for a station's newest reading shows in
+// the window as it comes, without the window asking for one of its own.
+void HistoryWindowTest::summaryOfTheStationsReading()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    auto *summary = window->findChild<QLabel *>(QStringLiteral("lblSummary"));
+    QTRY_VERIFY(!summary->text().isEmpty());
+    HistoryReading warm;
+    warm.time = now;
+    warm.temperature = 31.5;
+    QSignalSpy summarised(store.get(), &HistoryStore::summarised);
+    store->summarise(station, warm, clock.now(), 0);
+    QVERIFY(summarised.wait(10000));
+    QVERIFY2(summary->text().startsWith(QStringLiteral("High\u00a031.5°C")), qPrintable(summary->text()));
+    // Another source's is not this window's.
+    warm.temperature = 40;
+    store->summarise(QStringLiteral("web http://127.0.0.1:9/"), warm, clock.now(), 0);
+    QVERIFY(summarised.wait(10000));
+    QVERIFY2(summary->text().startsWith(QStringLiteral("High\u00a031.5°C")), qPrintable(summary->text()));
 }
 
 QTEST_MAIN(HistoryWindowTest)

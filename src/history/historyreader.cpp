@@ -180,7 +180,7 @@ void HistoryReader::askSummaryOf(int question, const QString &source,
             HistorySummary summary;
             if (HistoryDatabase *file = w->file())
                 summary = HistorySummary::of(*file, source, reading, now, dayStartHour);
-            emit summaryOfAnswered(question, summary);
+            emit summaryOfAnswered(question, source, reading, summary);
         },
         Qt::QueuedConnection);
 }

@@ -76,7 +76,8 @@ signals:
     // found: whether there is a reading of the last hour; latest is it.
     void summaryAnswered(int question, bool found, const HistoryReading &latest,
                          const HistorySummary &summary);
-    void summaryOfAnswered(int question, const HistorySummary &summary);
+    void summaryOfAnswered(int question, const QString &source, const HistoryReading &reading,
+                           const HistorySummary &summary);
     // How much of the export is written, from 0 to 100.
     void exportProgressed(int question, int percent);
     // problem: empty where the file was written.

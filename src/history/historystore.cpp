@@ -148,7 +148,10 @@ int HistoryStore::summarise(const QString &source, const HistoryReading &reading
         HistorySummary none;
         none.pressureAnswered = true;
         QMetaObject::invokeMethod(
-            this, [this, question, none] { emit summarised(question, none); },
+            this,
+            [this, question, source, reading, none] {
+                emit summarised(question, source, reading, none);
+            },
             Qt::QueuedConnection);
         return question;
     }

@@ -70,7 +70,10 @@ signals:
     void opened();
     // Something of the history the user should know: why, for the user.
     void problem(const QString &message);
-    void summarised(int question, const HistorySummary &summary);
+    // The summary asked for with question, of source's reading: for the
+    // station that asked, and for any window that shows the source.
+    void summarised(int question, const QString &source, const HistoryReading &reading,
+                    const HistorySummary &summary);
     // A reading is in the file now, stored by the write numbered commit.
     void stored(const QString &source, const HistoryReading &reading, qint64 commit);
 

@@ -61,7 +61,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     // question is still being answered (the records of years of readings
     // take a while) is asked again after it, not meanwhile.
     connect(&summarySoon, &QTimer::timeout, this, [this] {
-        showSummary();
+        // Asked only where the station's summary of the newest reading has
+        // not come.
+        if (!latest || !sharedSummaryOf || *sharedSummaryOf < latest->time)
+            showSummary();
         const bool records = ui->pages->currentWidget() == ui->recordsPage
                              && HistorySummary::dayStart(Clock::wall(), dayStartHour)
                                     != recordsDayStart;
@@ -144,6 +147,16 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 showClimate(days, whole);
             });
     connect(&reader, &HistoryReader::summaryAnswered, this, &HistoryWindow::summaryAnswered);
+    // The station's summary of its newest reading, which the history works
+    // out once for the tool tip and the alerts, shown here too.
+    connect(&store, &HistoryStore::summarised, this,
+            [this](int, const QString &of, const HistoryReading &reading,
+                   const HistorySummary &summary) {
+                if (of != source || (latest && reading.time < latest->time))
+                    return;
+                sharedSummaryOf = reading.time;
+                showSummaryOf(reading, summary);
+            });
     connect(&reader, &HistoryReader::exportProgressed, this, [this](int asked, int percent) {
         if (asked == exportQuestion)
             ui->progressBar->setValue(percent);
@@ -171,8 +184,10 @@ HistoryWindow::~HistoryWindow() = default;
 void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFormat,
                             int newDayStartHour)
 {
-    if (newSource != source)
+    if (newSource != source) {
         latest.reset();
+        sharedSummaryOf.reset();
+    }
     source = newSource;
     format = newFormat;
     dayStartHour = newDayStartHour;
@@ -426,6 +441,11 @@ void HistoryWindow::summaryAnswered(int asked, bool found, const HistoryReading 
         ui->lblSummary->clear();
         return;
     }
+    showSummaryOf(of, summary);
+}
+
+void HistoryWindow::showSummaryOf(const HistoryReading &of, const HistorySummary &summary)
+{
     // A reading stored meanwhile is newer than the one the answer is of.
     if (!latest || of.time > latest->time)
         latest = of;

@@ -102,6 +102,7 @@ private:
     void showSummary();
     void summaryAnswered(int asked, bool found, const HistoryReading &of,
                          const HistorySummary &summary);
+    void showSummaryOf(const HistoryReading &of, const HistorySummary &summary);
     void showRecords(const HistoryRecords &records);
     void showClimate(const QList<ClimateDay> &days, const ClimateDay &whole);
     void fillRecords(const HistoryRecords &records);
@@ -152,6 +153,8 @@ private:
     // The newest reading stored of the source, for the summary; none until
     // one comes (or after the source changes), when the file is asked.
     std::optional<HistoryReading> latest;
+    // The time of the reading whose summary the station's question brought.
+    std::optional<qint64> sharedSummaryOf;
     bool openedOnce = false;
     // The records and the month the history answered last.
     std::optional<HistoryRecords> shownRecords;

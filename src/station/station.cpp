@@ -314,7 +314,8 @@ void Station::liveDataRefreshed()
     qCDebug(lcTiming) << "Readings shown";
 }
 
-void Station::summaryArrived(int question, const HistorySummary &summary)
+void Station::summaryArrived(int question, const QString &, const HistoryReading &,
+                             const HistorySummary &summary)
 {
     // Another station's, or one asked before the source changed.
     const auto asked = std::find_if(summariesAsked.begin(), summariesAsked.end(),

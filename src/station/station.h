@@ -109,7 +109,9 @@ private:
     void showSourceError(const QString &message, const QString &title, const char *toolTip,
                          bool warningIcon);
     void showNotice(StationNotice::Kind kind, const QString &title, const QString &message);
-    void summaryArrived(int question, const HistorySummary &summary);
+    // Its own questions alone, by their numbers: several stations may show one source.
+    void summaryArrived(int question, const QString &source, const HistoryReading &reading,
+                        const HistorySummary &summary);
     void checkAlerts(const HistoryReading &reading, const QDateTime &now);
     void keepAlertState();
     void showReadingsInTray();
