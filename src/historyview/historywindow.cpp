@@ -171,12 +171,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                                          tr("The history could not be exported: %1").arg(problem));
                 emit exported(problem);
             });
-    connect(ui->pages, &QTabWidget::currentChanged, this, [this] {
-        if (ui->pages->currentWidget() == ui->recordsPage)
-            askRecords();
-        else if (ui->pages->currentWidget() == ui->climatePage)
-            askClimate();
-    });
+    connect(ui->pages, &QTabWidget::currentChanged, this, &HistoryWindow::askShownPage);
 }
 
 HistoryWindow::~HistoryWindow() = default;
@@ -229,8 +224,23 @@ void HistoryWindow::reload()
     reader.askFirstTime(startQuestion, source);
     askCharts();
     showSummary();
-    askRecords();
-    askClimate();
+    recordsStale = climateStale = true;
+    askShownPage();
+}
+
+void HistoryWindow::askShownPage()
+{
+    // The wind rose, the records and the climate table are asked only where
+    // they show: the records of years of readings keep the reader a while.
+    const QWidget *page = ui->pages->currentWidget();
+    if (page == ui->windPage && roseStale)
+        askWindRose();
+    else if (page == ui->recordsPage
+             && (recordsStale
+                 || HistorySummary::dayStart(Clock::wall(), dayStartHour) != recordsDayStart))
+        askRecords();
+    else if (page == ui->climatePage && climateStale)
+        askClimate();
 }
 
 void HistoryWindow::changeEvent(QEvent *event)
@@ -292,12 +302,23 @@ void HistoryWindow::askCharts(qint64 from, qint64 to)
     chartQuestion = ++question;
     chart.asked();
     reader.askChart(chartQuestion, source, empty);
+    roseFrom = from;
+    roseTo = to + ahead;
+    roseStale = true;
+    if (ui->pages->currentWidget() == ui->windPage)
+        askWindRose();
+}
+
+void HistoryWindow::askWindRose()
+{
+    roseStale = false;
     roseQuestion = ++question;
-    reader.askWindRose(roseQuestion, source, from, to + ahead, WindRose::classLimits(format));
+    reader.askWindRose(roseQuestion, source, roseFrom, roseTo, WindRose::classLimits(format));
 }
 
 void HistoryWindow::askRecords()
 {
+    recordsStale = false;
     recordsMeanwhile.clear();
     recordsDayStart = HistorySummary::dayStart(Clock::wall(), dayStartHour);
     recordsQuestion = ++question;
@@ -314,6 +335,7 @@ QDate HistoryWindow::shownMonth() const
 
 void HistoryWindow::askClimate()
 {
+    climateStale = false;
     const QDate shown = shownMonth();
     ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
                               .toString(shown, QStringLiteral("MMMM yyyy")));
@@ -359,6 +381,11 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
             for (ChartWidget *each : {ui->temperatureChart, ui->pressureChart, ui->windChart})
                 each->dataChanged(chart.data());
     }
+    // The rose and the month's table, not kept up reading by reading, are
+    // asked again when next shown.
+    if (reading.time >= roseFrom && reading.time <= roseTo)
+        roseStale = true;
+    climateStale = true;
     // Into the records, unless they are being asked or belong to another day.
     if (recordsQuestion != recordsAnswered)
         recordsMeanwhile << reading;

@@ -87,8 +87,11 @@ protected:
 private:
     void askCharts();
     void askCharts(qint64 from, qint64 to);
+    void askWindRose();
     void askRecords();
     void askClimate();
+    // The page shown asked, where what it holds is not up to date.
+    void askShownPage();
     // The month chosen, or today's (the day start's) while none is.
     QDate shownMonth() const;
     void chartAnswered(int question, const ChartData &answer, bool answered, qint64 commits);
@@ -144,6 +147,13 @@ private:
     bool exportCancelled = false;
     // The import under way, if any.
     std::unique_ptr<HistoryImportJob> importJob;
+    // The range the wind rose is of; whether the rose, the records and the
+    // climate table are to be asked again when their page shows.
+    qint64 roseFrom = 0;
+    qint64 roseTo = 0;
+    bool roseStale = true;
+    bool recordsStale = true;
+    bool climateStale = true;
     // The newest records and climate questions answered.
     int recordsAnswered = 0;
     int climateAnswered = 0;
