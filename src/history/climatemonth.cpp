@@ -72,7 +72,9 @@ QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int 
         bool read = end <= start;
         const QList<HistoryDatabase::Stretch> hours
             = read ? QList<HistoryDatabase::Stretch>()
-                   : history.stretches(source, start, end, 3600, &read);
+                   : history.stretches(source, start, end, 3600, &read, nullptr,
+                                       {Value::Temperature, Value::Humidity, Value::Gust,
+                                        Value::Pressure});
         answered = answered && read;
         const int length = int((end - start + 1800) / 3600);
         days << summed(date, length, hours);

@@ -27,7 +27,7 @@ public:
     static constexpr qint64 rawDays = 31;
     static constexpr int hourlyYears = 10;
     // The schema this client writes; an older file is brought up to it.
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
 
     enum class Opened { Ok, Damaged, LaterVersion, Failed };
     // What a failed operation met: a damaged file (to set aside), another
@@ -166,8 +166,11 @@ public:
     // Stretches of width seconds from from on, up to to (excluded); only
     // those with readings, in time order. commits, where given, is the
     // number of store() transactions they hold: all are read as of one moment.
+    // Only the values given are worked out (the others stay unknown); none
+    // given: all of them.
     QList<Stretch> stretches(const QString &source, qint64 from, qint64 to, qint64 width,
-                             bool *ok = nullptr, qint64 *commits = nullptr) const;
+                             bool *ok = nullptr, qint64 *commits = nullptr,
+                             const QList<Value> &values = {}) const;
     // The wind between from and to (excluded) by point and speed class, the
     // classes' upper limits in m/s given, slower than calmBelow as calm.
     QList<WindTally> windTallies(const QString &source, qint64 from, qint64 to,

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "history/historysql.h"
 #include "history/sqltransaction.h"
@@ -172,10 +173,18 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extremeOfHours(const QStr
     const QString column = QLatin1String(valueColumns[value])
                            + (highest ? QStringLiteral("_max") : QStringLiteral("_min"));
     QSqlQuery query(QSqlDatabase::database(name, false));
+    // A long time is searched in the value's order (the records' indexes),
+    // stopping at its first hour in the time; a short one hour by hour, as
+    // few as they are: the value's index would be read through for a time
+    // that has no hours at all (the last month's are still readings). The
+    // unary + keeps SQLite off the value's index.
+    const QString byValue = to - from > 62 * 86400 ? QString() : QStringLiteral("+");
     // An hour belongs where its middle lies (see stretches()).
     query.prepare(QStringLiteral("SELECT hour, %1 FROM hourly WHERE source = ? AND hour >= ? "
-                                 "AND hour <= ? AND %1 IS NOT NULL ORDER BY %1 %2, hour LIMIT 1")
-                      .arg(column, highest ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+                                 "AND hour <= ? AND %3%1 IS NOT NULL ORDER BY %3%1 %2, hour "
+                                 "LIMIT 1")
+                      .arg(column, highest ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                           byValue));
     query.addBindValue(id);
     query.addBindValue(from - halfHour);
     query.addBindValue(to - halfHour);
@@ -190,7 +199,8 @@ std::optional<HistoryDatabase::Point> HistoryDatabase::extremeOfHours(const QStr
 
 QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source, qint64 from,
                                                            qint64 to, qint64 width, bool *ok,
-                                                           qint64 *commits) const
+                                                           qint64 *commits,
+                                                           const QList<Value> &values) const
 {
     setOk(ok, false);
     QList<Stretch> found;
@@ -212,6 +222,17 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
             return found;
         *commits = counter.next() ? counter.value(0).toLongLong() : 0;
     }
+    // Each aggregate costs its time for every row: only those asked for.
+    QList<int> asked;
+    for (int i = 0; i < valueCount; ++i)
+        if (values.isEmpty() || values.contains(Value(i)))
+            asked << i;
+    const auto askedColumns = [&asked](const QString &pattern) {
+        QStringList columns;
+        for (int i : std::as_const(asked))
+            columns << pattern.arg(QLatin1String(valueColumns[i]));
+        return columns.join(QStringLiteral(", "));
+    };
     // Raw readings, then hourly summaries, each grouped into the stretches;
     // a stretch that holds both is merged below, its mean weighted by readings.
     const QString raw
@@ -219,23 +240,23 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
                          "%1, %2, %3 "
                          "FROM readings WHERE source = :source AND time >= :from "
                          "AND time < :to GROUP BY 1")
-              .arg(columnList(QStringLiteral("min(%1)")), columnList(QStringLiteral("avg(%1)")),
-                   columnList(QStringLiteral("max(%1)")));
+              .arg(askedColumns(QStringLiteral("min(%1)")), askedColumns(QStringLiteral("avg(%1)")),
+                   askedColumns(QStringLiteral("max(%1)")));
     // An hour's summary cannot be cut: where a stretch starts within an
     // hour (a day in a zone half an hour off UTC), the hour belongs to the
     // stretch that holds its middle, the one that holds most of it. On whole
     // hours that is the stretch that holds the hour. (The bounds are moved
     // rather than the hour, so that the file's index finds the hours.)
-    const auto hours = [](const QString &table) {
+    const auto hours = [&askedColumns](const QString &table) {
         return QStringLiteral(
                    "SELECT (hour + 1800 - :from) / :width, sum(coalesce(reading_count, 1)), "
                    "min(%5), %1, %2, %3 FROM %4 WHERE source = :source "
                    "AND hour >= :from - 1800 AND hour < :to - 1800 GROUP BY 1")
-            .arg(columnList(QStringLiteral("min(%1_min)")),
-                 columnList(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
+            .arg(askedColumns(QStringLiteral("min(%1_min)")),
+                 askedColumns(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
                                            "sum(CASE WHEN %1_mean IS NOT NULL "
                                            "THEN coalesce(reading_count, 1) END)")),
-                 columnList(QStringLiteral("max(%1_max)")), table,
+                 askedColumns(QStringLiteral("max(%1_max)")), table,
                  table == QLatin1String("raw_hours") ? QStringLiteral("first_time")
                                                      : QStringLiteral("hour"));
     };
@@ -257,13 +278,19 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
         while (query.next()) {
             const qint64 index = query.value(0).toLongLong();
             Stretch part;
+            const double unknown = std::numeric_limits<double>::quiet_NaN();
+            part.low.fill(unknown);
+            part.mean.fill(unknown);
+            part.high.fill(unknown);
             part.start = from + index * width;
             part.count = query.value(1).toInt();
             part.first = query.value(2).toLongLong();
-            for (int i = 0; i < valueCount; ++i) {
-                part.low[i] = read(query.value(3 + i));
-                part.mean[i] = read(query.value(3 + valueCount + i));
-                part.high[i] = read(query.value(3 + 2 * valueCount + i));
+            const int n = int(asked.size());
+            for (int k = 0; k < n; ++k) {
+                const int i = asked[k];
+                part.low[i] = read(query.value(3 + k));
+                part.mean[i] = read(query.value(3 + n + k));
+                part.high[i] = read(query.value(3 + 2 * n + k));
             }
             const auto known = merged.find(index);
             if (known == merged.end()) {

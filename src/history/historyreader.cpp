@@ -75,7 +75,7 @@ void HistoryReader::askChart(int question, const QString &source, const ChartDat
             qint64 commits = 0;
             if (HistoryDatabase *file = w->file())
                 data.take(file->stretches(source, data.from(), data.to(), data.columnSeconds(),
-                                          &answered, &commits));
+                                          &answered, &commits, data.values()));
             emit chartAnswered(question, data, answered, commits);
         },
         Qt::QueuedConnection);
