@@ -429,7 +429,12 @@ void ChartWidget::paintEvent(QPaintEvent *event)
             runs.last() << i;
             last = i;
         }
-        QPainterPath means, extents, bands;
+        // Drawn in pieces of a few dozen columns: a path that crosses the
+        // chart's height hundreds of times (years of pressure in columns of
+        // days) is filled row by row across all its crossings at once,
+        // which took the painter tens of milliseconds for one chart.
+        constexpr int piece = 32;
+        QList<QPainterPath> means, extents, bands;
         for (const QList<int> &whole : std::as_const(runs)) {
             if (whole.first() > shownLast || whole.last() < shownFirst)
                 continue;
@@ -447,38 +452,60 @@ void ChartWidget::paintEvent(QPaintEvent *event)
             }
             if (before >= 0)
                 run.prepend(before);
-            const QPointF first(columnX(area, run.first()), y(columns[run.first()].mean));
-            if (whole.size() == 1)
-                means.addEllipse(first, 0.8, 0.8);
-            means.moveTo(first);
-            for (int i : run) {
-                const qreal x = columnX(area, i);
-                means.lineTo(x, y(columns[i].mean));
-                if (columns[i].low < columns[i].high) {
-                    extents.moveTo(x, y(columns[i].low));
-                    extents.lineTo(x, y(columns[i].high));
-                }
+            if (whole.size() == 1) {
+                QPainterPath dot;
+                dot.addEllipse(QPointF(columnX(area, run.first()), y(columns[run.first()].mean)),
+                               0.8, 0.8);
+                means << dot;
             }
-            if (data.isBand() && run.size() > 1) {
-                QPolygonF band;
-                for (int i : run)
-                    band << QPointF(columnX(area, i), y(columns[i].high));
-                for (auto i = run.crbegin(); i != run.crend(); ++i)
-                    band << QPointF(columnX(area, *i), y(columns[*i].low));
-                bands.addPolygon(band);
-                bands.closeSubpath();
+            // Each piece starts where the one before ends, so that the line
+            // goes on unbroken; the column they share is drawn upright once.
+            for (qsizetype start = 0; start == 0 || start < run.size() - 1; start += piece) {
+                const QList<int> part = run.mid(start, piece + 1);
+                QPainterPath line, upright;
+                line.moveTo(columnX(area, part.first()), y(columns[part.first()].mean));
+                for (qsizetype k = 0; k < part.size(); ++k) {
+                    const int i = part[k];
+                    const qreal x = columnX(area, i);
+                    line.lineTo(x, y(columns[i].mean));
+                    const bool shared = k == part.size() - 1 && start + k < run.size() - 1;
+                    if (!shared && columns[i].low < columns[i].high) {
+                        upright.moveTo(x, y(columns[i].low));
+                        upright.lineTo(x, y(columns[i].high));
+                    }
+                }
+                means << line;
+                extents << upright;
+                if (data.isBand() && part.size() > 1) {
+                    QPolygonF outline;
+                    for (int i : part)
+                        outline << QPointF(columnX(area, i), y(columns[i].high));
+                    for (auto i = part.crbegin(); i != part.crend(); ++i)
+                        outline << QPointF(columnX(area, *i), y(columns[*i].low));
+                    QPainterPath band;
+                    band.addPolygon(outline);
+                    band.closeSubpath();
+                    bands << band;
+                }
             }
         }
         QColor fill = each.colour;
         fill.setAlpha(60);
+        // The bands and the columns' upright lines are as good unsmoothed:
+        // a band's edges step a column, about a pixel, at a time.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawPath(bands);
+        for (const QPainterPath &band : std::as_const(bands))
+            painter.drawPath(band);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(data.isBand() ? fill : each.colour, 1.0));
-        painter.drawPath(extents);
+        for (const QPainterPath &upright : std::as_const(extents))
+            painter.drawPath(upright);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(each.colour, 1.6));
-        painter.drawPath(means);
+        for (const QPainterPath &line : std::as_const(means))
+            painter.drawPath(line);
     }
     painter.setClipping(false);
 
