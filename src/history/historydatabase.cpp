@@ -147,7 +147,7 @@ bool HistoryDatabase::setUp(QSqlDatabase &db, int version, QString *problem)
                               "time INTEGER NOT NULL, %1, wind_direction REAL, "
                               "PRIMARY KEY (source, time)) WITHOUT ROWID")
                    .arg(columnList(QStringLiteral("%1 REAL")))
-            << hoursTable(QStringLiteral("hourly")) << rawHoursTable();
+            << hoursTable(QStringLiteral("hourly")) << rawHoursTable() << recordIndexes();
     } else {
         // Brought up to date in place, in one transaction: until it commits,
         // the file stays as it was. Hours summed up before kept no count.
@@ -160,6 +160,8 @@ bool HistoryDatabase::setUp(QSqlDatabase &db, int version, QString *problem)
         // The hours still with their readings are summed up as they are kept.
         if (version < 4)
             statements << rawHoursTable() << summariseRawHours(QString());
+        if (version < 5)
+            statements << recordIndexes();
         statements << QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version'")
                           .arg(schemaVersion);
     }

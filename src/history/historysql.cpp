@@ -1,5 +1,7 @@
 #include "historysql.h"
 
+#include "history/historyrecords.h"
+
 #include <cmath>
 
 namespace {
@@ -123,6 +125,20 @@ QString hoursTable(const QString &name, const QString &extra)
 QString rawHoursTable()
 {
     return hoursTable(QStringLiteral("raw_hours"), QStringLiteral(", first_time INTEGER"));
+}
+
+QStringList recordIndexes()
+{
+    QStringList statements;
+    for (const HistoryRecords::Kind &kind : HistoryRecords::kinds()) {
+        const QString column = QLatin1String(valueColumns[kind.value])
+                               + (kind.highest ? QStringLiteral("_max") : QStringLiteral("_min"));
+        // In the order the records ask for: the best first, the earliest of equals.
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS hourly_%1 ON hourly "
+                                     "(source, %1 %2, hour)")
+                          .arg(column, kind.highest ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    }
+    return statements;
 }
 
 QString summaryColumns()

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "history/historydatabase.h"
@@ -32,6 +33,9 @@ QString mergedSummaryColumns();
 QString hoursTable(const QString &name, const QString &extra = QString());
 // The summaries of the hours that still have their readings.
 QString rawHoursTable();
+// An index for each highest and lowest that the records look for among the
+// hours, so that ten years of them are not read for each.
+QStringList recordIndexes();
 QString summaryColumns();
 // The start of the hour that holds time (seconds since the epoch), also
 // before 1970: C++'s and SQLite's % keep the sign of the time.
