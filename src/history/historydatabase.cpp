@@ -79,6 +79,12 @@ HistoryDatabase::Opened HistoryDatabase::open(const QString &path, bool writable
         return opened();
     }
     QSqlQuery query(db);
+    // A reader asks now and then, of pages the system keeps cached anyway:
+    // a smaller cache of its own than SQLite's 2 MB for each connection.
+    if (!writable && !query.exec(QStringLiteral("PRAGMA cache_size = -1024"))) {
+        failed(query.lastError(), problem);
+        return opened();
+    }
     if (writable) {
         // A file that is damaged or no database at all shows here.
         if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
