@@ -233,13 +233,14 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
             columns << pattern.arg(QLatin1String(valueColumns[i]));
         return columns.join(QStringLiteral(", "));
     };
-    // Raw readings, then hourly summaries, each grouped into the stretches;
-    // a stretch that holds both is merged below, its mean weighted by readings.
+    // Raw readings, then hourly summaries, each summed up stretch by
+    // stretch; a stretch that holds both is merged below, its mean weighted
+    // by readings. A query a stretch, each a range of the file's key, rather
+    // than one grouped: SQLite sorts every row for a GROUP BY, which took
+    // half the time of years of hours.
     const QString raw
-        = QStringLiteral("SELECT (time - :from) / :width, count(*), min(time), "
-                         "%1, %2, %3 "
-                         "FROM readings WHERE source = :source AND time >= :from "
-                         "AND time < :to GROUP BY 1")
+        = QStringLiteral("SELECT count(*), min(time), %1, %2, %3 "
+                         "FROM readings WHERE source = ? AND time >= ? AND time < ?")
               .arg(askedColumns(QStringLiteral("min(%1)")), askedColumns(QStringLiteral("avg(%1)")),
                    askedColumns(QStringLiteral("max(%1)")));
     // An hour's summary cannot be cut: where a stretch starts within an
@@ -249,9 +250,8 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
     // rather than the hour, so that the file's index finds the hours.)
     const auto hours = [&askedColumns](const QString &table) {
         return QStringLiteral(
-                   "SELECT (hour + 1800 - :from) / :width, sum(coalesce(reading_count, 1)), "
-                   "min(%5), %1, %2, %3 FROM %4 WHERE source = :source "
-                   "AND hour >= :from - 1800 AND hour < :to - 1800 GROUP BY 1")
+                   "SELECT sum(coalesce(reading_count, 1)), min(%5), %1, %2, %3 FROM %4 "
+                   "WHERE source = ? AND hour >= ? - 1800 AND hour < ? - 1800")
             .arg(askedColumns(QStringLiteral("min(%1_min)")),
                  askedColumns(QStringLiteral("sum(%1_mean * coalesce(reading_count, 1)) / "
                                            "sum(CASE WHEN %1_mean IS NOT NULL "
@@ -263,34 +263,37 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
     // Stretches of whole hours are made of the hours' summaries: the same
     // values, from a row an hour instead of every reading.
     const bool wholeHours = from % 3600 == 0 && to % 3600 == 0 && width % 3600 == 0;
+    const qint64 stretchCount = (to - from + width - 1) / width;
     QMap<qint64, Stretch> merged;
     for (const QString &statement :
          {wholeHours ? hours(QStringLiteral("raw_hours")) : raw, hours(QStringLiteral("hourly"))}) {
         QSqlQuery query(QSqlDatabase::database(name, false));
         query.setForwardOnly(true);
-        query.prepare(statement);
-        query.bindValue(QStringLiteral(":from"), from);
-        query.bindValue(QStringLiteral(":to"), to);
-        query.bindValue(QStringLiteral(":width"), width);
-        query.bindValue(QStringLiteral(":source"), id);
-        if (!query.exec())
+        if (!query.prepare(statement))
             return {};
-        while (query.next()) {
-            const qint64 index = query.value(0).toLongLong();
+        for (qint64 index = 0; index < stretchCount; ++index) {
+            query.bindValue(0, id);
+            query.bindValue(1, from + index * width);
+            query.bindValue(2, std::min(to, from + (index + 1) * width));
+            if (!query.exec() || !query.next())
+                return {};
+            // A stretch without readings still gives its row, of nothing.
+            if (query.value(0).isNull() || query.value(0).toLongLong() == 0)
+                continue;
             Stretch part;
             const double unknown = std::numeric_limits<double>::quiet_NaN();
             part.low.fill(unknown);
             part.mean.fill(unknown);
             part.high.fill(unknown);
             part.start = from + index * width;
-            part.count = query.value(1).toInt();
-            part.first = query.value(2).toLongLong();
+            part.count = query.value(0).toInt();
+            part.first = query.value(1).toLongLong();
             const int n = int(asked.size());
             for (int k = 0; k < n; ++k) {
                 const int i = asked[k];
-                part.low[i] = read(query.value(3 + k));
-                part.mean[i] = read(query.value(3 + n + k));
-                part.high[i] = read(query.value(3 + 2 * n + k));
+                part.low[i] = read(query.value(2 + k));
+                part.mean[i] = read(query.value(2 + n + k));
+                part.high[i] = read(query.value(2 + 2 * n + k));
             }
             const auto known = merged.find(index);
             if (known == merged.end()) {
@@ -317,8 +320,6 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
             whole.count += part.count;
             whole.first = std::min(whole.first, part.first);
         }
-        if (query.lastError().isValid())
-            return {};
     }
     found = merged.values();
     setOk(ok, true);
