@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/clock.h"
 #include "history/historystore.h"
@@ -219,6 +220,12 @@ void HistoryWindow::setMarks(const QList<QPair<qint64, QString>> &marks)
 
 void HistoryWindow::reload()
 {
+    // The charts ask for a column a pixel: not before the window is laid
+    // out at the size it opens at, or they would be asked twice.
+    if (!openedOnce) {
+        reloadWhenShown = true;
+        return;
+    }
     // Whether there is any history, for what an empty chart says.
     startQuestion = ++question;
     reader.askFirstTime(startQuestion, source);
@@ -265,6 +272,10 @@ void HistoryWindow::resizeEvent(QResizeEvent *event)
 void HistoryWindow::askCharts()
 {
     askSoon.stop();
+    if (!openedOnce) {
+        reloadWhenShown = true;
+        return;
+    }
     // Answers still to come for the range before are late whatever this
     // range asks: the first reading's time for "All" as much as a chart.
     firstQuestion = chartQuestion = roseQuestion = 0;
@@ -606,6 +617,8 @@ void HistoryWindow::showEvent(QShowEvent *event)
     if (!event->spontaneous() && !openedOnce) {
         openedOnce = true;
         openLargeEnough();
+        if (std::exchange(reloadWhenShown, false))
+            reload();
     }
 }
 

@@ -166,6 +166,8 @@ private:
     // The time of the reading whose summary the station's question brought.
     std::optional<qint64> sharedSummaryOf;
     bool openedOnce = false;
+    // Asked to read the history before it was first shown.
+    bool reloadWhenShown = false;
     // The records and the month the history answered last.
     std::optional<HistoryRecords> shownRecords;
     // The day start the records were asked on, and the readings stored
