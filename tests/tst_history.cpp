@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 #include "app/mainwindow.h"
@@ -20,6 +21,7 @@
 #include "history/historydatabase.h"
 #include "history/historystore.h"
 #include "history/historysummary.h"
+#include "history/liveclimate.h"
 #include "history/livechart.h"
 #include "history/pressuretendency.h"
 #include "mainwindowtester.h"
@@ -112,6 +114,7 @@ private slots:
     void storedOnceInTimeOrder();
     void chartTakesEachReadingOnce_data();
     void chartTakesEachReadingOnce();
+    void climateTakesReadingsAsTheFileSumsThem();
     void sourcesKeptApart();
     void pruning();
     void hoursBefore1970();
@@ -350,9 +353,10 @@ void HistoryTest::chartTakesEachReadingOnce_data()
     QTest::newRow("stored and told before the question") << "storeFirst tell read answer";
 }
 
-// A reading stored while a chart's question is answered is in its column
-// once, whichever comes first: the file's count of writes tells the answer
-// from the readings it did not see.
+// A reading stored while a chart's or the climate table's question is
+// answered is in its column, and in its hour of the month, once, whichever
+// comes first: the file's count of writes tells the answer from the
+// readings it did not see. The climate table then says what the file does.
 void HistoryTest::chartTakesEachReadingOnce()
 {
     QFETCH(QString, events);
@@ -364,39 +368,133 @@ void HistoryTest::chartTakesEachReadingOnce()
     QVERIFY(writer.open(path, true, &problem) == HistoryDatabase::Opened::Ok);
     QVERIFY(reader.open(path, false, &problem) == HistoryDatabase::Opened::Ok);
     const qint64 hour = 1800000000;
-    const auto at = [](qint64 time) {
+    const auto at = [](qint64 time, double temperature) {
         HistoryReading r;
         r.time = time;
-        r.temperature = 10;
+        r.temperature = temperature;
+        r.pressure = 1000 + temperature;
         return r;
     };
-    QVERIFY(writer.store(station, at(hour + 60), &problem));
+    QVERIFY(writer.store(station, at(hour + 60, 10), &problem));
 
     LiveChart chart;
-    const HistoryReading reading = at(hour + 120);
+    LiveClimate climate;
+    const QDate day = QDateTime::fromSecsSinceEpoch(hour).date();
+    ClimateMonth::Hours hours;
+    qint64 hoursCommits = -1;
+    const HistoryReading reading = at(hour + 120, 14);
     qint64 commit = 0;
     ChartData answer(hour, hour + 4 * 3600, 4, {HistoryDatabase::Temperature});
     qint64 answerCommits = -1;
-    if (!events.startsWith(QLatin1String("storeFirst")))
+    const auto ask = [&] {
         chart.asked();
+        climate.asked();
+    };
+    if (!events.startsWith(QLatin1String("storeFirst")))
+        ask();
     for (const QString &event : events.split(u' ')) {
         if (event.startsWith(QLatin1String("store"))) {
             QVERIFY(writer.store({HistoryDatabase::Entry(station, reading)}, &problem, &commit));
             if (event == QLatin1String("storeFirst"))
-                chart.asked();
+                ask();
         } else if (event == QLatin1String("read")) {
             bool ok = false;
             answer.take(reader.stretches(station, answer.from(), answer.to(),
                                          answer.columnSeconds(), &ok, &answerCommits));
             QVERIFY(ok);
+            hours = ClimateMonth::hoursOf(reader, station, day.year(), day.month(), 0, &ok,
+                                          &hoursCommits);
+            QVERIFY(ok);
         } else if (event == QLatin1String("tell")) {
             chart.stored(reading, commit);
+            climate.stored(reading, commit);
         } else {
             chart.answered(answer, answerCommits);
+            climate.answered(day.year(), day.month(), 0, hours, hoursCommits);
         }
     }
     QCOMPARE(commit, 2);
     QCOMPARE(chart.data().series(0).at(0).count, 2);
+    ClimateDay liveMonth, fileMonth;
+    const ClimateDay live = climate.days(&liveMonth).at(day.day() - 1);
+    const ClimateDay file = ClimateMonth::of(reader, station, day.year(), day.month(), 0, nullptr,
+                                             &fileMonth)
+                                .at(day.day() - 1);
+    for (const auto &[shown, read] : {qMakePair(live, file), qMakePair(liveMonth, fileMonth)}) {
+        QCOMPARE(shown.hoursCovered, 1);
+        QCOMPARE(shown.mean, 12.0);
+        QCOMPARE(shown.high, read.high);
+        QCOMPARE(shown.pressureMean, read.pressureMean);
+        QCOMPARE(shown.pressureLow, read.pressureLow);
+    }
+}
+
+// Readings the climate table takes as they come make the rows the file
+// gives: in a new hour and a new day, a value missing from one, in a zone
+// whose days start half an hour off UTC.
+void HistoryTest::climateTakesReadingsAsTheFileSumsThem()
+{
+    qputenv("TZ", "Asia/Kolkata");
+    tzset();
+    const auto back = qScopeGuard([] {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    });
+    QTemporaryDir dir;
+    HistoryDatabase writer(QStringLiteral("climate-writer"));
+    HistoryDatabase reader(QStringLiteral("climate-reader"));
+    QString problem;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    QVERIFY(writer.open(path, true, &problem) == HistoryDatabase::Opened::Ok);
+    QVERIFY(reader.open(path, false, &problem) == HistoryDatabase::Opened::Ok);
+    // 23:10 local on a day in March, 7 days before its month ends.
+    const qint64 start = QDateTime(QDate(2027, 3, 24), QTime(23, 10)).toSecsSinceEpoch();
+    const auto at = [](qint64 time, double temperature, double humidity) {
+        HistoryReading r;
+        r.time = time;
+        r.temperature = temperature;
+        r.humidity = humidity;
+        r.gust = temperature / 2;
+        r.pressure = 1000 + temperature;
+        return r;
+    };
+    qint64 commit = 0;
+    QVERIFY(writer.store({HistoryDatabase::Entry(station, at(start, 5, 80))}, &problem, &commit));
+    const QDate day(2027, 3, 24);
+    bool ok = false;
+    qint64 commits = -1;
+    LiveClimate climate;
+    climate.asked();
+    climate.answered(2027, 3, 0,
+                     ClimateMonth::hoursOf(reader, station, 2027, 3, 0, &ok, &commits), commits);
+    QVERIFY(ok);
+    for (const HistoryReading &each :
+         {at(start + 600, 7, 70), at(start + 1200, 3, qQNaN()), at(start + 3000, 9, 60),
+          at(start + 3600 * 2, -1, 90), at(start + 3600 * 2 + 60, 1, 91)}) {
+        QVERIFY(writer.store({HistoryDatabase::Entry(station, each)}, &problem, &commit));
+        QVERIFY(climate.stored(each, commit));
+    }
+    ClimateDay liveMonth, fileMonth;
+    const QList<ClimateDay> live = climate.days(&liveMonth);
+    const QList<ClimateDay> file
+        = ClimateMonth::of(reader, station, 2027, 3, 0, &ok, &fileMonth);
+    QVERIFY(ok);
+    for (int d : {day.day() - 1, day.day()}) {
+        QCOMPARE(live[d].hoursCovered, file[d].hoursCovered);
+        QCOMPARE(live[d].low, file[d].low);
+        QCOMPARE(live[d].high, file[d].high);
+        QVERIFY(qFuzzyCompare(live[d].mean, file[d].mean));
+        QVERIFY(qFuzzyCompare(live[d].humidity, file[d].humidity));
+        QCOMPARE(live[d].gust, file[d].gust);
+        QVERIFY(qFuzzyCompare(live[d].pressureMean, file[d].pressureMean));
+    }
+    QCOMPARE(live[day.day()].hoursCovered, 2); // 00:00 and 01:00
+    QCOMPARE(liveMonth.hoursCovered, fileMonth.hoursCovered);
+    QVERIFY(qFuzzyCompare(liveMonth.mean, fileMonth.mean));
+    QVERIFY(qFuzzyCompare(liveMonth.humidity, fileMonth.humidity));
+    // A reading of another month is not its to take.
+    QVERIFY(!climate.stored(at(QDateTime(QDate(2027, 4, 1), QTime(1, 0)).toSecsSinceEpoch(), 5, 5),
+                            commit + 1));
 }
 
 // A reading seen again is not stored twice; one that comes late goes to its

@@ -56,35 +56,73 @@ ClimateDay summed(const QDate &date, int hours, const QList<HistoryDatabase::Str
 }
 } // namespace
 
-QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
-                     int dayStartHour, bool *ok, ClimateDay *whole)
+namespace {
+// The seconds from day's start to the next day's.
+QPair<qint64, qint64> dayOf(const QDate &date, int dayStartHour)
+{
+    return {HistorySummary::dayStartOn(date, dayStartHour).toSecsSinceEpoch(),
+            HistorySummary::dayStartOn(date.addDays(1), dayStartHour).toSecsSinceEpoch()};
+}
+} // namespace
+
+const QList<HistoryDatabase::Value> &values()
+{
+    static const QList<HistoryDatabase::Value> list{Value::Temperature, Value::Humidity,
+                                                    Value::Gust, Value::Pressure};
+    return list;
+}
+
+Hours hoursOf(const HistoryDatabase &history, const QString &source, int year, int month,
+              int dayStartHour, bool *ok, qint64 *commits)
+{
+    Hours hours;
+    bool answered = true;
+    const auto read = [&] {
+        const QDate first(year, month, 1);
+        for (QDate date = first; date.month() == month && date.isValid(); date = date.addDays(1)) {
+            const auto [start, end] = dayOf(date, dayStartHour);
+            // A day the clocks skipped has no hours to ask about.
+            bool readable = end <= start;
+            hours << (readable ? QList<HistoryDatabase::Stretch>()
+                               : history.stretches(source, start, end, 3600, &readable, nullptr,
+                                                   values()));
+            answered = answered && readable;
+        }
+    };
+    // With the count of writes they hold, all of one moment.
+    if (commits)
+        answered = history.readTogether(read, commits) && answered;
+    else
+        read();
+    if (ok)
+        *ok = answered;
+    return hours;
+}
+
+QList<ClimateDay> summedUp(int year, int month, int dayStartHour, const Hours &hours,
+                           ClimateDay *whole)
 {
     QList<ClimateDay> days;
     QList<HistoryDatabase::Stretch> monthHours;
     int monthLength = 0;
-    bool answered = true;
     const QDate first(year, month, 1);
     for (QDate date = first; date.month() == month && date.isValid(); date = date.addDays(1)) {
-        const qint64 start = HistorySummary::dayStartOn(date, dayStartHour).toSecsSinceEpoch();
-        const qint64 end
-            = HistorySummary::dayStartOn(date.addDays(1), dayStartHour).toSecsSinceEpoch();
-        // A day the clocks skipped has no hours to ask about.
-        bool read = end <= start;
-        const QList<HistoryDatabase::Stretch> hours
-            = read ? QList<HistoryDatabase::Stretch>()
-                   : history.stretches(source, start, end, 3600, &read, nullptr,
-                                       {Value::Temperature, Value::Humidity, Value::Gust,
-                                        Value::Pressure});
-        answered = answered && read;
+        const auto [start, end] = dayOf(date, dayStartHour);
+        const QList<HistoryDatabase::Stretch> dayHours = hours.value(date.day() - 1);
         const int length = int((end - start + 1800) / 3600);
-        days << summed(date, length, hours);
-        monthHours << hours;
+        days << summed(date, length, dayHours);
+        monthHours << dayHours;
         monthLength += length;
     }
-    if (ok)
-        *ok = answered;
     if (whole)
         *whole = summed(first, monthLength, monthHours);
     return days;
+}
+
+QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
+                     int dayStartHour, bool *ok, ClimateDay *whole)
+{
+    return summedUp(year, month, dayStartHour,
+                    hoursOf(history, source, year, month, dayStartHour, ok), whole);
 }
 } // namespace ClimateMonth

@@ -29,9 +29,21 @@ struct ClimateDay
 };
 
 namespace ClimateMonth {
-// Every day of the month, in order; a day without readings has none.
-// whole, where given, gets the month as one: its hours, every hour's mean
-// counting alike, as in a day; its date is the month's first.
+// The hours of each day of a month with readings, day by day, each day's
+// from its start; what the table is made of.
+using Hours = QList<QList<HistoryDatabase::Stretch>>;
+// The values the table shows.
+const QList<HistoryDatabase::Value> &values();
+// A month's hours as the history holds them; commits, where given, gets the
+// count of writes they hold, all read as of one moment.
+Hours hoursOf(const HistoryDatabase &history, const QString &source, int year, int month,
+              int dayStartHour, bool *ok = nullptr, qint64 *commits = nullptr);
+// Every day of the month from its hours, in order; a day without readings
+// has none. whole, where given, gets the month as one: its hours, every
+// hour's mean counting alike, as in a day; its date is the month's first.
+QList<ClimateDay> summedUp(int year, int month, int dayStartHour, const Hours &hours,
+                           ClimateDay *whole = nullptr);
+// The same from the history.
 QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
                      int dayStartHour, bool *ok = nullptr, ClimateDay *whole = nullptr);
 } // namespace ClimateMonth

@@ -171,6 +171,10 @@ public:
     QList<Stretch> stretches(const QString &source, qint64 from, qint64 to, qint64 width,
                              bool *ok = nullptr, qint64 *commits = nullptr,
                              const QList<Value> &values = {}) const;
+    // Calls read within one read transaction, so that what it reads is all
+    // of one moment, and gives the count of store() transactions the file
+    // held then; false where the file could not answer.
+    bool readTogether(const std::function<void()> &read, qint64 *commits) const;
     // The wind between from and to (excluded) by point and speed class, the
     // classes' upper limits in m/s given, slower than calmBelow as calm.
     QList<WindTally> windTallies(const QString &source, qint64 from, qint64 to,

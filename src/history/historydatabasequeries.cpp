@@ -206,22 +206,13 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
     QList<Stretch> found;
     if (width <= 0 || to <= from)
         return found;
-    const qint64 id = sourceId(source, false, nullptr);
-    // The count of writes and what they wrote, as of one moment: in one
-    // read transaction.
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    const bool together = commits && db.transaction();
-    const auto endTogether = qScopeGuard([&db, together] {
-        if (together)
-            db.rollback();
-    });
+    // The count of writes and what they wrote, as of one moment.
     if (commits) {
-        QSqlQuery counter(db);
-        if (!together
-            || !counter.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'commits'")))
-            return found;
-        *commits = counter.next() ? counter.value(0).toLongLong() : 0;
+        readTogether([&] { found = stretches(source, from, to, width, ok, nullptr, values); },
+                     commits);
+        return found;
     }
+    const qint64 id = sourceId(source, false, nullptr);
     // Each aggregate costs its time for every row: only those asked for.
     QList<int> asked;
     for (int i = 0; i < valueCount; ++i)
@@ -324,6 +315,22 @@ QList<HistoryDatabase::Stretch> HistoryDatabase::stretches(const QString &source
     found = merged.values();
     setOk(ok, true);
     return found;
+}
+
+bool HistoryDatabase::readTogether(const std::function<void()> &read, qint64 *commits) const
+{
+    // One read transaction: what it reads is of the moment of its first read.
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.transaction())
+        return false;
+    const auto end = qScopeGuard([&db] { db.rollback(); });
+    QSqlQuery counter(db);
+    if (!counter.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'commits'")))
+        return false;
+    *commits = counter.next() ? counter.value(0).toLongLong() : 0;
+    counter.finish();
+    read();
+    return true;
 }
 
 QList<HistoryDatabase::WindTally> HistoryDatabase::windTallies(const QString &source, qint64 from,

@@ -40,6 +40,7 @@ HistoryReader::HistoryReader(const QString &path, QObject *parent)
     qRegisterMetaType<WindRose>();
     qRegisterMetaType<QList<ClimateDay>>();
     qRegisterMetaType<ClimateDay>();
+    qRegisterMetaType<ClimateMonth::Hours>();
     qRegisterMetaType<HistoryReading>();
     qRegisterMetaType<HistorySummary>();
     thread = new QThread;
@@ -102,13 +103,13 @@ void HistoryReader::askClimate(int question, const QString &source, int year, in
     QMetaObject::invokeMethod(
         worker,
         [this, w = worker, question, source, year, month, dayStartHour] {
-            QList<ClimateDay> days;
-            ClimateDay whole;
+            ClimateMonth::Hours hours;
+            qint64 commits = 0;
             bool answered = false;
             if (HistoryDatabase *file = w->file())
-                days = ClimateMonth::of(*file, source, year, month, dayStartHour, &answered,
-                                        &whole);
-            emit climateAnswered(question, days, whole, answered);
+                hours = ClimateMonth::hoursOf(*file, source, year, month, dayStartHour, &answered,
+                                              &commits);
+            emit climateAnswered(question, year, month, hours, commits, answered);
         },
         Qt::QueuedConnection);
 }

@@ -66,9 +66,9 @@ signals:
     // answered: false where the file could not be read; what came with it
     // then says nothing of the history.
     void recordsAnswered(int question, const HistoryRecords &records, bool answered);
-    // whole: the month as one, after its days.
-    void climateAnswered(int question, const QList<ClimateDay> &days, const ClimateDay &whole,
-                         bool answered);
+    // The month's hours, day by day, and the history's writes they hold.
+    void climateAnswered(int question, int year, int month, const ClimateMonth::Hours &hours,
+                         qint64 commits, bool answered);
     void windRoseAnswered(int question, const WindRose &rose, bool answered);
     // found: false where the source has no readings (or the file could not
     // be read); time, before 1970 too, otherwise.

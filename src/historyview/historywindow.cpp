@@ -56,9 +56,9 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     connect(&askSoon, &QTimer::timeout, this, qOverload<>(&HistoryWindow::askCharts));
     summarySoon.setSingleShot(true);
     summarySoon.setInterval(1000);
-    // New readings: today's extremes, and the climate table where it shows
-    // (after midnight, of a new day); the records are asked again only on a
-    // new day, as the readings go into them as they come. A page whose last
+    // New readings: today's extremes; the records are asked again only on a
+    // new day and the climate table in a new month, as the readings go into
+    // them as they come. A page whose last
     // question is still being answered (the records of years of readings
     // take a while) is asked again after it, not meanwhile.
     connect(&summarySoon, &QTimer::timeout, this, [this] {
@@ -69,7 +69,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
         const bool records = ui->pages->currentWidget() == ui->recordsPage
                              && HistorySummary::dayStart(Clock::wall(), dayStartHour)
                                     != recordsDayStart;
-        const bool climate = ui->pages->currentWidget() == ui->climatePage;
+        const bool climate = ui->pages->currentWidget() == ui->climatePage && climateMonthPast();
         if ((records && recordsQuestion != recordsAnswered)
             || (climate && climateQuestion != climateAnswered))
             summarySoon.start();
@@ -100,6 +100,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     // A new file (one set aside, or removed): read anew.
     connect(&store, &HistoryStore::opened, this, [this] {
         chart.restart();
+        climate.restart();
         reader.reopen();
         reload();
     });
@@ -139,12 +140,17 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 showRecords(taken);
             });
     connect(&reader, &HistoryReader::climateAnswered, this,
-            [this](int asked, const QList<ClimateDay> &days, const ClimateDay &whole,
-                   bool answered) {
+            [this](int asked, int year, int month, const ClimateMonth::Hours &hours,
+                   qint64 commits, bool answered) {
                 if (asked != climateQuestion)
                     return;
                 climateAnswered = asked;
                 showReadable(ui->lblClimateUnreadable, ui->climateTable, answered);
+                // With the readings stored while it was answered that it did
+                // not see.
+                climate.answered(year, month, dayStartHour, hours, commits);
+                ClimateDay whole;
+                const QList<ClimateDay> days = climate.days(&whole);
                 showClimate(days, whole);
             });
     connect(&reader, &HistoryReader::summaryAnswered, this, &HistoryWindow::summaryAnswered);
@@ -246,8 +252,16 @@ void HistoryWindow::askShownPage()
              && (recordsStale
                  || HistorySummary::dayStart(Clock::wall(), dayStartHour) != recordsDayStart))
         askRecords();
-    else if (page == ui->climatePage && climateStale)
+    else if (page == ui->climatePage && (climateStale || climateMonthPast()))
         askClimate();
+    else if (page == ui->climatePage && std::exchange(climateUnfilled, false) && shownDays)
+        fillClimate(*shownDays, shownWholeMonth);
+}
+
+bool HistoryWindow::climateMonthPast() const
+{
+    const QDate shown = shownMonth();
+    return !month.isValid() && !climate.holds(shown.year(), shown.month());
 }
 
 void HistoryWindow::changeEvent(QEvent *event)
@@ -351,6 +365,7 @@ void HistoryWindow::askClimate()
     ui->lblMonth->setText(QLocale(ChartScale::tr("en", "the language of month names"))
                               .toString(shown, QStringLiteral("MMMM yyyy")));
     climateQuestion = ++question;
+    climate.asked();
     reader.askClimate(climateQuestion, source, shown.year(), shown.month(), dayStartHour);
 }
 
@@ -392,11 +407,22 @@ void HistoryWindow::readingStored(const QString &stored, const HistoryReading &r
             for (ChartWidget *each : {ui->temperatureChart, ui->pressureChart, ui->windChart})
                 each->dataChanged(chart.data());
     }
-    // The rose and the month's table, not kept up reading by reading, are
-    // asked again when next shown.
+    // The rose, not kept up reading by reading, is asked again when next shown.
     if (reading.time >= roseFrom && reading.time <= roseTo)
         roseStale = true;
-    climateStale = true;
+    // Into today's row of the climate table and the month's, drawn where
+    // the table shows, when next shown otherwise.
+    if (climate.stored(reading, commit)) {
+        ClimateDay whole;
+        const QList<ClimateDay> days = climate.days(&whole);
+        if (ui->pages->currentWidget() == ui->climatePage) {
+            showClimate(days, whole);
+        } else {
+            shownDays = days;
+            shownWholeMonth = whole;
+            climateUnfilled = true;
+        }
+    }
     // Into the records, unless they are being asked or belong to another day.
     if (recordsQuestion != recordsAnswered)
         recordsMeanwhile << reading;

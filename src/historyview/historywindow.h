@@ -12,6 +12,7 @@
 #include "history/chartdata.h"
 #include "history/historyreader.h"
 #include "history/historyreading.h"
+#include "history/liveclimate.h"
 #include "history/livechart.h"
 #include "historyimport/historyimport.h"
 
@@ -92,6 +93,9 @@ private:
     void askClimate();
     // The page shown asked, where what it holds is not up to date.
     void askShownPage();
+    // Whether the climate table of the month under way holds another month
+    // (the month has changed since it was asked).
+    bool climateMonthPast() const;
     // The month chosen, or today's (the day start's) while none is.
     QDate shownMonth() const;
     void chartAnswered(int question, const ChartData &answer, bool answered, qint64 commits);
@@ -130,6 +134,8 @@ private:
     QDate month;
     // The charts' columns, with the readings stored since they were asked.
     LiveChart chart;
+    // The month's climate, with the readings stored since it was asked.
+    LiveClimate climate;
     // Whether the file answered the charts' question; when the history's
     // first reading is (none, or not known yet).
     bool readable = true;
@@ -154,6 +160,8 @@ private:
     bool roseStale = true;
     bool recordsStale = true;
     bool climateStale = true;
+    // The climate table took readings while another page showed.
+    bool climateUnfilled = false;
     // The newest records and climate questions answered.
     int recordsAnswered = 0;
     int climateAnswered = 0;
