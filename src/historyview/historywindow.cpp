@@ -38,6 +38,78 @@ const QColor gustColour(0xe0, 0x8a, 0x00);
 // The values the charts draw, in the order of their data.
 const QList<Value> chartValues{Value::Temperature, Value::DewPoint, Value::Pressure,
                                Value::WindSpeed, Value::Gust};
+
+// A cell of a table given its text (none: no item) and colour, its item
+// kept where it has them already: the tables fit their columns to their
+// contents, and measure a column again for every item that changes, which
+// for a table filled anew with each reading took milliseconds.
+void setCell(QTableWidget *table, int row, int column, const QString &text,
+             const QBrush &foreground = QBrush())
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (text.isEmpty()) {
+        delete table->takeItem(row, column);
+        return;
+    }
+    if (item && item->foreground() != foreground)
+        item->setForeground(foreground);
+    if (item && item->text() == text)
+        return;
+    if (item) {
+        item->setText(text);
+    } else {
+        item = new QTableWidgetItem(text);
+        item->setForeground(foreground);
+        table->setItem(row, column, item);
+    }
+    // Wider than any value the column was sized for (other units, another
+    // language): the column grows to it. (Before it is sized, it follows
+    // its contents by itself.)
+    if (table->horizontalHeader()->sectionResizeMode(column) == QHeaderView::ResizeToContents)
+        return;
+    const QFontMetrics metrics(table->font());
+    int wanted = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        wanted = std::max(wanted, metrics.horizontalAdvance(line));
+    if (wanted + 2 * metrics.averageCharWidth() > table->columnWidth(column))
+        table->resizeColumnToContents(column);
+}
+
+bool sameRecord(const std::optional<HistoryRecords::Record> &a,
+                const std::optional<HistoryRecords::Record> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->value == b->value && a->time == b->time && a->toTheHour == b->toTheHour;
+}
+
+// Two rows of the climate table alike, unknown values too.
+bool sameDay(const ClimateDay &a, const ClimateDay &b)
+{
+    const auto same = [](double x, double y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    };
+    return a.date == b.date && a.hours == b.hours && a.hoursCovered == b.hoursCovered
+           && same(a.low, b.low) && same(a.high, b.high) && same(a.mean, b.mean)
+           && same(a.humidity, b.humidity) && same(a.gust, b.gust)
+           && same(a.pressureMean, b.pressureMean) && same(a.pressureLow, b.pressureLow);
+}
+
+// A table's size and header texts, set only where they differ.
+void setShape(QTableWidget *table, const QStringList &columns, const QStringList &rows)
+{
+    if (table->columnCount() != columns.size())
+        table->setColumnCount(int(columns.size()));
+    if (table->rowCount() != rows.size())
+        table->setRowCount(int(rows.size()));
+    const auto label = [](QTableWidgetItem *item) { return item ? item->text() : QString(); };
+    for (int column = 0; column < columns.size(); ++column)
+        if (label(table->horizontalHeaderItem(column)) != columns[column])
+            table->setHorizontalHeaderItem(column, new QTableWidgetItem(columns[column]));
+    for (int row = 0; row < rows.size(); ++row)
+        if (!rows[row].isEmpty() && label(table->verticalHeaderItem(row)) != rows[row])
+            table->setVerticalHeaderItem(row, new QTableWidgetItem(rows[row]));
+}
 } // namespace
 
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
@@ -193,6 +265,9 @@ void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFo
     source = newSource;
     format = newFormat;
     dayStartHour = newDayStartHour;
+    // The tables' texts in these units, written anew.
+    filledRecords.reset();
+    filledDays.reset();
     showStationChoice();
     reload();
 }
@@ -269,6 +344,8 @@ void HistoryWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        filledRecords.reset();
+        filledDays.reset();
         // The titles and names at once, the values once read again.
         showCharts();
         reload();
@@ -556,21 +633,24 @@ void HistoryWindow::fillRecords(const HistoryRecords &records)
 {
     QTableWidget *table = ui->recordsTable;
     const QList<HistoryRecords::Kind> &kinds = HistoryRecords::kinds();
-    table->clear();
-    table->setRowCount(int(kinds.size()));
-    table->setColumnCount(HistoryRecords::periods);
     QStringList periods, names;
     for (int period = 0; period < HistoryRecords::periods; ++period)
         periods << HistoryRecords::periodName(HistoryRecords::Period(period));
     for (int kind = 0; kind < int(kinds.size()); ++kind)
         names << HistoryRecords::kindName(kind);
-    table->setHorizontalHeaderLabels(periods);
-    table->setVerticalHeaderLabels(names);
-    for (int kind = 0; kind < int(records.records.size()); ++kind) {
+    setShape(table, periods, names);
+    for (int kind = 0; kind < int(kinds.size()); ++kind) {
         for (int period = 0; period < HistoryRecords::periods; ++period) {
-            const std::optional<HistoryRecords::Record> &record = records.records[kind][period];
-            if (!record)
+            const std::optional<HistoryRecords::Record> &record
+                = kind < records.records.size() ? records.records[kind][period] : std::nullopt;
+            // Only the records that changed are written again, a reading at a time.
+            if (filledRecords && kind < filledRecords->records.size()
+                && sameRecord(filledRecords->records[kind][period], record))
                 continue;
+            if (!record) {
+                setCell(table, kind, period, QString());
+                continue;
+            }
             const QDateTime at = QDateTime::fromSecsSinceEpoch(record->time);
             // Where only an hour's summary holds it, its hour.
             const QString time
@@ -583,11 +663,11 @@ void HistoryWindow::fillRecords(const HistoryRecords &records)
                                                        ? tr("M/d/yyyy", "a date with its year")
                                                        : ChartScale::tr("M/d"))
                                            + QLatin1Char(' ');
-            table->setItem(kind, period,
-                           new QTableWidgetItem(shown(kinds[kind].value, record->value)
-                                                + QLatin1Char('\n') + date + time));
+            setCell(table, kind, period,
+                    shown(kinds[kind].value, record->value) + QLatin1Char('\n') + date + time);
         }
     }
+    filledRecords = records;
 }
 
 void HistoryWindow::showClimate(const QList<ClimateDay> &days, const ClimateDay &whole)
@@ -604,16 +684,17 @@ void HistoryWindow::fillClimate(QList<ClimateDay> days, const ClimateDay &whole)
     const int monthRow = int(days.size());
     days << whole;
     QTableWidget *table = ui->climateTable;
-    table->clear();
-    table->setColumnCount(9);
-    table->setHorizontalHeaderLabels({tr("Day"), tr("Low"), tr("High"), tr("Mean"), tr("Humidity"),
-                                      tr("Peak gust"), tr("Pressure"), tr("Lowest pressure"),
-                                      tr("Recorded")});
-    table->setRowCount(int(days.size()));
+    setShape(table,
+             {tr("Day"), tr("Low"), tr("High"), tr("Mean"), tr("Humidity"), tr("Peak gust"),
+              tr("Pressure"), tr("Lowest pressure"), tr("Recorded")},
+             QList<QString>(days.size()));
     table->verticalHeader()->hide();
-    const QColor partial = palette().color(QPalette::Disabled, QPalette::Text);
+    const QBrush partial = palette().color(QPalette::Disabled, QPalette::Text);
     for (int row = 0; row < int(days.size()); ++row) {
         const ClimateDay &day = days[row];
+        // Only the rows that changed are written again (today's and the month's).
+        if (filledDays && row < filledDays->size() && sameDay(day, filledDays->at(row)))
+            continue;
         // A day recorded in part says so, and its values are the part's.
         const QString recorded
             = day.hoursCovered == 0 ? QString()
@@ -628,13 +709,11 @@ void HistoryWindow::fillClimate(QList<ClimateDay> days, const ClimateDay &whole)
                                 day.hoursCovered ? format.pressure(day.pressureMean) : QString(),
                                 day.hoursCovered ? format.pressure(day.pressureLow) : QString(),
                                 ReadingFormat::keptTogether(recorded)};
-        for (int column = 0; column < int(cells.size()); ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            if (day.partial() && column > 0)
-                item->setForeground(partial);
-            table->setItem(row, column, item);
-        }
+        for (int column = 0; column < int(cells.size()); ++column)
+            setCell(table, row, column, cells[column],
+                    day.partial() && column > 0 ? partial : QBrush());
     }
+    filledDays = days;
 }
 
 void HistoryWindow::showEvent(QShowEvent *event)
@@ -682,14 +761,20 @@ void HistoryWindow::openLargeEnough()
     widestMonth.hoursCovered = 403;
     fillRecords(widest);
     fillClimate(month, widestMonth);
-    // Every record's row as high as the highest: two lines each.
-    QTableWidget *records = ui->recordsTable;
-    records->resizeRowsToContents();
-    int rowHeight = 0;
-    for (int row = 0; row < records->rowCount(); ++row)
-        rowHeight = std::max(rowHeight, records->rowHeight(row));
-    records->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    records->verticalHeader()->setDefaultSectionSize(rowHeight + 4);
+    // Every row as high as the highest (a record's: two lines each), every
+    // column as wide as its widest value: sized once, rather than measured
+    // again for each value that changes, reading by reading.
+    for (QTableWidget *table : {ui->recordsTable, ui->climateTable}) {
+        table->resizeRowsToContents();
+        int rowHeight = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rowHeight = std::max(rowHeight, table->rowHeight(row));
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(
+            rowHeight + (table == ui->recordsTable ? 4 : 0));
+        table->resizeColumnsToContents();
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    }
     for (QTableWidget *table : {ui->recordsTable, ui->climateTable})
         table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     QSize wanted = sizeHint();
@@ -700,6 +785,8 @@ void HistoryWindow::openLargeEnough()
         table->clear();
         table->setRowCount(0);
     }
+    filledRecords.reset();
+    filledDays.reset();
     // What the history answered meanwhile, if it did.
     if (shownRecords)
         fillRecords(*shownRecords);

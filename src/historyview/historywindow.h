@@ -183,5 +183,9 @@ private:
     QDateTime recordsDayStart;
     QList<HistoryReading> recordsMeanwhile;
     std::optional<QList<ClimateDay>> shownDays;
+    // What the tables were last filled with, its month's row last; none:
+    // the tables are written whole next time (other units, language).
+    std::optional<HistoryRecords> filledRecords;
+    std::optional<QList<ClimateDay>> filledDays;
     ClimateDay shownWholeMonth;
 };
