@@ -99,18 +99,27 @@ Hours hoursOf(const HistoryDatabase &history, const QString &source, int year, i
     return hours;
 }
 
-QList<ClimateDay> summedUp(int year, int month, int dayStartHour, const Hours &hours,
+QList<qint64> dayStarts(int year, int month, int dayStartHour)
+{
+    QList<qint64> starts;
+    const QDate first(year, month, 1);
+    for (QDate date = first; date.month() == month && date.isValid(); date = date.addDays(1))
+        starts << dayOf(date, dayStartHour).first;
+    starts << dayOf(first.addMonths(1).addDays(-1), dayStartHour).second;
+    return starts;
+}
+
+QList<ClimateDay> summedUp(int year, int month, const QList<qint64> &starts, const Hours &hours,
                            ClimateDay *whole)
 {
     QList<ClimateDay> days;
     QList<HistoryDatabase::Stretch> monthHours;
     int monthLength = 0;
     const QDate first(year, month, 1);
-    for (QDate date = first; date.month() == month && date.isValid(); date = date.addDays(1)) {
-        const auto [start, end] = dayOf(date, dayStartHour);
-        const QList<HistoryDatabase::Stretch> dayHours = hours.value(date.day() - 1);
-        const int length = int((end - start + 1800) / 3600);
-        days << summed(date, length, dayHours);
+    for (int day = 0; day + 1 < starts.size(); ++day) {
+        const QList<HistoryDatabase::Stretch> dayHours = hours.value(day);
+        const int length = int((starts[day + 1] - starts[day] + 1800) / 3600);
+        days << summed(first.addDays(day), length, dayHours);
         monthHours << dayHours;
         monthLength += length;
     }
@@ -122,7 +131,7 @@ QList<ClimateDay> summedUp(int year, int month, int dayStartHour, const Hours &h
 QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,
                      int dayStartHour, bool *ok, ClimateDay *whole)
 {
-    return summedUp(year, month, dayStartHour,
+    return summedUp(year, month, dayStarts(year, month, dayStartHour),
                     hoursOf(history, source, year, month, dayStartHour, ok), whole);
 }
 } // namespace ClimateMonth

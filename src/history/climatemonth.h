@@ -38,10 +38,13 @@ const QList<HistoryDatabase::Value> &values();
 // count of writes they hold, all read as of one moment.
 Hours hoursOf(const HistoryDatabase &history, const QString &source, int year, int month,
               int dayStartHour, bool *ok = nullptr, qint64 *commits = nullptr);
+// When each day of the month starts, and the next month (seconds since the
+// epoch): a day the clocks skipped has none of its own.
+QList<qint64> dayStarts(int year, int month, int dayStartHour);
 // Every day of the month from its hours, in order; a day without readings
 // has none. whole, where given, gets the month as one: its hours, every
 // hour's mean counting alike, as in a day; its date is the month's first.
-QList<ClimateDay> summedUp(int year, int month, int dayStartHour, const Hours &hours,
+QList<ClimateDay> summedUp(int year, int month, const QList<qint64> &starts, const Hours &hours,
                            ClimateDay *whole = nullptr);
 // The same from the history.
 QList<ClimateDay> of(const HistoryDatabase &history, const QString &source, int year, int month,

@@ -72,13 +72,17 @@ bool HistoryRecords::take(const HistoryReading &reading, const QDateTime &now, i
 {
     bool set = false;
     HistoryReading values = reading;
+    // The periods' bounds once for every kind: each is a few local times.
+    std::array<QPair<qint64, qint64>, periods> bounds;
+    for (int period = 0; period < periods; ++period)
+        bounds[period] = periodOf(Period(period), now, dayStartHour);
     for (qsizetype k = 0; k < kinds().size() && k < records.size(); ++k) {
         const Kind &kind = kinds()[k];
         const double value = *HistorySql::field(values, kind.value);
         if (std::isnan(value))
             continue;
         for (int period = 0; period < periods; ++period) {
-            const auto [from, to] = periodOf(Period(period), now, dayStartHour);
+            const auto [from, to] = bounds[period];
             std::optional<Record> &record = records[k][period];
             if (reading.time < from || reading.time > to
                 || (record && !beaten(kind.highest, value, reading.time, record->value,

@@ -1,9 +1,6 @@
 #include "liveclimate.h"
 
-#include <QDateTime>
-
 #include "history/historysql.h"
-#include "history/historysummary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +17,7 @@ void LiveClimate::answered(int year, int month, int newDayStartHour,
     answer = true;
     shownYear = year;
     shownMonth = month;
-    dayStartHour = newDayStartHour;
+    starts = ClimateMonth::dayStarts(year, month, newDayStartHour);
     hours = answeredHours;
     // An hour's mean from the file is of its readings; where some of them
     // lacked a value, its count is not known, and all of them stand for it.
@@ -56,18 +53,17 @@ bool LiveClimate::stored(const HistoryReading &reading, qint64 commit)
 
 bool LiveClimate::take(const HistoryReading &reading)
 {
-    const QDate date
-        = HistorySummary::dayStart(QDateTime::fromSecsSinceEpoch(reading.time), dayStartHour)
-              .date();
-    if (date.year() != shownYear || date.month() != shownMonth)
+    // Its day, and its hour counted from the day's start, as the history
+    // sums them up.
+    if (starts.isEmpty() || reading.time < starts.first() || reading.time >= starts.last())
         return false;
-    const int dayIndex = date.day() - 1;
+    const int dayIndex
+        = int(std::upper_bound(starts.cbegin(), starts.cend(), reading.time) - starts.cbegin()) - 1;
     while (hours.size() <= dayIndex) {
         hours << QList<HistoryDatabase::Stretch>();
         counts << QList<std::array<int, 4>>();
     }
-    // Its hour counted from the day's start, as the history sums them up.
-    const qint64 start = HistorySummary::dayStartOn(date, dayStartHour).toSecsSinceEpoch();
+    const qint64 start = starts[dayIndex];
     const qint64 hourStart = start + (reading.time - start) / 3600 * 3600;
     QList<HistoryDatabase::Stretch> &day = hours[dayIndex];
     QList<std::array<int, 4>> &dayCounts = counts[dayIndex];
@@ -104,5 +100,5 @@ bool LiveClimate::take(const HistoryReading &reading)
 
 QList<ClimateDay> LiveClimate::days(ClimateDay *whole) const
 {
-    return ClimateMonth::summedUp(shownYear, shownMonth, dayStartHour, hours, whole);
+    return ClimateMonth::summedUp(shownYear, shownMonth, starts, hours, whole);
 }

@@ -41,7 +41,8 @@ private:
     bool answer = false;
     int shownYear = 0;
     int shownMonth = 0;
-    int dayStartHour = 0;
+    // When each day starts, and the next month.
+    QList<qint64> starts;
     ClimateMonth::Hours hours;
     // The readings each hour's mean was made of, value by value.
     QList<QList<std::array<int, 4>>> counts;
