@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +26,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 
 #include "common/clock.h"
 #include "history/historydatabase.h"
+#include "history/climatemonth.h"
 #include "history/historyexport.h"
+#include "history/historyrecords.h"
 #include "history/historystore.h"
 #include "historyimport/historyimport.h"
 #include "historyview/historywindow.h"
@@ -82,14 +89,21 @@ qint64 threadCpuNanos()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-double residentMegabytes()
+// A line of /proc/self/status in MB: VmRSS (all of it), RssAnon (the
+// process's own memory), RssFile (pages of its files and libraries).
+double statusMegabytes(const QByteArray &key = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+double residentMegabytes()
+{
+    return statusMegabytes();
 }
 
 // Ten years of hours (each summed up from a reading at its start), then 31
@@ -147,7 +161,30 @@ int main(int argc, char **argv)
     store.open();
     if (!opened.wait(600000))
         return 1;
+    // The client without the History window shows its own window of
+    // readings (the fonts and the style are loaded before the history's),
+    // and has stored readings as they came: 300 of them, summed up as a
+    // station does. The memory measured is the memory in use: what the
+    // allocator keeps of what was freed is given back first.
+    QLabel client(QStringLiteral("12.3 °C  1013.2 hPa  NW 3.4 m/s"));
+    client.show();
+    client.grab();
+    {
+        QSignalSpy stored(&store, &HistoryStore::stored);
+        for (int i = 1; i <= 300; ++i) {
+            const HistoryReading reading = readingAt(end + i);
+            Clock::setForTests([t = reading.time] { return t * 1000; });
+            store.summarise(source, reading, QDateTime::fromSecsSinceEpoch(reading.time), 0);
+            store.record(source, reading);
+            while (stored.count() < i)
+                stored.wait(10000);
+        }
+    }
+    QCoreApplication::processEvents();
+    malloc_trim(0);
     const double withoutWindow = residentMegabytes();
+    const double anonWithout = statusMegabytes("RssAnon:");
+    const double fileWithout = statusMegabytes("RssFile:");
 
     const auto timed = [](int times, const auto &what) {
         QList<qint64> spent;
@@ -173,6 +210,19 @@ int main(int argc, char **argv)
             window.grab();
         });
     };
+    // The records (five periods of eleven kinds, over ten years) and this
+    // month's climate table, as the window's reader asks them.
+    QList<qint64> records, climate;
+    {
+        HistoryDatabase file(QStringLiteral("bench-pages"));
+        QString problem;
+        file.open(path, false, &problem);
+        const QDateTime now = Clock::wall();
+        records = timed(5, [&] { HistoryRecords::of(file, source, now, 0); });
+        climate = timed(5, [&] {
+            ClimateMonth::of(file, source, now.date().year(), now.date().month(), 0);
+        });
+    }
     const char *const rangeNames[] = {"24 hours", "7 days", "30 days", "12 months", "all"};
     QList<QList<qint64>> ranges;
     for (int range = HistoryWindow::Day; range <= HistoryWindow::All; ++range)
@@ -181,6 +231,7 @@ int main(int argc, char **argv)
     // A reading a second with the 7-day view open: the GUI thread's time for
     // each, from the summary the client makes to the window drawn again.
     QList<qint64> holds;
+    QList<QPair<QString, QList<qint64>>> pageHolds;
     QList<qint64> summaries; // of which today's summary asked, and the hand-over
     {
         HistoryWindow window(store);
@@ -191,9 +242,14 @@ int main(int argc, char **argv)
         window.setView(source, ReadingFormat(), 0);
         window.show();
         answered.wait(60000);
+        // Its other answers (today's summary) in before the first reading.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QSignalSpy stored(&store, &HistoryStore::stored);
         for (int i = 1; i <= 300; ++i) {
-            const HistoryReading reading = readingAt(end + i);
+            const HistoryReading reading = readingAt(end + 300 + i);
             const QDateTime now = QDateTime::fromSecsSinceEpoch(reading.time);
             Clock::setForTests([t = reading.time] { return t * 1000; });
             const qint64 before = threadCpuNanos();
@@ -210,9 +266,38 @@ int main(int argc, char **argv)
             held += threadCpuNanos() - handling;
             holds << held;
         }
+        // The other pages, a reading a second as a station sends them, so
+        // that what the window does a second after (today's summary, the
+        // climate table asked again) comes between them: the GUI thread's
+        // time from one reading to the next.
+        const char *const pageNames[] = {"wind rose", "records", "climate"};
+        auto *pages = window.findChild<QTabWidget *>(QStringLiteral("pages"));
+        int next = 300;
+        for (int page = 1; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QList<qint64> spent;
+            for (int i = 0; i < 21; ++i) {
+                const HistoryReading reading = readingAt(end + 300 + ++next);
+                Clock::setForTests([t = reading.time] { return t * 1000; });
+                const qint64 before = threadCpuNanos();
+                store.summarise(source, reading, QDateTime::fromSecsSinceEpoch(reading.time), 0);
+                store.record(source, reading);
+                // Waiting in the event loop, which sleeps between events.
+                QEventLoop second;
+                QTimer::singleShot(1050, &second, &QEventLoop::quit);
+                second.exec();
+                // The first: the page asked as it was shown.
+                if (i > 0)
+                    spent << threadCpuNanos() - before;
+            }
+            pageHolds << qMakePair(QString::fromLatin1(pageNames[page - 1]), spent);
+        }
         std::printf("%s", ""); // the window stays open to the measure below
         QCoreApplication::processEvents();
+        malloc_trim(0);
         const double withWindow = residentMegabytes();
+        const double anonWith = statusMegabytes("RssAnon:");
+        const double fileWith = statusMegabytes("RssFile:");
         std::printf("\nThe history with 31 days at a reading a second and ten years of hours "
                     "(%.0f s to make)\n\n",
                     double(made) / 1000);
@@ -222,14 +307,26 @@ int main(int argc, char **argv)
             std::printf(
                 "| History window shown, %s (5 runs) | %.1f ms | %.1f ms | at most 150 ms |\n",
                 rangeNames[range], median(ranges[range]), maximum(ranges[range]));
-        std::printf("| GUI thread held per reading, 7 days shown (300) | %.2f ms | %.2f ms | at "
-                    "most 5 ms |\n",
+        std::printf("| Records page asked, on the reader (5 runs) | %.1f ms | %.1f ms | |\n",
+                    median(records), maximum(records));
+        std::printf("| Climate page asked, this month, on the reader (5 runs) | %.1f ms | %.1f ms | "
+                    "|\n",
+                    median(climate), maximum(climate));
+        std::printf("| GUI thread held per reading, 7 days shown (300) | %.2f ms | %.2f ms | "
+                    "median at most 2 ms, max at most 5 ms |\n",
                     median(holds), maximum(holds));
         std::printf("| of which today's summary and the hand-over | %.2f ms | %.2f ms | |\n",
                     median(summaries), maximum(summaries));
+        for (const auto &[name, spent] : std::as_const(pageHolds))
+            std::printf("| GUI thread per reading, a reading a second, %s shown (20) | %.2f ms | "
+                        "%.2f ms | median at most 2 ms, max at most 5 ms |\n",
+                        qPrintable(name), median(spent), maximum(spent));
         std::printf(
             "| resident set, 7-day window open | %.1f MB above %.1f MB | | at most 10 MB above |\n",
             withWindow - withoutWindow, withoutWindow);
+        std::printf("| of which its own memory (RssAnon), and pages of files and libraries "
+                    "(RssFile) | %.1f MB, %.1f MB | | |\n",
+                    anonWith - anonWithout, fileWith - fileWithout);
     }
 
     // A year, as the export writes it, and brought back into an empty

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# client.sh CLIENT BASELINE STATION [SECONDS]
-# The client's costs against the baseline, measured side by side; run inside
+# client.sh CLIENT BASELINE FORM_BASELINE STATION [SECONDS]
+# The client's costs against the baselines, measured side by side: a bare
+# window with a tray icon, and the client's own main-window form filled with
+# text with a drawn number in the tray (the floor of what it must show). Run inside
 # pg_virtualenv (bench/run.sh does), whose server the client reads. STATION is
 # the demo station, whose live.json an idle client reads through the web
 # interface. SECONDS (default 300) is the length of the idle and the refresh
@@ -8,8 +10,9 @@
 set -euo pipefail
 client=$1
 baseline=$2
-station=$3
-long=${4:-300}
+form_baseline=$3
+station=$4
+long=${5:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-bench.XXXXXX")
 pids=()
@@ -114,6 +117,7 @@ measure_start() {
 shown_client=() readings_client=() rss_client=() private_client=()
 shown_web=() readings_web=() rss_web=() private_web=()
 shown_baseline=() rss_baseline=() private_baseline=()
+shown_form=() rss_form=() private_form=()
 mkdir -p "$work/baseline"
 for run in 1 2 3 4 5; do
     read -r shown readings rss private < <(measure_start client$run "$work/bench_busy" "$client" \
@@ -127,6 +131,9 @@ for run in 1 2 3 4 5; do
     read -r shown readings rss private < <(measure_start baseline$run "$work/baseline" "$baseline" 'baseline shown')
     [ -n "$private" ] || exit 1
     shown_baseline+=("$shown") rss_baseline+=("$rss") private_baseline+=("$private")
+    read -r shown readings rss private < <(measure_start form$run "$work/baseline" "$form_baseline" 'baseline shown')
+    [ -n "$private" ] || exit 1
+    shown_form+=("$shown") rss_form+=("$rss") private_form+=("$private")
 done
 
 # 2-4. One client refreshed by an update about once a second; left idle
@@ -188,6 +195,9 @@ p_web=$(median_of "${private_web[@]}")
 s_base=$(median_of "${shown_baseline[@]}")
 m_base=$(median_of "${rss_baseline[@]}")
 p_base=$(median_of "${private_baseline[@]}")
+s_form=$(median_of "${shown_form[@]}")
+m_form=$(median_of "${rss_form[@]}")
+p_form=$(median_of "${private_form[@]}")
 
 echo
 echo "| measure | client | baseline | ratio / result | target |"
@@ -198,6 +208,10 @@ awk -v c="$r_client" 'BEGIN { printf "| start to first readings shown, database 
 awk -v c="$r_web" 'BEGIN { printf "| start to first readings shown, web interface (median of 5) | %.3f s | | | |\n", c }'
 awk -v c="$m_client" -v b="$m_base" -v p="$p_client" -v q="$p_base" 'BEGIN { printf "| resident set after start, database (median of 5; private memory) | %.1f MB (%.1f MB) | %.1f MB (%.1f MB) | %.2f | at most 1.6 |\n", c / 1024, p / 1024, b / 1024, q / 1024, c / b }'
 awk -v c="$m_web" -v b="$m_base" -v p="$p_web" -v q="$p_base" 'BEGIN { printf "| resident set after start, web interface (median of 5; private memory) | %.1f MB (%.1f MB) | %.1f MB (%.1f MB) | %.2f | at most 1.4 |\n", c / 1024, p / 1024, b / 1024, q / 1024, c / b }'
+awk -v c="$s_client" -v b="$s_form" 'BEGIN { printf "| start to window shown, database, against the form (median of 5) | %.3f s | %.3f s | %.2f | at most 1.25 |\n", c, b, c / b }'
+awk -v c="$s_web" -v b="$s_form" 'BEGIN { printf "| start to window shown, web interface, against the form (median of 5) | %.3f s | %.3f s | %.2f | at most 1.25 |\n", c, b, c / b }'
+awk -v c="$m_client" -v b="$m_form" -v p="$p_client" -v q="$p_form" 'BEGIN { printf "| resident set after start, database, against the form (median of 5; private memory) | %.1f MB (%.1f MB) | %.1f MB (%.1f MB) | %.2f | at most 1.5 |\n", c / 1024, p / 1024, b / 1024, q / 1024, c / b }'
+awk -v c="$m_web" -v b="$m_form" -v p="$p_web" -v q="$p_form" 'BEGIN { printf "| resident set after start, web interface, against the form (median of 5; private memory) | %.1f MB (%.1f MB) | %.1f MB (%.1f MB) | %.2f | at most 1.3 |\n", c / 1024, p / 1024, b / 1024, q / 1024, c / b }'
 awk -v s="$rss_start" -v e="$rss_end" -v n="$long" 'BEGIN { printf "| resident set growth over %d refreshes | %+.2f MB | | %.1f -> %.1f MB | under 1 MB |\n", n, (e - s) / 1024, s / 1024, e / 1024 }'
 awk -v m="$reaction_median" -v x="$reaction_max" -v n="$(echo "$reactions" | grep -c .)" 'BEGIN { printf "| update to new row shown (%d updates) | median %.1f ms, max %.1f ms | | | median at most 20 ms, max at most 100 ms |\n", n, m, x }'
 
