@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -102,6 +103,8 @@ private slots:
     void eachRange_data();
     void eachRange();
     void recordsAndClimatePages();
+    void tablesFitAfterLanguageChange_data();
+    void tablesFitAfterLanguageChange();
     void rangeChangedBeforeItsAnswer();
     void allFromBefore1970();
     void unreadableOnEveryPage();
@@ -725,6 +728,51 @@ void HistoryWindowTest::recordsAndClimatePages()
     QCOMPARE(climateTable->item(row, 2)->text(), format.temperature(warmer.temperature));
     QVERIFY(climateTable->item(row, 2)->foreground().color()
             != climateTable->palette().color(QPalette::Text));
+}
+
+void HistoryWindowTest::tablesFitAfterLanguageChange_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de";
+    QTest::newRow("French") << "fr";
+}
+
+// Another language once the tables were sized: no heading and no value of
+// either table is cut short, though the numbers themselves stay alike.
+void HistoryWindowTest::tablesFitAfterLanguageChange()
+{
+    QFETCH(QString, language);
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    Translations translations;
+    const auto restore = qScopeGuard([&translations] {
+        translations.install(QLocale(QLocale::English));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    });
+    QCOMPARE(translations.install(QLocale(language)), language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    for (const char *page : {"recordsPage", "climatePage"}) {
+        QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+        QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+        pages->setCurrentWidget(window->findChild<QWidget *>(QLatin1String(page)));
+        QTRY_VERIFY_WITH_TIMEOUT(records.count() + climate.count() > 0, 10000);
+    }
+    for (const char *name : {"recordsTable", "climateTable"}) {
+        auto *table = window->findChild<QTableWidget *>(QLatin1String(name));
+        QHeaderView *header = table->horizontalHeader();
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(QStringLiteral("%1: %2").arg(
+                         QLatin1String(name), table->horizontalHeaderItem(column)->text())));
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (const QTableWidgetItem *item = table->item(row, column))
+                    for (const QString &line : item->text().split(u'\n'))
+                        QVERIFY2(table->fontMetrics().horizontalAdvance(line)
+                                     <= table->columnWidth(column),
+                                 qPrintable(line));
+        }
+    }
 }
 
 // "All" chosen and left again before the reader has told when the history

@@ -103,9 +103,17 @@ void setShape(QTableWidget *table, const QStringList &columns, const QStringList
     if (table->rowCount() != rows.size())
         table->setRowCount(int(rows.size()));
     const auto label = [](QTableWidgetItem *item) { return item ? item->text() : QString(); };
-    for (int column = 0; column < columns.size(); ++column)
-        if (label(table->horizontalHeaderItem(column)) != columns[column])
-            table->setHorizontalHeaderItem(column, new QTableWidgetItem(columns[column]));
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < columns.size(); ++column) {
+        if (label(table->horizontalHeaderItem(column)) == columns[column])
+            continue;
+        table->setHorizontalHeaderItem(column, new QTableWidgetItem(columns[column]));
+        // A heading wider than the column was sized for (another language):
+        // the column grows to it, as for a value.
+        if (header->sectionResizeMode(column) != QHeaderView::ResizeToContents
+            && header->sectionSizeHint(column) > header->sectionSize(column))
+            header->resizeSection(column, header->sectionSizeHint(column));
+    }
     for (int row = 0; row < rows.size(); ++row)
         if (!rows[row].isEmpty() && label(table->verticalHeaderItem(row)) != rows[row])
             table->setVerticalHeaderItem(row, new QTableWidgetItem(rows[row]));
