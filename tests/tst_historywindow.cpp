@@ -105,6 +105,7 @@ private slots:
     void recordsAndClimatePages();
     void tablesFitAfterLanguageChange_data();
     void tablesFitAfterLanguageChange();
+    void anotherStationsReadingsKeptApart();
     void rangeChangedBeforeItsAnswer();
     void allFromBefore1970();
     void unreadableOnEveryPage();
@@ -773,6 +774,40 @@ void HistoryWindowTest::tablesFitAfterLanguageChange()
                                  qPrintable(line));
         }
     }
+}
+
+// Another station chosen while the records are on a page not shown: its
+// readings stored meanwhile are not taken into the records of the station
+// before, which show until its own are answered.
+void HistoryWindowTest::anotherStationsReadingsKeptApart()
+{
+    const QString other = QStringLiteral("database localhost:5432/weather OTHER");
+    QVERIFY(add(readingsWithAGap(now)));
+    const ReadingFormat format(TemperatureUnit::Celsius, WindSpeedUnit::MetresPerSecond,
+                               PressureUnit::Hectopascals, ClockFormat::TwentyFourHour);
+    showWindow(format);
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    auto *recordsTable = window->findChild<QTableWidget *>(QStringLiteral("recordsTable"));
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.wait(10000));
+    const QString ownHighest = recordsTable->item(0, HistoryRecords::Today)->text();
+    pages->setCurrentIndex(0);
+    window->setView(other, format, 0);
+    HistoryReading warmer;
+    warmer.time = now - 30;
+    warmer.temperature = 50;
+    QSignalSpy stored(store.get(), &HistoryStore::stored);
+    store->record(other, warmer);
+    QVERIFY(stored.wait(10000));
+    QCOMPARE(recordsTable->item(0, HistoryRecords::Today)->text(), ownHighest);
+    records.clear();
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.wait(10000));
+    QCOMPARE(recordsTable->item(0, HistoryRecords::Today)->text(),
+             format.temperature(50) + QLatin1Char('\n')
+                 + format.time(QDateTime::fromSecsSinceEpoch(warmer.time)));
+    QVERIFY(!recordsTable->item(0, HistoryRecords::Yesterday));
 }
 
 // "All" chosen and left again before the reader has told when the history

@@ -269,6 +269,12 @@ void HistoryWindow::setView(const QString &newSource, const ReadingFormat &newFo
     if (newSource != source) {
         latest.reset();
         sharedSummaryOf.reset();
+        // The station's own readings go into its records once they are
+        // answered, never into the records of the station before (nor into
+        // an answer still to come about it, which is let go).
+        shownRecords.reset();
+        recordsMeanwhile.clear();
+        recordsQuestion = recordsAnswered = 0;
     }
     source = newSource;
     format = newFormat;
