@@ -106,6 +106,7 @@ private slots:
     void tablesFitAfterLanguageChange_data();
     void tablesFitAfterLanguageChange();
     void anotherStationsReadingsKeptApart();
+    void shownAgainOnAnotherDay();
     void rangeChangedBeforeItsAnswer();
     void allFromBefore1970();
     void unreadableOnEveryPage();
@@ -808,6 +809,28 @@ void HistoryWindowTest::anotherStationsReadingsKeptApart()
              format.temperature(50) + QLatin1Char('\n')
                  + format.time(QDateTime::fromSecsSinceEpoch(warmer.time)));
     QVERIFY(!recordsTable->item(0, HistoryRecords::Yesterday));
+}
+
+// A window hidden and shown again a day later, with no reading since: the
+// records it shows are the new day's, not yesterday's as today's.
+void HistoryWindowTest::shownAgainOnAnotherDay()
+{
+    QVERIFY(add(readingsWithAGap(now)));
+    showWindow();
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    auto *recordsTable = window->findChild<QTableWidget *>(QStringLiteral("recordsTable"));
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.wait(10000));
+    const QString highest = recordsTable->item(0, HistoryRecords::Today)->text();
+    window->hide();
+    clock.advance(86400 * 1000LL);
+    const auto back = qScopeGuard([this] { clock.advance(-86400 * 1000LL); });
+    records.clear();
+    window->show();
+    QVERIFY(records.wait(10000));
+    QVERIFY(!recordsTable->item(0, HistoryRecords::Today));
+    QCOMPARE(recordsTable->item(0, HistoryRecords::Yesterday)->text(), highest);
 }
 
 // "All" chosen and left again before the reader has told when the history

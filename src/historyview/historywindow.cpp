@@ -733,11 +733,17 @@ void HistoryWindow::fillClimate(QList<ClimateDay> days, const ClimateDay &whole)
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !openedOnce) {
+    if (event->spontaneous())
+        return;
+    if (!openedOnce) {
         openedOnce = true;
         openLargeEnough();
         if (std::exchange(reloadWhenShown, false))
             reload();
+    } else {
+        // Shown again, maybe on another day or in another month and with
+        // no reading since to tell: the page shown asked where it is behind.
+        askShownPage();
     }
 }
 
