@@ -40,6 +40,13 @@ void LiveClimate::answered(int year, int month, int newDayStartHour,
     waiting = false;
 }
 
+void LiveClimate::unanswered()
+{
+    answer = false;
+    waiting = false;
+    meanwhile.clear();
+}
+
 bool LiveClimate::stored(const HistoryReading &reading, qint64 commit)
 {
     if (commit <= shownCommits)

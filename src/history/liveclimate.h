@@ -24,6 +24,9 @@ public:
     // The month's hours the history answered, as of its first commits writes.
     void answered(int year, int month, int dayStartHour, const ClimateMonth::Hours &hours,
                   qint64 commits);
+    // The file could not answer: nothing is held, and the month is to be
+    // asked again.
+    void unanswered();
     // A reading stored by the write numbered commit; true where it changed
     // the month shown.
     bool stored(const HistoryReading &reading, qint64 commit);

@@ -40,9 +40,8 @@ const QList<Value> chartValues{Value::Temperature, Value::DewPoint, Value::Press
                                Value::WindSpeed, Value::Gust};
 
 // A cell of a table given its text (none: no item) and colour, its item
-// kept where it has them already: the tables fit their columns to their
-// contents, and measure a column again for every item that changes, which
-// for a table filled anew with each reading took milliseconds.
+// kept where it has them already: a table filled anew with each reading
+// took milliseconds to lay out again.
 void setCell(QTableWidget *table, int row, int column, const QString &text,
              const QBrush &foreground = QBrush())
 {
@@ -138,9 +137,9 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     summarySoon.setInterval(1000);
     // New readings: today's extremes; the records are asked again only on a
     // new day and the climate table in a new month, as the readings go into
-    // them as they come. A page whose last
-    // question is still being answered (the records of years of readings
-    // take a while) is asked again after it, not meanwhile.
+    // them as they come. A page whose last question is still being answered
+    // (the records of years of readings take a while) is asked again after
+    // it, not meanwhile.
     connect(&summarySoon, &QTimer::timeout, this, [this] {
         // Asked only where the station's summary of the newest reading has
         // not come.
@@ -227,8 +226,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 climateAnswered = asked;
                 showReadable(ui->lblClimateUnreadable, ui->climateTable, answered);
                 // With the readings stored while it was answered that it did
-                // not see.
-                climate.answered(year, month, dayStartHour, hours, commits);
+                // not see. Unanswered, it is asked again with the next reading.
+                if (answered)
+                    climate.answered(year, month, dayStartHour, hours, commits);
+                else
+                    climate.unanswered();
                 ClimateDay whole;
                 const QList<ClimateDay> days = climate.days(&whole);
                 showClimate(days, whole);
