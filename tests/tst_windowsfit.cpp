@@ -265,10 +265,14 @@ void WindowsFitTest::historyPages()
             cut << ranges->itemText(range) + QStringLiteral(": ") + each;
         save(&window, QStringLiteral("history-%1-charts-%2").arg(language).arg(range));
     }
+    QSignalSpy rose(&window, &HistoryWindow::windRoseShown);
     QSignalSpy records(&window, &HistoryWindow::recordsShown);
     QSignalSpy climate(&window, &HistoryWindow::climateShown);
     for (int page = 1; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
+        // Each page is asked as it is first shown.
+        if (pages->currentWidget()->objectName() == QLatin1String("windPage"))
+            QVERIFY(rose.count() > 0 || rose.wait(10000));
         if (pages->currentWidget()->objectName() == QLatin1String("recordsPage"))
             QVERIFY(records.count() > 0 || records.wait(10000));
         if (pages->currentWidget()->objectName() == QLatin1String("climatePage"))

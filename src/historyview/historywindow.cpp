@@ -203,6 +203,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                     return;
                 ui->windRose->setRose(rose, WindRose::classNames(format));
                 showReadable(ui->lblWindUnreadable, ui->windRose, answered);
+                emit windRoseShown();
             });
     connect(&reader, &HistoryReader::recordsAnswered, this,
             [this](int asked, const HistoryRecords &records, bool answered) {

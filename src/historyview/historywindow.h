@@ -75,6 +75,7 @@ signals:
     // The charts, the wind rose, the records or the climate table hold what
     // the history had to say, for checks and benchmarks.
     void chartsAnswered();
+    void windRoseShown();
     void recordsShown();
     void climateShown();
     void exported(const QString &problem);
