@@ -87,6 +87,27 @@ public:
     HistoryStore store;
     QSignalSpy problems;
 };
+// A history file with a writer's connection and a reader's, as the client
+// has them on its two threads.
+struct WriterAndReader
+{
+    explicit WriterAndReader(const QString &name)
+        : writer(name + QStringLiteral("-writer"))
+        , reader(name + QStringLiteral("-reader"))
+    {
+    }
+    bool opened()
+    {
+        QString problem;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        return writer.open(path, true, &problem) == HistoryDatabase::Opened::Ok
+               && reader.open(path, false, &problem) == HistoryDatabase::Opened::Ok;
+    }
+
+    QTemporaryDir dir;
+    HistoryDatabase writer;
+    HistoryDatabase reader;
+};
 } // namespace
 
 // The readings history: the file and its faults, what it tells of now, and
@@ -360,13 +381,11 @@ void HistoryTest::chartTakesEachReadingOnce_data()
 void HistoryTest::chartTakesEachReadingOnce()
 {
     QFETCH(QString, events);
-    QTemporaryDir dir;
-    HistoryDatabase writer(QStringLiteral("chart-writer"));
-    HistoryDatabase reader(QStringLiteral("chart-reader"));
+    WriterAndReader connections(QStringLiteral("chart"));
+    QVERIFY(connections.opened());
+    HistoryDatabase &writer = connections.writer;
+    HistoryDatabase &reader = connections.reader;
     QString problem;
-    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
-    QVERIFY(writer.open(path, true, &problem) == HistoryDatabase::Opened::Ok);
-    QVERIFY(reader.open(path, false, &problem) == HistoryDatabase::Opened::Ok);
     const qint64 hour = 1800000000;
     const auto at = [](qint64 time, double temperature) {
         HistoryReading r;
@@ -440,13 +459,11 @@ void HistoryTest::climateTakesReadingsAsTheFileSumsThem()
         qputenv("TZ", "Europe/Berlin");
         tzset();
     });
-    QTemporaryDir dir;
-    HistoryDatabase writer(QStringLiteral("climate-writer"));
-    HistoryDatabase reader(QStringLiteral("climate-reader"));
+    WriterAndReader connections(QStringLiteral("climate"));
+    QVERIFY(connections.opened());
+    HistoryDatabase &writer = connections.writer;
+    HistoryDatabase &reader = connections.reader;
     QString problem;
-    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
-    QVERIFY(writer.open(path, true, &problem) == HistoryDatabase::Opened::Ok);
-    QVERIFY(reader.open(path, false, &problem) == HistoryDatabase::Opened::Ok);
     // 23:10 local on a day in March, 7 days before its month ends.
     const qint64 start = QDateTime(QDate(2027, 3, 24), QTime(23, 10)).toSecsSinceEpoch();
     const auto at = [](qint64 time, double temperature, double humidity) {
