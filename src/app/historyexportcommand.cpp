@@ -57,8 +57,8 @@ void HistoryExportCommand::describe(QCommandLineParser &parser)
     parser.addOption(
         {toOption, tr("With --export-history: up to this day, included."), tr("YYYY-MM-DD")});
     parser.addOption({stationOption,
-                      tr("With --export-history or --import-history: the station of this "
-                         "name (the first by default)."),
+                      tr("With --export-history, --import-history, --print, --json or "
+                         "--waybar: the station of this name (the first by default)."),
                       tr("name")});
 }
 

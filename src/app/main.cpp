@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocalSocket>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,9 +12,11 @@
 #include "app/historyimportcommand.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
+#include "app/statuscommand.h"
 #include "app/translations.h"
 #include "datasource/databasesources.h"
 #include "settings/settings.h"
+#include "status/statusservice.h"
 
 namespace {
 void nameApplication()
@@ -39,6 +42,7 @@ QCommandLineOption describeOptions(QCommandLineParser &parser)
     parser.addOption(hidden);
     HistoryExportCommand::describe(parser);
     HistoryImportCommand::describe(parser);
+    StatusCommand::describe(parser);
     // "-hidden" as well as "--hidden", as Qt takes its own options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     return hidden;
@@ -116,13 +120,20 @@ int runClient(int &argc, char **argv)
         return 1;
     }
 
-    // An export or an import needs the settings and the history file alone:
-    // no display, and no claim on the one client per settings store.
+    // An export, an import or a look at the reading needs the settings (and
+    // the history file, the source or the running client) alone: no
+    // display, and no claim on the one client per settings store.
     {
         QCommandLineParser historyParser;
         describeOptions(historyParser);
         describeQtOptions(historyParser);
         const bool parsed = historyParser.parse(argumentsOf(argc, argv));
+        if (parsed && StatusCommand::asked(historyParser)) {
+            QCoreApplication core(argc, argv);
+            Translations translations;
+            translations.install();
+            return StatusCommand::run(historyParser);
+        }
         const bool import = parsed && HistoryImportCommand::asked(historyParser);
         if (import || (parsed && HistoryExportCommand::asked(historyParser))) {
             QCoreApplication core(argc, argv);
@@ -164,6 +175,10 @@ int runClient(int &argc, char **argv)
         Client client;
         QObject::connect(&instance, &SingleInstance::activationRequested, &client,
                          &Client::showFromElsewhere);
+        // Gone before the stations it answers for.
+        StatusService statusService(client.stations());
+        QObject::connect(&instance, &SingleInstance::statusAsked, &statusService,
+                         &StatusService::serve);
         // Hidden only where the tray icon can bring it back.
         client.showAtStart(parser.isSet(hidden));
         if (!client.windows().isEmpty() && client.windows().front()->isVisible())

@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -82,12 +83,28 @@ bool SingleInstance::activateRunning()
     return false;
 }
 
+std::unique_ptr<QLocalSocket> SingleInstance::connectToRunning() const
+{
+    // No socket, or one that refuses: no client (a stale socket of a killed
+    // one refuses too). A client that is starting listens within moments of
+    // taking its lock.
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(serverName);
+    if (!socket->waitForConnected(1000))
+        return nullptr;
+    return socket;
+}
+
 void SingleInstance::acceptRequests()
 {
     accepting = true;
-    const QList<QPointer<QLocalSocket>> requests = std::exchange(waiting, {});
-    for (const QPointer<QLocalSocket> &socket : requests)
-        activate(socket);
+    const auto requests = std::exchange(waiting, {});
+    for (const auto &[socket, request] : requests) {
+        if (request == activateRequest)
+            activate(socket);
+        else if (socket)
+            emit statusAsked(socket, request);
+    }
 }
 
 void SingleInstance::activate(QLocalSocket *socket)
@@ -103,17 +120,44 @@ void SingleInstance::answer()
 {
     while (QLocalSocket *socket = server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            if (socket->readLine() != activateRequest)
-                socket->disconnectFromServer();
-            else if (accepting)
-                activate(socket);
-            else {
-                qCDebug(lcWindow) << "Another start waits for the window";
-                waiting << socket;
-            }
+        // What a caller sends beyond its request waits in the system's buffer, not here.
+        socket->setReadBufferSize(requestLimit);
+        auto *unasked = new QTimer(socket);
+        unasked->setSingleShot(true);
+        connect(unasked, &QTimer::timeout, socket, [socket] {
+            qCDebug(lcWindow) << "A connection that asked nothing, closed";
+            socket->abort();
+            socket->deleteLater();
         });
+        unasked->start(requestWithinMs);
+        const auto readRequest = [this, socket, unasked] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= requestLimit) {
+                    qCDebug(lcWindow) << "An overlong request, refused";
+                    socket->abort();
+                    socket->deleteLater();
+                }
+                return;
+            }
+            delete unasked;
+            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+            take(socket, socket->readLine());
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        // A request may have come with the connection.
+        if (socket->bytesAvailable() > 0)
+            readRequest();
+    }
+}
+
+void SingleInstance::take(QLocalSocket *socket, const QByteArray &request)
+{
+    if (!accepting) {
+        qCDebug(lcWindow) << "Another start waits for the window";
+        waiting << qMakePair(QPointer<QLocalSocket>(socket), request);
+    } else if (request == activateRequest) {
+        activate(socket);
+    } else {
+        emit statusAsked(socket, request);
     }
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QLocalServer>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -17,6 +18,8 @@ class QLockFile;
 // to show its window. A lock left by a killed client is stale and taken over.
 // Requests that come while the window is still being made wait until
 // acceptRequests(), and are answered only once they have been acted on.
+// Commands ask the running client the same way (statusAsked()). A caller
+// that sends no request in time, or an overlong one, is dropped.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -31,15 +34,25 @@ public:
     bool claim();
     // Asks the running client to show its window; true when it confirmed.
     bool activateRunning();
+    // A connection to the running client, for a command's question; none
+    // where no client runs (or it does not take connections).
+    std::unique_ptr<QLocalSocket> connectToRunning() const;
     // From now on activationRequested() has a receiver: requests that came
     // before are acted on now, later ones at once.
     void acceptRequests();
 
+    // How long a caller has to send its request, and how long it may be.
+    static constexpr int requestWithinMs = 10000;
+    static constexpr qint64 requestLimit = 64 * 1024;
+
 signals:
     void activationRequested();
+    // A command's question (request, its first line) to be answered on socket.
+    void statusAsked(QLocalSocket *socket, const QByteArray &request);
 
 private:
     void answer();
+    void take(QLocalSocket *socket, const QByteArray &request);
     void activate(QLocalSocket *socket);
 
     QString serverName;
@@ -47,6 +60,6 @@ private:
     QLocalServer server;
     bool accepting = false;
     // Requests waiting for acceptRequests(); a socket may be gone meanwhile
-    // (its client gave up), the request still counts.
-    QList<QPointer<QLocalSocket>> waiting;
+    // (its client gave up), an activation still counts.
+    QList<QPair<QPointer<QLocalSocket>, QByteArray>> waiting;
 };

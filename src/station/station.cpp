@@ -80,6 +80,7 @@ void Station::setShownName(const QString &newName)
         return;
     name = newName;
     emit toolTipChanged();
+    emit statusChanged();
 }
 
 void Station::setSettings(const StationSettings &settings)
@@ -275,9 +276,16 @@ void Station::liveDataRefreshed()
         if (connectFailed || ldMinutes == 0)
             refreshTray();
         connectFailed = false;
+        // The source answers again: its error is over.
+        if (!sourceError.isNull()) {
+            sourceError = QString();
+            emit statusChanged();
+        }
         return;
     }
     connectFailed = false;
+    sourceError = QString();
+    ++readingsTaken;
     // What stood is over; the next error is news again, and so is the end
     // of what was told.
     if (notices.readingArrived())
@@ -289,10 +297,12 @@ void Station::liveDataRefreshed()
     // own; the tool tip shows the last answer meanwhile, and the alerts wait
     // for this one.
     const QDateTime now = Clock::wall();
-    if (const std::optional<HistoryReading> reading = HistoryReading::from(*record, now)) {
+    const std::optional<HistoryReading> reading = HistoryReading::from(*record, now);
+    if (reading) {
         summariesAsked.push_back(
             {history.summarise(readingsSource(), *reading, now, dayStart), *reading, now});
-        history.record(readingsSource(), *reading);
+        if (!onlooker)
+            history.record(readingsSource(), *reading);
     } else if (record->readingTime().isValid()
                && (!record->timeOfDayOnly || record->knownTime.isValid())) {
         // A time of its own that no reading can have (a date parser's 1900,
@@ -311,6 +321,10 @@ void Station::liveDataRefreshed()
     // first reading after that.
     if (!ldTimer->isActive())
         ldTimer->start();
+    // A reading the history is asked about is news once it has answered,
+    // with the day's extremes and the alerts of this reading.
+    if (!reading)
+        emit statusChanged();
     qCDebug(lcTiming) << "Readings shown";
 }
 
@@ -327,6 +341,7 @@ void Station::summaryArrived(int question, const QString &, const HistoryReading
     historySummary = summary;
     checkAlerts(answered.reading, answered.now);
     emit toolTipChanged();
+    emit statusChanged();
 }
 
 void Station::checkAlerts(const HistoryReading &reading, const QDateTime &now)
@@ -344,7 +359,7 @@ void Station::checkAlerts(const HistoryReading &reading, const QDateTime &now)
 void Station::keepAlertState()
 {
     const QVariantMap state = alerts.state();
-    if (state != keptAlertState) {
+    if (state != keptAlertState && !onlooker) {
         Settings::getInstance().setAlertState(stationSettings, state);
         keptAlertState = state;
     }
@@ -380,11 +395,13 @@ void Station::showStartState()
     historySummary = {};
     summariesAsked.clear();
     connectFailed = false;
+    sourceError = QString();
     emit readingsChanged();
     showReadingsInTray();
     lastReadingMs = Clock::elapsedMs();
     ldSeconds = 0;
     ldMinutes = 0;
+    emit statusChanged();
 }
 
 QString Station::readingsToolTip(const Reading &data) const
@@ -415,6 +432,21 @@ QString Station::readingsToolTip(const Reading &data) const
                           WindDirection::shown(windDirection));
     lines.removeAll(QString());
     return lines.join(QLatin1Char('\n'));
+}
+
+StationStatus Station::status() const
+{
+    StationStatus status;
+    status.station = stationSettings.name();
+    status.reading = record;
+    status.summary = historySummary;
+    status.late = ldMinutes > 0;
+    status.error = sourceError;
+    status.alert = !alerts.marks().isEmpty();
+    status.toolTip = toolTip();
+    status.format = readingFormat;
+    status.readings = readingsTaken;
+    return status;
 }
 
 QString Station::toolTip() const
@@ -457,6 +489,7 @@ void Station::showLateData(bool notify)
         const QString late = tr("Live data is late (%1 min)").arg(ldMinutes);
         return record ? late + QLatin1Char('\n') + readingsToolTip(*record) : late;
     });
+    emit statusChanged();
 }
 
 void Station::showTrayWarning(const QString &message, const QString &title, const char *toolTip,
@@ -484,6 +517,10 @@ void Station::showSourceError(const QString &message, const QString &title, cons
     // The tool tip keeps the newest error, though only the spell's first is a notice.
     if (toolTip && !message.isEmpty())
         setTrayToolTip([toolTip, message] { return tr(toolTip) + QLatin1Char('\n') + message; });
+    if (!message.isEmpty()) {
+        sourceError = message;
+        emit statusChanged();
+    }
 }
 
 void Station::connection_failed(QString reason)
@@ -506,7 +543,9 @@ void Station::connection_established()
         ldTimer->start();
     if (connectFailed) {
         connectFailed = false;
+        sourceError = QString();
         refreshTray();
+        emit statusChanged();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "settings/stationsettings.h"
 #include "station/noticeschedule.h"
 #include "station/stationnotice.h"
+#include "status/stationstatus.h"
 
 class AbstractDataSource;
 class HistoryReading;
@@ -65,6 +66,13 @@ public:
     QString toolTip() const;
     // When each of the alerts' events that hold started, for the history's marks.
     QList<QPair<qint64, QString>> marks() const { return alerts.marks(); }
+    // What stands now, as a value: the reading with the history's answer,
+    // late data, the source's error, the alerts, the tool tip.
+    StationStatus status() const;
+    // Judges alerts and tells of them, but keeps nothing: no reading goes to
+    // the history, no alert's event to the settings (a command's look at
+    // the station, beside or instead of the running client).
+    void setOnlooker(bool onlooker) { this->onlooker = onlooker; }
 
 public slots:
     void liveDataRefreshed();
@@ -92,6 +100,9 @@ signals:
     void titleChanged(const QString &name);
     // The alerts' events changed.
     void marksChanged();
+    // status() may say something new: a new reading (once the history has
+    // answered for it), late data, an error, or their end.
+    void statusChanged();
 
 private:
     void connectJsonDataSource();
@@ -134,6 +145,11 @@ private:
     // The tray says that the database cannot be reached; which one, for the notice.
     bool connectFailed = false;
     QString databaseAddress;
+    // The source's newest error while it stands (until a reading), or null.
+    QString sourceError;
+    // Counts the new readings, so that two alike are told apart.
+    quint64 readingsTaken = 0;
+    bool onlooker = false;
     NoticeSchedule notices;
     std::unique_ptr<AbstractDataSource> dataSource;
     std::optional<Reading> record;

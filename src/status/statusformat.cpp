@@ -1,0 +1,312 @@
+#include "statusformat.h"
+
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "history/pressuretendency.h"
+#include "history/winddirection.h"
+
+namespace {
+using Quantity = ReadingFormat::Quantity;
+
+enum Placeholder {
+    Temperature,
+    Humidity,
+    DewPoint,
+    Apparent,
+    WindChill,
+    Pressure,
+    Wind,
+    Gust,
+    Direction,
+    Compass,
+    Time,
+    High,
+    Low,
+    Tendency,
+    IndoorTemperature,
+    IndoorHumidity,
+    StationName,
+    PlaceholderCount
+};
+
+const char *const names[PlaceholderCount] = {
+    "temperature", "humidity", "dew_point", "apparent",  "wind_chill", "pressure",
+    "wind",        "gust",     "direction", "compass",   "time",       "high",
+    "low",         "tendency", "indoor_temperature", "indoor_humidity", "station"};
+
+// One value three ways: with its unit as the window shows it, as the bare
+// number scripts read (a decimal point whatever the language), and as a
+// JSON number. Nothing where the station did not send it.
+struct Value
+{
+    bool present = false;
+    QString shown;
+    QString plain;
+    std::optional<double> number;
+};
+
+// As shown, to the decimals shown, never "-0".
+double rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double result = std::round(value * scale) / scale;
+    return result == 0.0 ? 0.0 : result;
+}
+
+Value measured(std::optional<double> metric, Quantity quantity, const ReadingFormat &format)
+{
+    if (!metric || !std::isfinite(*metric))
+        return {};
+    Value value;
+    value.present = true;
+    const int decimals = format.decimals(quantity);
+    value.number = rounded(format.inUnit(quantity, *metric), decimals);
+    value.plain = QString::number(*value.number, 'f', decimals);
+    value.shown = format.withUnit(quantity, *value.number);
+    return value;
+}
+
+template<typename T>
+std::optional<double> metric(const std::optional<T> &value)
+{
+    return value ? std::optional<double>(double(*value)) : std::nullopt;
+}
+
+Value percent(std::optional<int> humidity)
+{
+    if (!humidity)
+        return {};
+    Value value;
+    value.present = true;
+    value.number = *humidity;
+    value.plain = QString::number(*humidity);
+    value.shown = ReadingFormat::humidity(*humidity);
+    return value;
+}
+
+Value text(const QString &shown)
+{
+    Value value;
+    value.present = !shown.isEmpty();
+    value.shown = value.plain = shown;
+    return value;
+}
+
+// The moment of the reading with its offset from UTC; none for a web
+// interface's time of day without the document's age.
+QString isoTime(const Reading &reading)
+{
+    if (reading.timeOfDayOnly && !reading.knownTime.isValid())
+        return QString();
+    const QDateTime time = reading.readingTime();
+    if (!time.isValid())
+        return QString();
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+Value valueOf(int placeholder, const StationStatus &status)
+{
+    const ReadingFormat &format = status.format;
+    if (placeholder == StationName)
+        return text(status.station);
+    const HistorySummary &summary = status.summary;
+    switch (placeholder) {
+    case High:
+        return measured(summary.high ? std::optional(summary.high->value) : std::nullopt,
+                        Quantity::Temperature, format);
+    case Low:
+        return measured(summary.low ? std::optional(summary.low->value) : std::nullopt,
+                        Quantity::Temperature, format);
+    case Tendency: {
+        if (!summary.pressureChange)
+            return {};
+        Value value = measured(summary.pressureChange, Quantity::Pressure, format);
+        value.shown = PressureTendency(*summary.pressureChange).describe(format);
+        return value;
+    }
+    default:
+        break;
+    }
+    if (!status.reading)
+        return {};
+    const Reading &reading = *status.reading;
+    const double degrees = reading.windDirection.isEmpty()
+                               ? std::nan("")
+                               : WindDirection::degreesOf(reading.windDirection);
+    switch (placeholder) {
+    case Temperature:
+        return measured(metric(reading.temperature), Quantity::Temperature, format);
+    case Humidity:
+        return percent(reading.relativeHumidity);
+    case DewPoint:
+        return measured(metric(reading.dewPoint), Quantity::Temperature, format);
+    case Apparent:
+        return measured(metric(reading.apparentTemperature), Quantity::Temperature, format);
+    case WindChill:
+        return measured(metric(reading.windChill), Quantity::Temperature, format);
+    case Pressure:
+        return measured(metric(reading.absolutePressure), Quantity::Pressure, format);
+    case Wind:
+        return measured(metric(reading.averageWindSpeed), Quantity::WindSpeed, format);
+    case Gust:
+        return measured(metric(reading.gustWindSpeed), Quantity::WindSpeed, format);
+    case Direction: {
+        if (std::isnan(degrees))
+            return {};
+        Value value;
+        value.present = true;
+        value.number = rounded(degrees, 1);
+        value.plain = QString::number(*value.number);
+        value.shown = value.plain + QStringLiteral("°");
+        return value;
+    }
+    case Compass:
+        return std::isnan(degrees)
+                   ? Value{}
+                   : text(WindDirection::pointName(WindDirection::pointOf(degrees)));
+    case Time: {
+        if (!reading.timestamp.isValid())
+            return {};
+        Value value;
+        value.present = true;
+        value.shown = format.time(reading.timestamp);
+        value.plain = isoTime(reading);
+        return value;
+    }
+    case IndoorTemperature:
+        return reading.indoorDataAvailable
+                   ? measured(metric(reading.indoorTemperature), Quantity::Temperature, format)
+                   : Value{};
+    case IndoorHumidity:
+        return reading.indoorDataAvailable ? percent(reading.indoorRelativeHumidity) : Value{};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+QStringList StatusFormat::placeholders()
+{
+    QStringList list;
+    for (const char *name : names)
+        list << QString::fromLatin1(name);
+    return list;
+}
+
+std::optional<StatusFormat> StatusFormat::parse(const QString &text, QString *problem)
+{
+    // A name in braces, with ":value" or another word after a colon.
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\{([A-Za-z_]+)(?::([A-Za-z_]*))?\\}"));
+    const QStringList known = placeholders();
+    StatusFormat format;
+    QString literal;
+    const auto endLiteral = [&] {
+        if (!literal.isEmpty())
+            format.pieces.push_back({literal, -1, false});
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(u"{{") || rest.startsWith(u"}}")) {
+            literal += text.at(i);
+            i += 2;
+            continue;
+        }
+        const QRegularExpressionMatch match = placeholder.match(
+            text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch()) {
+            literal += text.at(i++);
+            continue;
+        }
+        const int index = int(known.indexOf(match.captured(1)));
+        const bool modified = match.capturedLength(2) > 0 || match.captured(0).contains(u':');
+        if (index < 0 || (modified && match.captured(2) != QLatin1String("value"))) {
+            *problem = tr("FORMAT names %1, which is no placeholder; the placeholders are: %2.")
+                           .arg(match.captured(0),
+                                QStringLiteral("{") + known.join(QStringLiteral("}, {"))
+                                    + QStringLiteral("}"));
+            return std::nullopt;
+        }
+        endLiteral();
+        format.pieces.push_back({QString(), index, modified});
+        i += match.capturedLength(0);
+    }
+    endLiteral();
+    return format;
+}
+
+QString StatusFormat::value(int placeholder, bool valueOnly, const StationStatus &status)
+{
+    const Value value = valueOf(placeholder, status);
+    if (valueOnly)
+        return value.present ? value.plain : QString();
+    return value.present ? value.shown : ReadingFormat::missing;
+}
+
+QString StatusFormat::text(const StationStatus &status) const
+{
+    QString result;
+    for (const Piece &piece : pieces)
+        result += piece.placeholder < 0 ? piece.literal
+                                        : value(piece.placeholder, piece.valueOnly, status);
+    return result;
+}
+
+QJsonObject StatusFormat::json(const StationStatus &status)
+{
+    QJsonObject object;
+    for (int placeholder = 0; placeholder < PlaceholderCount; ++placeholder) {
+        const Value value = valueOf(placeholder, status);
+        QJsonValue json;
+        if (value.number)
+            json = *value.number;
+        else if (placeholder == Time || placeholder == Compass || placeholder == StationName)
+            json = value.plain.isEmpty() ? QJsonValue() : QJsonValue(value.plain);
+        object.insert(QString::fromLatin1(names[placeholder]), json);
+    }
+    const ReadingFormat &format = status.format;
+    object.insert(QStringLiteral("units"),
+                  QJsonObject{{QStringLiteral("temperature"),
+                               format.unitSymbol(Quantity::Temperature)},
+                              {QStringLiteral("humidity"), QStringLiteral("%")},
+                              {QStringLiteral("pressure"), format.unitSymbol(Quantity::Pressure)},
+                              {QStringLiteral("wind"), format.unitSymbol(Quantity::WindSpeed)},
+                              {QStringLiteral("direction"), QStringLiteral("°")},
+                              {QStringLiteral("tendency"),
+                               format.unitSymbol(Quantity::Pressure) + QStringLiteral(" in 3 h")}});
+    object.insert(QStringLiteral("late"), status.late);
+    object.insert(QStringLiteral("error"),
+                  status.error.isNull() ? QJsonValue() : QJsonValue(status.error));
+    return object;
+}
+
+QString StatusFormat::waybarClass(const StationStatus &status)
+{
+    if (status.alert)
+        return QStringLiteral("alert");
+    if (!status.error.isNull())
+        return QStringLiteral("error");
+    if (status.late)
+        return QStringLiteral("late");
+    // Freezing, as the tray's below-zero picture: not above 0 °C.
+    if (status.reading && status.reading->temperature && !(*status.reading->temperature > 0))
+        return QStringLiteral("frost");
+    return QStringLiteral("normal");
+}
+
+QJsonObject StatusFormat::waybar(const StationStatus &status,
+                                 const std::optional<StatusFormat> &format)
+{
+    // waybar reads its texts as Pango markup: a station called "A & B" must
+    // not break it.
+    const QString text = format ? format->text(status) : value(Temperature, false, status);
+    const QString className = waybarClass(status);
+    return QJsonObject{{QStringLiteral("text"), text.toHtmlEscaped()},
+                       {QStringLiteral("tooltip"), status.toolTip.toHtmlEscaped()},
+                       {QStringLiteral("class"), className},
+                       {QStringLiteral("alt"), className}};
+}
