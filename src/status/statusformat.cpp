@@ -48,12 +48,14 @@ struct Value
     std::optional<double> number;
 };
 
-// As shown, to the decimals shown, never "-0".
-double rounded(double value, int decimals)
+// A number as the window writes it (the same rounding), with a decimal
+// point and never "-0".
+QString plainNumber(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    const double result = std::round(value * scale) / scale;
-    return result == 0.0 ? 0.0 : result;
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0.0)
+        text.remove(0, 1);
+    return text;
 }
 
 Value measured(std::optional<double> metric, Quantity quantity, const ReadingFormat &format)
@@ -62,10 +64,10 @@ Value measured(std::optional<double> metric, Quantity quantity, const ReadingFor
         return {};
     Value value;
     value.present = true;
-    const int decimals = format.decimals(quantity);
-    value.number = rounded(format.inUnit(quantity, *metric), decimals);
-    value.plain = QString::number(*value.number, 'f', decimals);
-    value.shown = format.withUnit(quantity, *value.number);
+    const double inUnit = format.inUnit(quantity, *metric);
+    value.plain = plainNumber(inUnit, format.decimals(quantity));
+    value.number = value.plain.toDouble();
+    value.shown = format.withUnit(quantity, inUnit);
     return value;
 }
 
@@ -158,8 +160,10 @@ Value valueOf(int placeholder, const StationStatus &status)
             return {};
         Value value;
         value.present = true;
-        value.number = rounded(degrees, 1);
-        value.plain = QString::number(*value.number);
+        value.plain = plainNumber(degrees, 1);
+        if (value.plain.endsWith(QLatin1String(".0")))
+            value.plain.chop(2);
+        value.number = value.plain.toDouble();
         value.shown = value.plain + QStringLiteral("°");
         return value;
     }
