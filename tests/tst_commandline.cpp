@@ -3,71 +3,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "clientprocess.h"
 #include "stationfixtures.h"
 #include "testdatabase.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
 namespace {
-// The real client in a folder of its own (its settings file and its runtime
-// folder, so that its single-instance lock is its own), with everything it
-// writes collected.
-class Client
-{
-public:
-    explicit Client(const QTemporaryDir &dir, const QString &platform = QStringLiteral("offscreen"))
-    {
-        process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-        if (platform.isEmpty()) {
-            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-            environment.remove(QStringLiteral("DISPLAY"));
-        } else {
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        }
-    }
-    ~Client()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    void start(const QStringList &arguments = {})
-    {
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(CLIENT_BINARY), arguments);
-        process.waitForStarted(5000);
-    }
-    // Until it ends; its exit code, or -1 when it did not end in time.
-    int finish(int ms = 10000)
-    {
-        if (!process.waitForFinished(ms) || process.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return process.exitCode();
-    }
-    QStringList lines()
-    {
-        output += process.readAll();
-        return QString::fromLocal8Bit(output).split(u'\n', Qt::SkipEmptyParts);
-    }
-    bool waitForLine(const QString &line, int ms = 10000)
-    {
-        return QTest::qWaitFor([&] { return lines().contains(line); }, ms);
-    }
-
-    QProcess process;
-    QProcessEnvironment environment;
-
-private:
-    QByteArray output;
-};
-
 // A folder for a client: cwd/ with a settings file on the web interface of a
 // closed port (the client stays quiet), the first run done.
 bool prepareFolder(const QTemporaryDir &dir)
@@ -170,7 +112,7 @@ void CommandLineTest::informationOnly()
     QFETCH(QString, expected);
     QFETCH(QString, language);
     QFile::remove(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")));
-    Client client(*dir, QString()); // no display at all
+    ClientProcess client(*dir, QString()); // no display at all
     client.environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                               dir->filePath(QStringLiteral("config")));
     client.environment.insert(QStringLiteral("LANGUAGE"), language);
@@ -202,7 +144,7 @@ void CommandLineTest::unknownOption()
     QFETCH(QString, platform);
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    Client client(*dir, platform);
+    ClientProcess client(*dir, platform);
     client.start(arguments);
     QCOMPARE(client.finish(), 1);
     QCOMPARE(client.lines(), QStringList{message});
@@ -212,11 +154,11 @@ void CommandLineTest::unknownOption()
 // ends with 0; the first one goes on. Qt's own options keep working.
 void CommandLineTest::secondStartHandsOver()
 {
-    Client first(*dir);
+    ClientProcess first(*dir);
     first.start({QStringLiteral("-platform"), QStringLiteral("offscreen")});
     QVERIFY(first.waitForLine(QStringLiteral("Read settings and connect...")));
 
-    Client second(*dir);
+    ClientProcess second(*dir);
     second.start();
     QCOMPARE(second.finish(), 0);
     QVERIFY(!second.lines().contains(QStringLiteral("MainWindow::MainWindow...")));
@@ -228,7 +170,7 @@ void CommandLineTest::secondStartHandsOver()
     QVERIFY(QDir(otherStore.path()).mkpath(QStringLiteral("cwd")));
     QVERIFY(QFile::copy(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
                         otherStore.filePath(QStringLiteral("cwd/tarnwick-desktop.ini"))));
-    Client other(otherStore);
+    ClientProcess other(otherStore);
     other.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
     other.start();
     QVERIFY(other.waitForLine(QStringLiteral("Read settings and connect...")));
@@ -241,12 +183,12 @@ void CommandLineTest::secondStartWhileFirstIsStarting()
 {
     const QString frozenBus = useSlowStart(*dir);
     QVERIFY2(!frozenBus.isEmpty(), "run through ctest, whose fixture starts the frozen keyring");
-    Client first(*dir, QStringLiteral("xcb"));
+    ClientProcess first(*dir, QStringLiteral("xcb"));
     first.environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), frozenBus);
     first.start({QStringLiteral("--hidden")});
     QVERIFY(first.waitForLine(QStringLiteral("Read settings and connect...")));
 
-    Client second(*dir, QStringLiteral("xcb"));
+    ClientProcess second(*dir, QStringLiteral("xcb"));
     second.start();
     QCOMPARE(second.finish(30000), 0);
     QVERIFY(first.waitForLine(QStringLiteral("Shown for another start")));
@@ -261,9 +203,9 @@ void CommandLineTest::simultaneousStarts()
 {
     const QString frozenBus = useSlowStart(*dir);
     QVERIFY2(!frozenBus.isEmpty(), "run through ctest, whose fixture starts the frozen keyring");
-    std::vector<std::unique_ptr<Client>> clients;
+    std::vector<std::unique_ptr<ClientProcess>> clients;
     for (int i = 0; i < 5; ++i) {
-        clients.push_back(std::make_unique<Client>(*dir, QStringLiteral("xcb")));
+        clients.push_back(std::make_unique<ClientProcess>(*dir, QStringLiteral("xcb")));
         clients.back()->environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), frozenBus);
         clients.back()->process.setProgram(QStringLiteral(CLIENT_BINARY));
         clients.back()->process.setArguments({QStringLiteral("--hidden")});
@@ -296,7 +238,7 @@ void CommandLineTest::simultaneousStarts()
 void CommandLineTest::staleLockOfAKilledClient()
 {
     {
-        Client killed(*dir);
+        ClientProcess killed(*dir);
         killed.start();
         QVERIFY(killed.waitForLine(QStringLiteral("Read settings and connect...")));
         killed.process.kill();
@@ -304,10 +246,10 @@ void CommandLineTest::staleLockOfAKilledClient()
     }
     QVERIFY(!QDir(dir->path()).entryList({QStringLiteral("tarnwick-desktop-*")}).isEmpty());
 
-    Client next(*dir);
+    ClientProcess next(*dir);
     next.start();
     QVERIFY(next.waitForLine(QStringLiteral("Read settings and connect...")));
-    Client third(*dir);
+    ClientProcess third(*dir);
     third.start();
     // The third start waits for the window as long as a start ever does.
     QVERIFY2(third.finish(30000) == 0,
@@ -330,7 +272,7 @@ void CommandLineTest::hidden()
 {
     QFETCH(QString, platform);
     QFETCH(bool, shown);
-    Client client(*dir, platform);
+    ClientProcess client(*dir, platform);
     client.environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                               QStringLiteral("tarnwick.timing.debug=true"));
     client.start({QStringLiteral("--hidden")});
@@ -343,7 +285,7 @@ void CommandLineTest::hidden()
     const QStringList visible = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                  QStringLiteral("--name"), QStringLiteral("^tarnwick$")};
     QVERIFY(xdotool(visible).isEmpty());
-    Client second(*dir, platform);
+    ClientProcess second(*dir, platform);
     second.start();
     QCOMPARE(second.finish(), 0);
     QTRY_VERIFY(!xdotool(visible).isEmpty());
@@ -378,7 +320,7 @@ void CommandLineTest::loggingRules()
         StationFixtures::useStationOf(store, db);
     }
 
-    Client client(*dir);
+    ClientProcess client(*dir);
     if (!rules.isEmpty())
         client.environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     client.start();
@@ -438,7 +380,7 @@ void CommandLineTest::librariesLoadedWhenNeeded()
         }
     }
 
-    Client client(*dir);
+    ClientProcess client(*dir);
     client.environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                               QStringLiteral("tarnwick.timing.debug=true"));
     client.start();

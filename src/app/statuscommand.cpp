@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
@@ -156,6 +157,9 @@ bool StatusCommand::asked(const QCommandLineParser &parser)
 
 int StatusCommand::run(const QCommandLineParser &parser)
 {
+    // A bar keeps what a command writes to standard error: the client's
+    // diagnostics only where QT_LOGGING_RULES asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("tarnwick.*.debug=false"));
     StatusRequest request;
     if (parser.isSet(jsonOption) && parser.isSet(waybarOption))
         return say(tr("--json and --waybar cannot go together."), BadArguments);

@@ -1,0 +1,53 @@
+#include "clientprocess.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+ClientProcess::ClientProcess(const QTemporaryDir &dir, const QString &platform)
+{
+    process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+    if (platform.isEmpty()) {
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+}
+
+ClientProcess::~ClientProcess()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+void ClientProcess::start(const QStringList &arguments)
+{
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CLIENT_BINARY), arguments);
+    process.waitForStarted(5000);
+}
+
+int ClientProcess::finish(int ms)
+{
+    if (!process.waitForFinished(ms) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+QStringList ClientProcess::lines()
+{
+    output += process.readAll();
+    return QString::fromLocal8Bit(output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool ClientProcess::waitForLine(const QString &line, int ms)
+{
+    return QTest::qWaitFor([&] { return lines().contains(line); }, ms);
+}

@@ -1,0 +1,423 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "clientprocess.h"
+#include "stationfixtures.h"
+#include "tcprelay.h"
+#include "testdatabase.h"
+#include "testhttpserver.h"
+
+namespace {
+const char liveJson[]
+    = R"({"temperature": 25.5, "relative_humidity": 40, "dew_point": 11.0, "wind_chill": 25.5,
+         "apparent_temperature": 26.0, "absolute_pressure": 1012.0, "average_wind_speed": 1.0,
+         "gust_wind_speed": 2.0, "wind_direction": "NNE", "time_stamp": "12:00:00", "age": 5})";
+
+// A command as a bar or a script runs it: no display, no session, beside the
+// client of the folder (its runtime folder is the client's).
+class Command
+{
+public:
+    Command(const QTemporaryDir &dir, const QStringList &arguments)
+    {
+        process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(CLIENT_BINARY), arguments);
+        process.waitForStarted(5000);
+    }
+    ~Command()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // Its status once it ended within ms (the test's servers answering
+    // meanwhile); -1 where it did not.
+    int finish(int ms = 30000)
+    {
+        if (!QTest::qWaitFor([this] { return process.state() == QProcess::NotRunning; }, ms)
+            || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        collect();
+        return process.exitCode();
+    }
+    QStringList lines()
+    {
+        collect();
+        return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Until a line that holds text has come, within ms.
+    bool waitForLineWith(const QString &text, int ms = 10000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList all = lines();
+                return std::any_of(all.begin(), all.end(),
+                                   [&](const QString &line) { return line.contains(text); });
+            },
+            ms);
+    }
+
+    QProcess process;
+    QByteArray out;
+    QByteArray err;
+
+private:
+    void collect()
+    {
+        out += process.readAllStandardOutput();
+        err += process.readAllStandardError();
+    }
+};
+
+// The single-instance socket of the client in dir, found in its runtime folder.
+QString clientSocketIn(const QTemporaryDir &dir)
+{
+    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("tarnwick-desktop-*")},
+                                                           QDir::System);
+    for (const QString &name : sockets)
+        if (!name.endsWith(QLatin1String(".lock")))
+            return dir.filePath(name);
+    return QString();
+}
+
+enum class Source { Web, Database };
+} // namespace
+
+Q_DECLARE_METATYPE(Source)
+
+// --print, --json, --waybar and --follow as bars and scripts run them: against
+// a running client and against none, on a web interface and on a database;
+// the states a follower sees as they come and go; many followers at once
+// beside one that never reads.
+class StatusCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyPeer_data();
+    void everyPeer();
+    void badArguments_data();
+    void badArguments();
+    void noReading_data();
+    void noReading();
+    void followerOfTheDatabase();
+    void manyFollowersAndOneThatNeverReads();
+
+private:
+    void useSource(Source source, int port = 0);
+    // A client of the folder, once it has its first reading.
+    bool startClient();
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestDatabase> db;
+    TestHttpServer web;
+    std::unique_ptr<ClientProcess> client;
+};
+
+void StatusCommandTest::initTestCase()
+{
+    const QString problem = TestDatabase::serverProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    web.serve("/data/garden/live.json", QByteArray(liveJson));
+}
+
+void StatusCommandTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cwd")));
+    QVERIFY(QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner));
+    db = std::make_unique<TestDatabase>(QStringLiteral("status_command"));
+    REQUIRE_DB(*db);
+    QVERIFY(StationFixtures::loadV2Station(*db));
+}
+
+void StatusCommandTest::cleanup()
+{
+    client.reset();
+    db.reset();
+    dir.reset();
+}
+
+void StatusCommandTest::useSource(Source source, int port)
+{
+    QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")), QSettings::IniFormat);
+    if (source == Source::Database) {
+        StationFixtures::useStationOf(store, *db, QStringLiteral("127.0.0.1"), port);
+    } else {
+        store.setValue(QStringLiteral("SingleShot/first_run"), true);
+        store.setValue(QStringLiteral("DataSource/type"), 1);
+        store.setValue(QStringLiteral("DataSource/url"),
+                       port ? QStringLiteral("http://127.0.0.1:%1/data/garden/").arg(port)
+                            : web.baseUrl() + QStringLiteral("/data/garden/"));
+    }
+}
+
+bool StatusCommandTest::startClient()
+{
+    client = std::make_unique<ClientProcess>(*dir);
+    client->start();
+    // Asked once it listens, not read by the command itself.
+    return QTest::qWaitFor([this] { return !clientSocketIn(*dir).isEmpty(); }, 10000)
+           && QTest::qWaitFor(
+               [this] {
+                   Command ask(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+                   return ask.finish() == 0;
+               },
+               15000);
+}
+
+void StatusCommandTest::everyPeer_data()
+{
+    QTest::addColumn<Source>("source");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    const QString all = QStringLiteral(
+        "{temperature}|{humidity}|{dew_point}|{apparent}|{wind_chill}|{pressure}|{wind}|{gust}|"
+        "{direction}|{compass}|{indoor_temperature}|{indoor_humidity}|{station}|"
+        "{temperature:value}|{tendency}");
+    const QString nb = QStringLiteral("\u00a0");
+    const QString fromDatabase
+        = QStringLiteral("-3.3°C|91%|-6.5°C|-8.5°C|-7.8°C|1013.5%1hPa|3.5%1m/s|11.3%1m/s|270°|W|"
+                         "21.5°C|45%|TEST1|-3.3|—")
+              .arg(nb);
+    const QString fromWeb = QStringLiteral("25.5°C|40%|11.0°C|26.0°C|25.5°C|1012.0%1hPa|1.0%1m/s|"
+                                           "2.0%1m/s|22.5°|NNE|—|—|garden|25.5|—")
+                                .arg(nb);
+    const QStringList print{QStringLiteral("--print"), all};
+    const QStringList metric;
+    const QStringList imperial{QStringLiteral("fahrenheit"), QStringLiteral("mph"),
+                               QStringLiteral("inHg"), QStringLiteral("24-hour")};
+    for (const bool running : {false, true}) {
+        const char *peer = running ? "client" : "none";
+        QTest::addRow("database, %s", peer)
+            << Source::Database << running << metric << print << fromDatabase;
+        QTest::addRow("web, %s", peer) << Source::Web << running << metric << print << fromWeb;
+        QTest::addRow("database's time, %s", peer)
+            << Source::Database << running << imperial
+            << QStringList{QStringLiteral("--print"), QStringLiteral("{time} {time:value}")}
+            << QStringLiteral("%1 2026-12-15T14:05:09Z")
+                   .arg(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9), Qt::UTC)
+                            .toLocalTime()
+                            .toString(QStringLiteral("HH:mm")));
+        QTest::addRow("other units, %s", peer)
+            << Source::Database << running << imperial
+            << QStringList{QStringLiteral("--print"), QStringLiteral("{temperature} {gust} {pressure}")}
+            << QStringLiteral("26.1°F 25.2%1mph 29.93%1inHg").arg(nb);
+        QTest::addRow("tool tip, %s", peer)
+            << Source::Database << running << metric << QStringList{QStringLiteral("--print")}
+            << QStringLiteral("Temperature: -3.3°C (21.5°C inside)\nHumidity: 91% (45% inside)\n"
+                              "Wind: 3.5%1m/s from 270° W")
+                   .arg(nb);
+        QTest::addRow("waybar, %s", peer)
+            << Source::Database << running << metric << QStringList{QStringLiteral("--waybar")}
+            << QStringLiteral(R"({"alt":"frost","class":"frost","text":"-3.3°C",)"
+                              R"("tooltip":"Temperature: -3.3°C (21.5°C inside)\nHumidity: )"
+                              R"(91% (45% inside)\nWind: 3.5%1m/s from 270° W"})")
+                   .arg(nb);
+        QTest::addRow("json, %s", peer)
+            << Source::Database << running << imperial << QStringList{QStringLiteral("--json")}
+            << QStringLiteral(
+                   R"({"apparent":16.7,"compass":"W","dew_point":20.3,"direction":270,)"
+                   R"("error":null,"gust":25.2,"high":null,"humidity":91,"indoor_humidity":45,)"
+                   R"("indoor_temperature":70.7,"late":false,"low":null,"pressure":29.93,)"
+                   R"("station":"TEST1","temperature":26.1,"tendency":null,)"
+                   R"("time":"2026-12-15T14:05:09Z","units":{"direction":"°","humidity":"%",)"
+                   R"("pressure":"inHg","temperature":"°F","tendency":"inHg in 3 h",)"
+                   R"("wind":"mph"},"wind":7.8,"wind_chill":18.1})");
+    }
+}
+
+void StatusCommandTest::everyPeer()
+{
+    QFETCH(Source, source);
+    QFETCH(bool, running);
+    QFETCH(QStringList, units);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    useSource(source);
+    if (!units.isEmpty()) {
+        QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                        QSettings::IniFormat);
+        store.setValue(QStringLiteral("Units/temperature"), units[0]);
+        store.setValue(QStringLiteral("Units/wind_speed"), units[1]);
+        store.setValue(QStringLiteral("Units/pressure"), units[2]);
+        store.setValue(QStringLiteral("Units/clock"), units[3]);
+    }
+    if (running)
+        QVERIFY2(startClient(), "the client has its first reading");
+    const int requestsBefore = int(web.requests.size());
+    Command command(*dir, arguments);
+    QCOMPARE(command.finish(), 0);
+    QVERIFY2(command.err.isEmpty(), command.err.constData());
+    const QString out = QString::fromUtf8(command.out);
+    QVERIFY(out.endsWith(u'\n'));
+    if (expected.startsWith(u'{'))
+        QCOMPARE(QJsonDocument::fromJson(command.out).object(),
+                 QJsonDocument::fromJson(expected.toUtf8()).object());
+    else
+        QCOMPARE(out.chopped(1), expected);
+    // A running client answers from what it has: no second fetch.
+    if (running && source == Source::Web)
+        QCOMPARE(int(web.requests.size()), requestsBefore);
+}
+
+void StatusCommandTest::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString print = QStringLiteral("--print");
+    // clang-format off
+    QTest::newRow("unknown placeholder") << QStringList{print, QStringLiteral("{temperature} {temp}")}
+                                         << "FORMAT names {temp}, which is no placeholder";
+    QTest::newRow("unknown station") << QStringList{QStringLiteral("--json"), QStringLiteral("--station"), QStringLiteral("Cellar")}
+                                     << "No station is named \"Cellar\"; the stations are: garden.";
+    QTest::newRow("json with a format") << QStringList{QStringLiteral("--json"), QStringLiteral("{temperature}")}
+                                        << "--json takes no FORMAT.";
+    QTest::newRow("json and waybar") << QStringList{QStringLiteral("--json"), QStringLiteral("--waybar")}
+                                     << "--json and --waybar cannot go together.";
+    QTest::newRow("follow the tool tip") << QStringList{print, QStringLiteral("--follow")}
+                                         << "--follow goes with --print FORMAT, --json or --waybar.";
+    QTest::newRow("two formats") << QStringList{print, QStringLiteral("{temperature}"), QStringLiteral("{wind}")}
+                                 << "One FORMAT at most";
+    // clang-format on
+}
+
+void StatusCommandTest::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    useSource(Source::Web);
+    Command command(*dir, arguments);
+    QCOMPARE(command.finish(), 2);
+    QVERIFY2(QString::fromUtf8(command.err).contains(message), command.err.constData());
+    QVERIFY(command.out.isEmpty());
+}
+
+void StatusCommandTest::noReading_data()
+{
+    QTest::addColumn<Source>("source");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("web, none") << Source::Web << false << "refused the connection";
+    QTest::newRow("database, none") << Source::Database << false
+                                    << "Failed to connect to the database at 127.0.0.1:9";
+    QTest::newRow("web, client") << Source::Web << true << "refused the connection";
+}
+
+void StatusCommandTest::noReading()
+{
+    QFETCH(Source, source);
+    QFETCH(bool, running);
+    QFETCH(QString, message);
+    useSource(source, 9); // a port nothing listens on
+    if (running) {
+        client = std::make_unique<ClientProcess>(*dir);
+        client->start();
+        QVERIFY(QTest::qWaitFor([this] { return !clientSocketIn(*dir).isEmpty(); }, 10000));
+    }
+    QString said;
+    // A running client may not have heard of its source's fault yet.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            Command command(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+            if (command.finish() != 1 || !command.out.isEmpty())
+                return false;
+            said = QString::fromUtf8(command.err);
+            return said.contains(message);
+        },
+        10000));
+}
+
+void StatusCommandTest::followerOfTheDatabase()
+{
+    TcpRelay relay(quint16(db->port));
+    QVERIFY(relay.relay());
+    useSource(Source::Database, relay.port());
+    QVERIFY(startClient());
+    Command follower(*dir, {QStringLiteral("--follow"), QStringLiteral("--waybar")});
+    QVERIFY(follower.waitForLineWith(QStringLiteral("\"class\":\"frost\"")));
+
+    QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));
+    QVERIFY(follower.waitForLineWith(QStringLiteral("\"text\":\"4.5°C\"")));
+    QVERIFY(follower.lines().last().contains(QStringLiteral("\"class\":\"normal\"")));
+
+    // The server goes away and comes back.
+    relay.close();
+    relay.cut(0);
+    QVERIFY(follower.waitForLineWith(QStringLiteral("\"class\":\"error\"")));
+    QVERIFY(follower.lines().last().contains(QStringLiteral("Failed to connect to the database")));
+    QVERIFY(relay.relay());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return follower.lines().last().contains(QStringLiteral("\"class\":\"normal\"")); },
+        20000));
+
+    // The follower ends with the client.
+    client->process.terminate();
+    QCOMPARE(follower.finish(10000), 0);
+}
+
+void StatusCommandTest::manyFollowersAndOneThatNeverReads()
+{
+    useSource(Source::Database);
+    QVERIFY(startClient());
+    std::vector<std::unique_ptr<Command>> followers;
+    for (int i = 0; i < 10; ++i)
+        followers.push_back(std::make_unique<Command>(
+            *dir, QStringList{QStringLiteral("--follow"), QStringLiteral("--json")}));
+    // One that asks to follow and never reads a line.
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(clientSocketIn(*dir));
+    QVERIFY(path.size() < qsizetype(sizeof address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    QCOMPARE(::connect(stuck, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const QByteArray request = R"({"status":{"mode":"json","follow":true,"station":""}})" "\n";
+    QCOMPARE(::write(stuck, request.constData(), request.size()), ssize_t(request.size()));
+    for (const auto &follower : followers)
+        QVERIFY(follower->waitForLineWith(QStringLiteral("\"temperature\":-3.3")));
+
+    for (int i = 1; i <= 5; ++i) {
+        QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = %1 WHERE station_id = 1")
+                             .arg(10 + i)));
+        // The client answers others meanwhile.
+        Command once(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature:value}")});
+        QCOMPARE(once.finish(5000), 0);
+        for (const auto &follower : followers)
+            QVERIFY(follower->waitForLineWith(QStringLiteral("\"temperature\":%1").arg(10 + i)));
+    }
+    for (const auto &follower : followers)
+        QCOMPARE(follower->lines().size(), 6);
+    ::close(stuck);
+}
+
+QTEST_GUILESS_MAIN(StatusCommandTest)
+#include "tst_statuscommand.moc"
