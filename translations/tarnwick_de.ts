@@ -266,12 +266,12 @@
         <translation>--from, --to und --station gehören zu --export-history.</translation>
     </message>
     <message>
-        <source>With --export-history or --import-history: the station of this name (the first by default).</source>
-        <translation>Mit --export-history oder --import-history: die Station dieses Namens (sonst die erste).</translation>
-    </message>
-    <message>
         <source>Exporting… %1%</source>
         <translation>Export… %1 %</translation>
+    </message>
+    <message>
+        <source>With --export-history, --import-history, --print, --json or --waybar: the station of this name (the first by default).</source>
+        <translation>Mit --export-history, --import-history, --print, --json oder --waybar: die Station dieses Namens (sonst die erste).</translation>
     </message>
 </context>
 <context>
@@ -1511,6 +1511,82 @@
     <message>
         <source>Station %1</source>
         <translation>Station %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusCommand</name>
+    <message>
+        <source>The running tarnwick-desktop answered what this one does not understand.</source>
+        <translation>Das laufende tarnwick-desktop hat etwas geantwortet, das dieses nicht versteht.</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop is running, but does not answer.</source>
+        <translation>tarnwick-desktop läuft, antwortet aber nicht.</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop quit before it answered.</source>
+        <translation>tarnwick-desktop wurde beendet, bevor es antwortete.</translation>
+    </message>
+    <message numerus="yes">
+        <source>No reading came from the station within %n second(s).</source>
+        <translation>
+            <numerusform>Von der Station kam innerhalb von %n Sekunde kein Messwert.</numerusform>
+            <numerusform>Von der Station kam innerhalb von %n Sekunden kein Messwert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Print the station&apos;s current reading and end: the tool tip&apos;s lines, or FORMAT with placeholders such as {temperature} and {compass}.</source>
+        <translation>Den aktuellen Messwert der Station ausgeben und beenden: die Zeilen des Tooltips oder FORMAT mit Platzhaltern wie {temperature} und {compass}.</translation>
+    </message>
+    <message>
+        <source>Print the current reading as one JSON object.</source>
+        <translation>Den aktuellen Messwert als ein JSON-Objekt ausgeben.</translation>
+    </message>
+    <message>
+        <source>Print the current reading as JSON for a waybar custom module (text from FORMAT or the temperature).</source>
+        <translation>Den aktuellen Messwert als JSON für ein eigenes waybar-Modul ausgeben (Text aus FORMAT oder die Temperatur).</translation>
+    </message>
+    <message>
+        <source>With --print FORMAT, --json or --waybar: a line at once, then one for every new reading and every change, until the client quits.</source>
+        <translation>Mit --print FORMAT, --json oder --waybar: sofort eine Zeile, dann eine für jeden neuen Messwert und jede Änderung, bis der Client beendet wird.</translation>
+    </message>
+    <message>
+        <source>With --print or --waybar: the text to print, with placeholders in braces.</source>
+        <translation>Mit --print oder --waybar: der auszugebende Text, mit Platzhaltern in geschweiften Klammern.</translation>
+    </message>
+    <message>
+        <source>--json and --waybar cannot go together.</source>
+        <translation>--json und --waybar gehen nicht zusammen.</translation>
+    </message>
+    <message>
+        <source>One FORMAT at most, in quotes; given: %1</source>
+        <translation>Höchstens ein FORMAT, in Anführungszeichen; angegeben: %1</translation>
+    </message>
+    <message>
+        <source>--json takes no FORMAT.</source>
+        <translation>--json nimmt kein FORMAT.</translation>
+    </message>
+    <message>
+        <source>--follow goes with --print FORMAT, --json or --waybar.</source>
+        <translation>--follow geht mit --print FORMAT, --json oder --waybar.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusFormat</name>
+    <message>
+        <source>FORMAT names %1, which is no placeholder; the placeholders are: %2.</source>
+        <translation>FORMAT nennt %1, das kein Platzhalter ist; die Platzhalter sind: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusService</name>
+    <message>
+        <source>The question is not understood.</source>
+        <translation>Die Frage wird nicht verstanden.</translation>
+    </message>
+    <message>
+        <source>There is no reading yet.</source>
+        <translation>Es gibt noch keinen Messwert.</translation>
     </message>
 </context>
 <context>

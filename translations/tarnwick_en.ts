@@ -56,4 +56,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>StatusCommand</name>
+    <message numerus="yes">
+        <source>No reading came from the station within %n second(s).</source>
+        <translation>
+            <numerusform>No reading came from the station within %n second.</numerusform>
+            <numerusform>No reading came from the station within %n seconds.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

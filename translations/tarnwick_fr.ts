@@ -266,12 +266,12 @@
         <translation>--from, --to et --station vont avec --export-history.</translation>
     </message>
     <message>
-        <source>With --export-history or --import-history: the station of this name (the first by default).</source>
-        <translation>Avec --export-history ou --import-history&#xa0;: la station de ce nom (la première par défaut).</translation>
-    </message>
-    <message>
         <source>Exporting… %1%</source>
         <translation>Export… %1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>With --export-history, --import-history, --print, --json or --waybar: the station of this name (the first by default).</source>
+        <translation>Avec --export-history, --import-history, --print, --json ou --waybar&#xa0;: la station de ce nom (la première par défaut).</translation>
     </message>
 </context>
 <context>
@@ -1511,6 +1511,82 @@
     <message>
         <source>Station %1</source>
         <translation>Station %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusCommand</name>
+    <message>
+        <source>The running tarnwick-desktop answered what this one does not understand.</source>
+        <translation>Le tarnwick-desktop en cours a répondu ce que celui-ci ne comprend pas.</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop is running, but does not answer.</source>
+        <translation>tarnwick-desktop est en cours, mais ne répond pas.</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop quit before it answered.</source>
+        <translation>tarnwick-desktop s’est arrêté avant de répondre.</translation>
+    </message>
+    <message numerus="yes">
+        <source>No reading came from the station within %n second(s).</source>
+        <translation>
+            <numerusform>Aucune mesure n’est venue de la station en %n seconde.</numerusform>
+            <numerusform>Aucune mesure n’est venue de la station en %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Print the station&apos;s current reading and end: the tool tip&apos;s lines, or FORMAT with placeholders such as {temperature} and {compass}.</source>
+        <translation>Afficher la mesure actuelle de la station et terminer&#xa0;: les lignes de l’infobulle, ou FORMAT avec des champs tels que {temperature} et {compass}.</translation>
+    </message>
+    <message>
+        <source>Print the current reading as one JSON object.</source>
+        <translation>Afficher la mesure actuelle sous forme d’un objet JSON.</translation>
+    </message>
+    <message>
+        <source>Print the current reading as JSON for a waybar custom module (text from FORMAT or the temperature).</source>
+        <translation>Afficher la mesure actuelle en JSON pour un module personnalisé de waybar (texte d’après FORMAT ou la température).</translation>
+    </message>
+    <message>
+        <source>With --print FORMAT, --json or --waybar: a line at once, then one for every new reading and every change, until the client quits.</source>
+        <translation>Avec --print FORMAT, --json ou --waybar&#xa0;: une ligne tout de suite, puis une à chaque nouvelle mesure et à chaque changement, jusqu’à ce que le client s’arrête.</translation>
+    </message>
+    <message>
+        <source>With --print or --waybar: the text to print, with placeholders in braces.</source>
+        <translation>Avec --print ou --waybar&#xa0;: le texte à afficher, avec des champs entre accolades.</translation>
+    </message>
+    <message>
+        <source>--json and --waybar cannot go together.</source>
+        <translation>--json et --waybar ne vont pas ensemble.</translation>
+    </message>
+    <message>
+        <source>One FORMAT at most, in quotes; given: %1</source>
+        <translation>Un seul FORMAT au plus, entre guillemets&#xa0;; donné&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>--json takes no FORMAT.</source>
+        <translation>--json ne prend pas de FORMAT.</translation>
+    </message>
+    <message>
+        <source>--follow goes with --print FORMAT, --json or --waybar.</source>
+        <translation>--follow va avec --print FORMAT, --json ou --waybar.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusFormat</name>
+    <message>
+        <source>FORMAT names %1, which is no placeholder; the placeholders are: %2.</source>
+        <translation>FORMAT nomme %1, qui n’est pas un champ&#xa0;; les champs sont&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusService</name>
+    <message>
+        <source>The question is not understood.</source>
+        <translation>La question n’est pas comprise.</translation>
+    </message>
+    <message>
+        <source>There is no reading yet.</source>
+        <translation>Il n’y a pas encore de mesure.</translation>
     </message>
 </context>
 <context>
