@@ -160,6 +160,7 @@ void Client::showInHistoryWindow(Station &shown)
         for (const Station *station : stations)
             choices << qMakePair(station->settings().name(), station->readingsSource());
     history->setStations(choices, int(stations.indexOf(&shown)));
+    history->setForecastPlace(shown.forecastPlaceOf());
     history->setView(shown.readingsSource(), shown.format(), shown.dayStartHour());
     history->setMarks(shown.marks());
 }

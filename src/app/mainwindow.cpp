@@ -52,6 +52,7 @@ MainWindow::MainWindow(Station &station, QWidget *parent)
             [this] { tray->setToolTip(shown.toolTip()); });
     connect(&shown, &Station::statusMessage, this, &MainWindow::showStatusMessage);
     connect(&shown, &Station::titleChanged, this, &MainWindow::showTitle);
+    connect(&shown, &Station::statusChanged, this, &MainWindow::showForecast);
 
     qCDebug(lcWindow) << "Read settings and connect...";
     readSettings();
@@ -77,7 +78,15 @@ void MainWindow::applySettings()
 {
     readSettings();
     showReadings();
+    showForecast();
     tray->setToolTip(shown.toolTip());
+}
+
+void MainWindow::showForecast()
+{
+    const QString line = shown.forecastLine();
+    ui->lblForecast->setText(line);
+    ui->lblForecast->setVisible(!line.isEmpty());
 }
 
 void MainWindow::showSettings()
@@ -267,6 +276,7 @@ void MainWindow::changeEvent(QEvent *event)
         // The form's texts stand for no readings: the readings stay.
         if (shown.shownRecord())
             showReadings();
+        showForecast();
         // The tray is not part of the form.
         tray->retranslate();
         // Numbers, too, are written as the language writes them.

@@ -71,6 +71,7 @@ private:
     void readSettings();
     // The value labels for the station's reading, or as at start without one.
     void showReadings();
+    void showForecast();
     void showTitle();
     void trayAvailabilityChanged(bool available);
 

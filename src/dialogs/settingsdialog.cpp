@@ -118,7 +118,10 @@ void SettingsDialog::writeSettings()
     settings.setClockFormat(Settings::ClockFormat(ui->clockComboBox->currentIndex()));
     settings.setTrayIconShows(Settings::TrayIconShows(ui->trayIconShowsComboBox->currentIndex()));
     settings.setDayStartHour(ui->dayStartsComboBox->currentIndex() == 1 ? 9 : 0);
+    settings.setSouthernHemisphere(ui->chkSouthernHemisphere->isChecked());
+    settings.setForecastNotice(ui->chkForecastNotice->isChecked());
     const StationSettings first = ui->sourceEditor->source(settings.firstStation());
+    settings.setAltitude(first.altitude);
     settings.setDatabaseName(first.databaseName);
     settings.setDatabaseHostname(first.hostName);
     settings.setDatabasePort(first.port);
@@ -215,6 +218,8 @@ void SettingsDialog::loadSettings()
     ui->clockComboBox->setCurrentIndex(int(settings.clockFormat()));
     ui->trayIconShowsComboBox->setCurrentIndex(int(settings.trayIconShows()));
     ui->dayStartsComboBox->setCurrentIndex(settings.dayStartHour() == 9 ? 1 : 0);
+    ui->chkSouthernHemisphere->setChecked(settings.southernHemisphere());
+    ui->chkForecastNotice->setChecked(settings.forecastNotice());
     ui->sourceEditor->setSource(settings.firstStation(), settings.knownDatabasePassword());
     const AlertRules alerts = settings.alertRules();
     for (int kind = 0; kind < AlertRules::kinds; ++kind) {

@@ -1,8 +1,12 @@
 #include "sourceeditor.h"
 #include "ui_sourceeditor.h"
 
+#include <QLocale>
 #include <QUrl>
 
+#include <cmath>
+
+#include "common/readingformat.h"
 #include "common/webaddress.h"
 #include "dialogs/addressfield.h"
 
@@ -38,6 +42,10 @@ void SourceEditor::setSource(const StationSettings &station,
     ui->passwordLineEdit->setText(databasePassword.value_or(QString()));
     ui->stationNameLineEdit->setText(station.station);
     ui->UrlLineEdit->setText(station.url);
+    ui->altitudeLineEdit->setText(
+        station.altitude ? ReadingFormat::numberLocale().toString(*station.altitude, 'g', 7)
+                         : QString());
+    ui->altitudeProblemLabel->hide();
     showPasswordState();
     // The radio buttons' wiring enables the fields of the chosen source.
     const bool web = station.type == StationSettings::WebInterface;
@@ -64,7 +72,21 @@ StationSettings SourceEditor::source(StationSettings station) const
     const WebAddress::Entered address = WebAddress::entered(ui->UrlLineEdit->text());
     station.url = address.problem.isEmpty() ? address.url.adjusted(QUrl::RemovePassword).toString()
                                             : ui->UrlLineEdit->text().trimmed();
+    station.altitude = altitude();
     return station;
+}
+
+std::optional<double> SourceEditor::altitude() const
+{
+    // In the language's form or with a decimal point, whichever was typed.
+    const QString text = ui->altitudeLineEdit->text().trimmed();
+    bool number = false;
+    double metres = ReadingFormat::numberLocale().toDouble(text, &number);
+    if (!number)
+        metres = QLocale::c().toDouble(text, &number);
+    if (!number || !std::isfinite(metres) || metres < minimumAltitude || metres > maximumAltitude)
+        return std::nullopt;
+    return metres;
 }
 
 QString SourceEditor::typedUrl() const
@@ -124,11 +146,21 @@ bool SourceEditor::check()
     ui->urlProblemLabel->setVisible(!urlProblem.isEmpty());
     ui->stationProblemLabel->setText(stationProblem);
     ui->stationProblemLabel->setVisible(!stationProblem.isEmpty());
+    const QString altitudeProblem
+        = !ui->altitudeLineEdit->text().trimmed().isEmpty() && !altitude()
+              ? tr("Enter the altitude in metres, from %1 to %2, or leave it empty.")
+                    .arg(minimumAltitude)
+                    .arg(maximumAltitude)
+              : QString();
+    ui->altitudeProblemLabel->setText(altitudeProblem);
+    ui->altitudeProblemLabel->setVisible(!altitudeProblem.isEmpty());
     if (!stationProblem.isEmpty())
         ui->stationNameLineEdit->setFocus();
     else if (!urlProblem.isEmpty())
         ui->UrlLineEdit->setFocus();
-    return urlProblem.isEmpty() && stationProblem.isEmpty();
+    else if (!altitudeProblem.isEmpty())
+        ui->altitudeLineEdit->setFocus();
+    return urlProblem.isEmpty() && stationProblem.isEmpty() && altitudeProblem.isEmpty();
 }
 
 void SourceEditor::fitAddressIn(QWidget *window)

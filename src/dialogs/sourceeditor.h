@@ -30,6 +30,11 @@ public:
     StationSettings source(StationSettings station) const;
     // The URL as typed, a password in it included.
     QString typedUrl() const;
+    // The altitude typed, in metres; none where the field is empty (or
+    // holds no altitude, which check() says).
+    std::optional<double> altitude() const;
+    static constexpr int minimumAltitude = -500;
+    static constexpr int maximumAltitude = 9000;
 
     // The database password to keep; nothing where the stored one stays
     // (the keyring did not answer and the field was not touched).

@@ -608,8 +608,11 @@ void HistoryWindow::showSummaryOf(const HistoryReading &of, const HistorySummary
     if (!latest || of.time > latest->time)
         latest = of;
     QStringList lines;
+    const std::optional<LocalForecast> forecast
+        = LocalForecast::of(of, summary, forecastPlace, Clock::wall().toLocalTime().date());
     for (const QString &line : {summary.extremesText(format), summary.gustText(format),
-                                summary.tendencyText(format), summary.trendText(format)}) {
+                                summary.tendencyText(format), summary.trendText(format),
+                                forecast ? forecast->line() : QString()}) {
         if (line.isEmpty())
             continue;
         // A line too long for the label breaks after a comma, between its

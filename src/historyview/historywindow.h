@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/readingformat.h"
+#include "forecast/localforecast.h"
 #include "history/chartdata.h"
 #include "history/historyreader.h"
 #include "history/historyreading.h"
@@ -54,6 +55,8 @@ public:
     const QString &shownSource() const { return source; }
     // Alert starts to mark, each with its name.
     void setMarks(const QList<QPair<qint64, QString>> &marks);
+    // Where the station shown stands, for the forecast in the summary.
+    void setForecastPlace(const ForecastPlace &place) { forecastPlace = place; }
     // Asks the history again, now.
     void reload();
     // The month the climate table shows.
@@ -131,6 +134,7 @@ private:
     QString source;
     ReadingFormat format;
     int dayStartHour = 0;
+    ForecastPlace forecastPlace;
     // The month chosen with the arrows; none: the current one.
     QDate month;
     // The charts' columns, with the readings stored since they were asked.

@@ -53,6 +53,10 @@ const QString keyStationStation = QStringLiteral("Database/station");
 const QString keyStationUrl = QStringLiteral("url");
 const QString keyStationTitle = QStringLiteral("title");
 const QString keyStationId = QStringLiteral("id");
+const QString keyStationAltitude = QStringLiteral("altitude");
+const QString keyAltitude = QStringLiteral("DataSource/altitude");
+const QString keySouthernHemisphere = QStringLiteral("Forecast/southern_hemisphere");
+const QString keyForecastNotice = QStringLiteral("Alerts/forecast_rain_enabled");
 const QString keySingleShotMinimise = QStringLiteral("SingleShot/minimise_to_systray_info");
 const QString keySingleShotClose = QStringLiteral("SingleShot/close_to_systray_info");
 const QString keySingleShotFirstRun = QStringLiteral("SingleShot/first_run");
@@ -224,7 +228,45 @@ StationSettings Settings::firstStation() const
     station.username = databaseUsername();
     station.station = stationName();
     station.url = storedUrl();
+    station.altitude = altitudeOf(settings->value(keyAltitude));
     return station;
+}
+
+std::optional<double> Settings::altitudeOf(const QVariant &value)
+{
+    // Empty: not set. A value that is no number of metres a station can
+    // stand at is none either: no forecast is better than a wrong one.
+    const QString text = value.toString().trimmed();
+    bool number = false;
+    const double metres = text.toDouble(&number);
+    if (text.isEmpty() || !number || !std::isfinite(metres) || metres < -500 || metres > 9000)
+        return std::nullopt;
+    return metres;
+}
+
+void Settings::setAltitude(std::optional<double> metres)
+{
+    settings->setValue(keyAltitude, metres ? QString::number(*metres) : QString());
+}
+
+bool Settings::southernHemisphere() const
+{
+    return settings->value(keySouthernHemisphere, false).toBool();
+}
+
+void Settings::setSouthernHemisphere(bool southern)
+{
+    settings->setValue(keySouthernHemisphere, southern);
+}
+
+bool Settings::forecastNotice() const
+{
+    return settings->value(keyForecastNotice, false).toBool();
+}
+
+void Settings::setForecastNotice(bool enabled)
+{
+    settings->setValue(keyForecastNotice, enabled);
 }
 
 QList<StationSettings> Settings::everyStation() const
@@ -265,6 +307,7 @@ QList<StationSettings> Settings::stations() const
         station.url = settings->value(keyStationUrl).toString();
         station.title = settings->value(keyStationTitle).toString();
         station.id = settings->value(keyStationId).toString();
+        station.altitude = altitudeOf(settings->value(keyStationAltitude));
         // An entry written by hand has no id, another's, or one that would
         // nest its alert state's group in another's: its place names it, so
         // that no two share a keyring entry or an alert state.
@@ -313,6 +356,8 @@ void Settings::setStations(QList<StationSettings> list)
         settings->setValue(keyStationUrl, station.url);
         settings->setValue(keyStationTitle, station.title);
         settings->setValue(keyStationId, station.id);
+        settings->setValue(keyStationAltitude,
+                           station.altitude ? QString::number(*station.altitude) : QString());
     }
     settings->endArray();
 }

@@ -132,6 +132,16 @@ public:
     int dayStartHour() const;
     void setDayStartHour(int hour);
 
+    // The first station's altitude in metres, for its forecast; none: not set.
+    void setAltitude(std::optional<double> metres);
+    // Whether the stations are south of the equator (their summer is
+    // October to March).
+    bool southernHemisphere() const;
+    void setSouthernHemisphere(bool southern);
+    // Whether to tell when a station's forecast turns to rain or storm.
+    bool forecastNotice() const;
+    void setForecastNotice(bool enabled);
+
     // The first station, as the data source settings above hold it.
     StationSettings firstStation() const;
     // The further stations (Stations\N\...), in their order.
@@ -182,6 +192,7 @@ public:
     void setSingleShotFirstRun();
 
 private:
+    static std::optional<double> altitudeOf(const QVariant &value);
     Settings();
     ~Settings() override;
 

@@ -44,5 +44,6 @@ bool StationSettings::operator==(const StationSettings &other) const
 {
     return type == other.type && databaseName == other.databaseName && hostName == other.hostName
            && port == other.port && username == other.username && station == other.station
-           && url == other.url && title == other.title && id == other.id;
+           && url == other.url && title == other.title && id == other.id
+           && altitude == other.altitude;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where a station's readings come from and what it is called: the first
 // station's data source settings, or one of the further stations the
 // settings list (Stations\N\...).
@@ -21,6 +23,8 @@ struct StationSettings
     QString title;
     // Names a further station's keyring entry and alert state; empty for the first.
     QString id;
+    // Metres above sea level, for the forecast; none where not set.
+    std::optional<double> altitude;
 
     bool isFirst() const { return id.isEmpty(); }
     // The name to show: the title, or the station code, or the last part of the URL's path.

@@ -114,6 +114,18 @@ void Station::readSettings()
     readingFormat = settings.readingFormat();
     dayStart = settings.dayStartHour();
     alerts.setRules(settings.alertRules());
+    quietRules = settings.alertRules();
+    const ForecastPlace place{stationSettings.altitude, settings.southernHemisphere()};
+    if (!(place == forecastPlace)) {
+        // Another place makes another forecast: the next answer says it.
+        forecastPlace = place;
+        forecast.reset();
+        forecastRainy.reset();
+        forecastTurnWaits = false;
+        emit toolTipChanged();
+        emit statusChanged();
+    }
+    forecastNotice = settings.forecastNotice();
     alerts.setSource(readingsSource());
     keepAlertState();
 }
@@ -340,6 +352,7 @@ void Station::summaryArrived(int question, const QString &, const HistoryReading
     summariesAsked.erase(summariesAsked.begin(), asked + 1);
     historySummary = summary;
     checkAlerts(answered.reading, answered.now);
+    takeForecast(answered.reading, answered.now);
     emit toolTipChanged();
     emit statusChanged();
 }
@@ -354,6 +367,38 @@ void Station::checkAlerts(const HistoryReading &reading, const QDateTime &now)
         showNotice(StationNotice::Kind::Alert, title, text);
     }
     keepAlertState();
+}
+
+void Station::takeForecast(const HistoryReading &reading, const QDateTime &now)
+{
+    forecast = LocalForecast::of(reading, historySummary, forecastPlace,
+                                 now.toLocalTime().date());
+    if (!forecast) {
+        forecastRainy.reset();
+        forecastTurnWaits = false;
+        return;
+    }
+    const bool rainy = forecast->rainOrStorm();
+    // A turn to rain or storm is told once; one that comes in the quiet
+    // hours is told after them, if it still holds.
+    const bool turned = forecastRainy && !*forecastRainy && rainy;
+    forecastRainy = rainy;
+    if (!forecastNotice || !rainy) {
+        forecastTurnWaits = false;
+        return;
+    }
+    if (!turned && !forecastTurnWaits)
+        return;
+    if (quietRules.quietAt(now.toLocalTime().time())) {
+        forecastTurnWaits = true;
+        return;
+    }
+    forecastTurnWaits = false;
+    const QString title = tr("Forecast");
+    const QString text = tr("%1 in the next 12 hours or so (the station's own forecast)")
+                             .arg(forecast->text());
+    emit statusMessage(tr("%1: %2").arg(title, text));
+    showNotice(StationNotice::Kind::Alert, title, text);
 }
 
 void Station::keepAlertState()
@@ -394,6 +439,7 @@ void Station::showStartState()
     record.reset();
     historySummary = {};
     summariesAsked.clear();
+    forecast.reset();
     connectFailed = false;
     sourceError = QString();
     emit readingsChanged();
@@ -423,7 +469,7 @@ QString Station::readingsToolTip(const Reading &data) const
                         .arg(humidity, ReadingFormat::humidity(shown(data.indoorRelativeHumidity)))
                   : tr("Humidity: %1").arg(humidity));
     lines << historySummary.extremesText(readingFormat)
-          << historySummary.tendencyText(readingFormat);
+          << historySummary.tendencyText(readingFormat) << forecastLine();
     // Where the wind comes from, with its speed, where the station says.
     const QString windDirection = data.windDirection;
     if (!windDirection.isEmpty())
@@ -443,6 +489,7 @@ StationStatus Station::status() const
     status.late = ldMinutes > 0;
     status.error = sourceError;
     status.alert = !alerts.marks().isEmpty();
+    status.forecast = forecast ? forecast->text() : QString();
     status.toolTip = toolTip();
     status.format = readingFormat;
     status.readings = readingsTaken;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alerts/alertwatcher.h"
+#include "forecast/localforecast.h"
 #include "common/readingformat.h"
 #include "datasource/reading.h"
 #include "history/historysummary.h"
@@ -66,6 +67,10 @@ public:
     QString toolTip() const;
     // When each of the alerts' events that hold started, for the history's marks.
     QList<QPair<qint64, QString>> marks() const { return alerts.marks(); }
+    // "Forecast: …" of the newest reading the history answered for; empty
+    // where there is none (no altitude, less than three hours of readings).
+    QString forecastLine() const { return forecast ? forecast->line() : QString(); }
+    const ForecastPlace &forecastPlaceOf() const { return forecastPlace; }
     // What stands now, as a value: the reading with the history's answer,
     // late data, the source's error, the alerts, the tool tip.
     StationStatus status() const;
@@ -124,6 +129,8 @@ private:
     void summaryArrived(int question, const QString &source, const HistoryReading &reading,
                         const HistorySummary &summary);
     void checkAlerts(const HistoryReading &reading, const QDateTime &now);
+    // The forecast of reading, and its notice where it turns to rain or storm.
+    void takeForecast(const HistoryReading &reading, const QDateTime &now);
     void keepAlertState();
     void showReadingsInTray();
     void refreshTray();
@@ -167,6 +174,14 @@ private:
     int dayStart = 0;
     AlertWatcher alerts;
     QVariantMap keptAlertState;
+    std::optional<LocalForecast> forecast;
+    ForecastPlace forecastPlace;
+    bool forecastNotice = false;
+    AlertRules quietRules;
+    // Whether the last forecast spoke of rain or storm (none before the
+    // first), and a turn to it in the quiet hours, told after them if it holds.
+    std::optional<bool> forecastRainy;
+    bool forecastTurnWaits = false;
     // Builds the source again while the keyring has not answered; the
     // number of the newest request for a source, whose answer alone counts.
     std::unique_ptr<QTimer> passwordRetryTimer;

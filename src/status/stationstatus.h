@@ -23,6 +23,8 @@ struct StationStatus
     QString error;
     // An alert's event holds.
     bool alert = false;
+    // The station's own forecast for about 12 hours; null where there is none.
+    QString forecast;
     // The tray's tool tip, its lines as shown.
     QString toolTip;
     // The units and clock of the settings.
