@@ -9,6 +9,8 @@ namespace {
 constexpr double bottom = 950.0;
 constexpr double top = 1050.0;
 constexpr int bands = 22;
+// The range's 22nd part as the published form gives it, to three decimals.
+constexpr double band = 4.545;
 
 // The disc's windows, band by band from the lowest pressure: the forecast
 // (0 = A … 25 = Z) for each trend.
@@ -90,7 +92,6 @@ int Zambretti::forecast(double seaLevelHpa, Trend trend, std::optional<double> w
     else if (summer && trend == Trend::Falling)
         pressure -= summerShift * hundredth;
     // Beyond the disc's range (and at its top), the nearest band.
-    const double band = (top - bottom) / bands;
     const int option = int(std::clamp(std::floor((pressure - bottom) / band), 0.0, bands - 1.0));
     switch (trend) {
     case Trend::Rising:

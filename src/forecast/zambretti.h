@@ -10,7 +10,7 @@
 // the form beteljuice published in 2008 ("near enough Zambretti algorithm",
 // v1.0): the sea-level pressure, moved by the wind's direction and, while
 // the barometer rises or falls in summer, by the season, falls in one of 22
-// bands between 950 and 1050 hPa; the band and the barometer's trend give
+// bands of 4.545 hPa from 950 hPa; the band and the barometer's trend give
 // one of the disc's 26 forecasts, A ("Settled fine") to Z ("Stormy, much
 // rain"). Beyond the bands it reads as the nearest band. The trend is
 // rising or falling from a change of 1.6 hPa in three hours on (the

@@ -120,8 +120,7 @@ void Station::readSettings()
         // Another place makes another forecast: the next answer says it.
         forecastPlace = place;
         forecast.reset();
-        forecastRainy.reset();
-        forecastTurnWaits = false;
+        forecastTurn.reset();
         emit toolTipChanged();
         emit statusChanged();
     }
@@ -373,27 +372,9 @@ void Station::takeForecast(const HistoryReading &reading, const QDateTime &now)
 {
     forecast = LocalForecast::of(reading, historySummary, forecastPlace,
                                  now.toLocalTime().date());
-    if (!forecast) {
-        forecastRainy.reset();
-        forecastTurnWaits = false;
+    if (!forecastTurn.take(forecast, forecastNotice,
+                           quietRules.quietAt(now.toLocalTime().time())))
         return;
-    }
-    const bool rainy = forecast->rainOrStorm();
-    // A turn to rain or storm is told once; one that comes in the quiet
-    // hours is told after them, if it still holds.
-    const bool turned = forecastRainy && !*forecastRainy && rainy;
-    forecastRainy = rainy;
-    if (!forecastNotice || !rainy) {
-        forecastTurnWaits = false;
-        return;
-    }
-    if (!turned && !forecastTurnWaits)
-        return;
-    if (quietRules.quietAt(now.toLocalTime().time())) {
-        forecastTurnWaits = true;
-        return;
-    }
-    forecastTurnWaits = false;
     const QString title = tr("Forecast");
     const QString text = tr("%1 in the next 12 hours or so (the station's own forecast)")
                              .arg(forecast->text());

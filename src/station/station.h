@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alerts/alertwatcher.h"
+#include "forecast/forecastturn.h"
 #include "forecast/localforecast.h"
 #include "common/readingformat.h"
 #include "datasource/reading.h"
@@ -178,10 +179,7 @@ private:
     ForecastPlace forecastPlace;
     bool forecastNotice = false;
     AlertRules quietRules;
-    // Whether the last forecast spoke of rain or storm (none before the
-    // first), and a turn to it in the quiet hours, told after them if it holds.
-    std::optional<bool> forecastRainy;
-    bool forecastTurnWaits = false;
+    ForecastTurn forecastTurn;
     // Builds the source again while the keyring has not answered; the
     // number of the newest request for a source, whose answer alone counts.
     std::unique_ptr<QTimer> passwordRetryTimer;

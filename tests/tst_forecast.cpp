@@ -1,0 +1,244 @@
+#include <QtTest>
+
+#include "forecast/forecastturn.h"
+#include "forecast/localforecast.h"
+#include "forecast/zambretti.h"
+#include "history/winddirection.h"
+
+namespace {
+using Trend = Zambretti::Trend;
+
+// A reading as the history keeps it, with what the forecast takes.
+HistoryReading readingOf(double pressure, double temperature, double windDegrees, double windSpeed)
+{
+    HistoryReading reading;
+    reading.pressure = pressure;
+    reading.temperature = temperature;
+    reading.windDirection = windDegrees;
+    reading.windSpeed = windSpeed;
+    return reading;
+}
+
+HistorySummary fallingBy(double change)
+{
+    HistorySummary summary;
+    summary.pressureChange = change;
+    summary.pressureAnswered = true;
+    return summary;
+}
+} // namespace
+
+// The barometer's forecast by the Zambretti disc: the method as a table, the
+// pressure at sea level, what it needs before it says anything, and when a
+// turn to rain or storm is told.
+class ForecastTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void method_data();
+    void method();
+    void trend_data();
+    void trend();
+    void seasons_data();
+    void seasons();
+    void seaLevelPressure_data();
+    void seaLevelPressure();
+    void nothingFromTooLittle();
+    void turnsToRain_data();
+    void turnsToRain();
+};
+
+void ForecastTest::method_data()
+{
+    QTest::addColumn<double>("seaLevel");
+    QTest::addColumn<int>("trend");
+    QTest::addColumn<QString>("wind");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("southern");
+    QTest::addColumn<QString>("expected");
+    const int falling = int(Trend::Falling), steady = int(Trend::Steady), rising = int(Trend::Rising);
+    // clang-format off
+    // The bands' edges, 4.545 hPa apart from 950 hPa, where the forecast changes.
+    QTest::newRow("steady, below 1013.63") << 1013.62 << steady << "" << 1 << false << "Fine, possible showers";
+    QTest::newRow("steady, above 1013.63") << 1013.64 << steady << "" << 1 << false << "Fine weather";
+    QTest::newRow("falling, below 1022.72") << 1022.71 << falling << "" << 1 << false << "Fine, becoming less settled";
+    QTest::newRow("falling, above 1022.72") << 1022.73 << falling << "" << 1 << false << "Fine weather";
+    QTest::newRow("rising, below 977.27") << 977.26 << rising << "" << 1 << false << "Mostly very unsettled";
+    QTest::newRow("rising, above 977.27") << 977.28 << rising << "" << 1 << false << "Unsettled, short fine intervals";
+    // Beyond the disc's range, its last bands.
+    QTest::newRow("deep low") << 940.0 << rising << "" << 1 << false << "Stormy, much rain";
+    QTest::newRow("the range's top") << 1050.0 << falling << "" << 1 << false << "Settled fine";
+    QTest::newRow("strong high") << 1065.0 << steady << "" << 1 << false << "Settled fine";
+    // The wind moves the pressure read: a northerly up by 6 hPa, a southerly
+    // down by 12; south of the equator the other way round.
+    QTest::newRow("calm") << 1008.0 << steady << "" << 1 << false << "Fairly fine, showers likely";
+    QTest::newRow("northerly") << 1008.0 << steady << "N" << 1 << false << "Fine weather";
+    QTest::newRow("southerly") << 1008.0 << steady << "S" << 1 << false << "Changeable, some rain";
+    QTest::newRow("northerly, south") << 1008.0 << steady << "N" << 1 << true << "Changeable, some rain";
+    QTest::newRow("southerly, south") << 1008.0 << steady << "S" << 1 << true << "Fine weather";
+    // 310° is nearest to NW, which adds 1.5 hPa: over the band's edge.
+    QTest::newRow("north-westerly, in degrees") << 1008.0 << steady << "310" << 1 << false << "Fine, possible showers";
+    QTest::newRow("south-south-easterly") << 1020.0 << falling << "SSE" << 1 << false << "Showery, becoming less settled";
+    // A rising or falling barometer in summer moves it by 7 hPa; a steady one does not.
+    QTest::newRow("rising in winter") << 1001.0 << rising << "" << 1 << false << "Fairly fine, possible showers early";
+    QTest::newRow("rising in summer") << 1001.0 << rising << "" << 7 << false << "Fairly fine, improving";
+    QTest::newRow("rising in the south's summer") << 1001.0 << rising << "" << 1 << true << "Fairly fine, improving";
+    QTest::newRow("rising in the south's winter") << 1001.0 << rising << "" << 7 << true << "Fairly fine, possible showers early";
+    QTest::newRow("falling in summer") << 1020.0 << falling << "" << 7 << false << "Showery, becoming less settled";
+    QTest::newRow("falling in winter") << 1020.0 << falling << "" << 1 << false << "Fine, becoming less settled";
+    QTest::newRow("steady in summer") << 1008.0 << steady << "" << 7 << false << "Fairly fine, showers likely";
+    QTest::newRow("low and falling, south-westerly") << 985.0 << falling << "SW" << 11 << false << "Stormy, much rain";
+    QTest::newRow("low and rising") << 964.0 << rising << "" << 11 << false << "Stormy, may improve";
+    // clang-format on
+}
+
+void ForecastTest::method()
+{
+    QFETCH(double, seaLevel);
+    QFETCH(int, trend);
+    QFETCH(QString, wind);
+    QFETCH(int, month);
+    QFETCH(bool, southern);
+    QFETCH(QString, expected);
+    const std::optional<double> degrees
+        = wind.isEmpty() ? std::nullopt : std::optional(WindDirection::degreesOf(wind));
+    const bool summer = Zambretti::summerOn(QDate(2026, month, 15), southern);
+    QCOMPARE(Zambretti::text(Zambretti::forecast(seaLevel, Trend(trend), degrees, summer, southern)),
+             expected);
+}
+
+void ForecastTest::trend_data()
+{
+    QTest::addColumn<double>("change");
+    QTest::addColumn<int>("expected");
+    // From a change of 1.6 hPa in three hours, as it shows to a tenth.
+    QTest::newRow("steady") << 0.0 << int(Trend::Steady);
+    QTest::newRow("rising slowly") << 1.5 << int(Trend::Steady);
+    QTest::newRow("just short of 1.6") << 1.54 << int(Trend::Steady);
+    QTest::newRow("shown as 1.6") << 1.55 << int(Trend::Rising);
+    QTest::newRow("rising") << 1.6 << int(Trend::Rising);
+    QTest::newRow("falling slowly") << -1.5 << int(Trend::Steady);
+    QTest::newRow("falling") << -1.6 << int(Trend::Falling);
+    QTest::newRow("falling fast") << -8.0 << int(Trend::Falling);
+}
+
+void ForecastTest::trend()
+{
+    QFETCH(double, change);
+    QFETCH(int, expected);
+    QCOMPARE(int(Zambretti::trendOf(change)), expected);
+}
+
+void ForecastTest::seasons_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("northernSummer");
+    QTest::newRow("31 March") << QDate(2026, 3, 31) << false;
+    QTest::newRow("1 April") << QDate(2026, 4, 1) << true;
+    QTest::newRow("30 September") << QDate(2026, 9, 30) << true;
+    QTest::newRow("1 October") << QDate(2026, 10, 1) << false;
+}
+
+void ForecastTest::seasons()
+{
+    QFETCH(QDate, date);
+    QFETCH(bool, northernSummer);
+    QCOMPARE(Zambretti::summerOn(date, false), northernSummer);
+    QCOMPARE(Zambretti::summerOn(date, true), !northernSummer);
+}
+
+void ForecastTest::seaLevelPressure_data()
+{
+    QTest::addColumn<double>("absolute");
+    QTest::addColumn<double>("altitude");
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<double>("expected");
+    // Worked out by hand: 0.0065·h/(T + 0.0065·h + 273.15), then (1 − that)^−5.257.
+    QTest::newRow("sea level") << 1013.25 << 0.0 << 15.0 << 1013.25;
+    QTest::newRow("250 m") << 1000.0 << 250.0 << 15.0 << 1030.00;   // 1.625/289.775
+    QTest::newRow("1,500 m") << 850.0 << 1500.0 << 5.0 << 1018.77;  // 9.75/287.9
+    QTest::newRow("250 m, frost") << 990.0 << 250.0 << -10.0 << 1022.56; // 1.625/264.775
+}
+
+void ForecastTest::seaLevelPressure()
+{
+    QFETCH(double, absolute);
+    QFETCH(double, altitude);
+    QFETCH(double, temperature);
+    QFETCH(double, expected);
+    const double reduced = Zambretti::seaLevelPressure(absolute, altitude, temperature);
+    QVERIFY2(std::abs(reduced - expected) < 0.01, qPrintable(QString::number(reduced, 'f', 3)));
+}
+
+void ForecastTest::nothingFromTooLittle()
+{
+    const QDate january(2027, 1, 2);
+    const ForecastPlace place{250.0, false};
+    const HistoryReading reading = readingOf(990, 10, 270, 3.5);
+    QVERIFY(LocalForecast::of(reading, fallingBy(-4), place, january));
+    // No altitude, no tendency (less than three hours of readings), no
+    // pressure or temperature: nothing.
+    QVERIFY(!LocalForecast::of(reading, fallingBy(-4), ForecastPlace{}, january));
+    QVERIFY(!LocalForecast::of(reading, HistorySummary(), place, january));
+    QVERIFY(!LocalForecast::of(readingOf(qQNaN(), 10, 270, 3.5), fallingBy(-4), place, january));
+    QVERIFY(!LocalForecast::of(readingOf(990, qQNaN(), 270, 3.5), fallingBy(-4), place, january));
+
+    // 990 hPa at 250 m and 10 °C is 1020.2 hPa at sea level; a westerly
+    // takes 3 of it, a calm (whatever the vane says) or no vane nothing.
+    const auto text = [&](const HistoryReading &of) {
+        const std::optional<LocalForecast> forecast = LocalForecast::of(of, fallingBy(-4), place, january);
+        return forecast ? forecast->text() : QString();
+    };
+    QCOMPARE(text(reading), QStringLiteral("Fairly fine, showery later"));
+    QCOMPARE(text(readingOf(990, 10, 270, 0)), QStringLiteral("Fine, becoming less settled"));
+    QCOMPARE(text(readingOf(990, 10, qQNaN(), 3.5)), QStringLiteral("Fine, becoming less settled"));
+    const std::optional<LocalForecast> forecast
+        = LocalForecast::of(reading, fallingBy(-4), place, january);
+    QCOMPARE(forecast->line(),
+             QStringLiteral("Forecast: Fairly fine, showery later (the station's own, for about 12 h)"));
+}
+
+void ForecastTest::turnsToRain_data()
+{
+    // Each step: F fair, R rain, - no forecast; q in the quiet hours; off:
+    // the notice not wanted. What is told: 1 at a step told, 0 otherwise.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("told");
+    // clang-format off
+    QTest::newRow("a turn, once") << QStringList{"F", "R", "R", "F", "R"} << "01001";
+    QTest::newRow("rain at start is no turn") << QStringList{"R", "R", "F", "R"} << "0001";
+    QTest::newRow("after a gap, no turn") << QStringList{"F", "-", "R"} << "000";
+    QTest::newRow("quiet, still rain after") << QStringList{"F", "Rq", "Rq", "R", "R"} << "00010";
+    QTest::newRow("quiet, over by their end") << QStringList{"F", "Rq", "Fq", "F", "R"} << "00001";
+    QTest::newRow("not wanted") << QStringList{"F", "Roff", "F", "R"} << "0001";
+    // clang-format on
+}
+
+void ForecastTest::turnsToRain()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, told);
+    const QDate january(2027, 1, 2);
+    const ForecastPlace place{0.0, false};
+    // 1030 hPa steady is "Settled fine"; 990 hPa falling "Stormy, much rain".
+    const std::optional<LocalForecast> fair
+        = LocalForecast::of(readingOf(1030, 10, qQNaN(), 0), fallingBy(0), place, january);
+    const std::optional<LocalForecast> rain
+        = LocalForecast::of(readingOf(990, 10, qQNaN(), 0), fallingBy(-5), place, january);
+    QVERIFY(fair && !fair->rainOrStorm() && rain && rain->rainOrStorm());
+    ForecastTurn turn;
+    QString said;
+    for (const QString &step : steps) {
+        const std::optional<LocalForecast> forecast
+            = step.startsWith(u'F') ? fair : step.startsWith(u'R') ? rain : std::nullopt;
+        said += turn.take(forecast, !step.endsWith(QLatin1String("off")),
+                          step.endsWith(u'q'))
+                    ? u'1'
+                    : u'0';
+    }
+    QCOMPARE(said, told);
+}
+
+QTEST_GUILESS_MAIN(ForecastTest)
+#include "tst_forecast.moc"
