@@ -838,6 +838,13 @@
     </message>
 </context>
 <context>
+    <name>LocalForecast</name>
+    <message>
+        <source>Forecast: %1 (the station&apos;s own, for about 12 h)</source>
+        <translation>Vorhersage: %1 (die eigene der Station, für etwa 12 h)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>tarnwick</source>
@@ -914,6 +921,10 @@
     <message>
         <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Quit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
         <translation>tarnwick läuft im Infobereich weiter. Klicken Sie auf das Symbol, um das Fenster wieder zu öffnen. Zum Beenden klicken Sie mit der rechten Maustaste auf das Symbol im Infobereich und wählen &lt;b&gt;Beenden&lt;/b&gt;. Dieses Verhalten lässt sich in den Einstellungen ändern.</translation>
+    </message>
+    <message>
+        <source>From the station&apos;s own barometer (the Zambretti method): the sea-level pressure, its tendency over three hours, the wind and the season</source>
+        <translation>Aus dem Barometer der Station (nach Zambretti): der Luftdruck auf Meereshöhe, seine Tendenz über drei Stunden, der Wind und die Jahreszeit</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1275,22 @@
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>For the forecast: summer is October to March south of the equator, and the winds come the other way round</source>
+        <translation>Für die Vorhersage: südlich des Äquators ist von Oktober bis März Sommer, und die Winde wirken umgekehrt</translation>
+    </message>
+    <message>
+        <source>The stations are in the southern hemisphere</source>
+        <translation>Die Stationen liegen auf der Südhalbkugel</translation>
+    </message>
+    <message>
+        <source>A notice once each time the station&apos;s own forecast turns to rain or storm (it needs the station&apos;s altitude)</source>
+        <translation>Eine Meldung, jedes Mal wenn die eigene Vorhersage der Station zu Regen oder Sturm wechselt (sie braucht die Höhe der Station)</translation>
+    </message>
+    <message>
+        <source>Tell me when the forecast turns to rain or storm</source>
+        <translation>Melden, wenn die Vorhersage zu Regen oder Sturm wechselt</translation>
+    </message>
 </context>
 <context>
     <name>SourceEditor</name>
@@ -1354,6 +1381,26 @@
     <message>
         <source>Enter the station code.</source>
         <translation>Geben Sie das Stationskürzel ein.</translation>
+    </message>
+    <message>
+        <source>Altitude (m)</source>
+        <translation>Höhe (m)</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>The station&apos;s height above sea level in metres, for its forecast</source>
+        <translation>Die Höhe der Station über dem Meer in Metern, für ihre Vorhersage</translation>
+    </message>
+    <message>
+        <source>The forecast from the station&apos;s barometer needs its altitude; leave it empty for no forecast.</source>
+        <translation>Die Vorhersage aus dem Barometer der Station braucht ihre Höhe; leer lassen für keine Vorhersage.</translation>
+    </message>
+    <message>
+        <source>Enter the altitude in metres, from %1 to %2, or leave it empty.</source>
+        <translation>Geben Sie die Höhe in Metern ein, von %1 bis %2, oder lassen Sie das Feld leer.</translation>
     </message>
 </context>
 <context>
@@ -1467,6 +1514,14 @@
     <message>
         <source>Database</source>
         <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Forecast</source>
+        <translation>Vorhersage</translation>
+    </message>
+    <message>
+        <source>%1 in the next 12 hours or so (the station&apos;s own forecast)</source>
+        <translation>%1 in den nächsten etwa 12 Stunden (die eigene Vorhersage der Station)</translation>
     </message>
 </context>
 <context>
@@ -1724,6 +1779,113 @@
     <message>
         <source>Middle: calm</source>
         <translation>Mitte: Windstille</translation>
+    </message>
+</context>
+<context>
+    <name>Zambretti</name>
+    <message>
+        <source>Settled fine</source>
+        <translation>Beständig schön</translation>
+    </message>
+    <message>
+        <source>Fine weather</source>
+        <translation>Schönes Wetter</translation>
+    </message>
+    <message>
+        <source>Becoming fine</source>
+        <translation>Wird schön</translation>
+    </message>
+    <message>
+        <source>Fine, becoming less settled</source>
+        <translation>Schön, wird unbeständiger</translation>
+    </message>
+    <message>
+        <source>Fine, possible showers</source>
+        <translation>Schön, vereinzelt Schauer möglich</translation>
+    </message>
+    <message>
+        <source>Fairly fine, improving</source>
+        <translation>Ziemlich schön, Besserung</translation>
+    </message>
+    <message>
+        <source>Fairly fine, possible showers early</source>
+        <translation>Ziemlich schön, anfangs Schauer möglich</translation>
+    </message>
+    <message>
+        <source>Fairly fine, showery later</source>
+        <translation>Ziemlich schön, später Schauer</translation>
+    </message>
+    <message>
+        <source>Showery early, improving</source>
+        <translation>Anfangs Schauer, dann Besserung</translation>
+    </message>
+    <message>
+        <source>Changeable, mending</source>
+        <translation>Wechselhaft, Besserung</translation>
+    </message>
+    <message>
+        <source>Fairly fine, showers likely</source>
+        <translation>Ziemlich schön, Schauer wahrscheinlich</translation>
+    </message>
+    <message>
+        <source>Rather unsettled clearing later</source>
+        <translation>Eher unbeständig, später aufklarend</translation>
+    </message>
+    <message>
+        <source>Unsettled, probably improving</source>
+        <translation>Unbeständig, wahrscheinlich Besserung</translation>
+    </message>
+    <message>
+        <source>Showery, bright intervals</source>
+        <translation>Schauer mit sonnigen Abschnitten</translation>
+    </message>
+    <message>
+        <source>Showery, becoming less settled</source>
+        <translation>Schauer, wird unbeständiger</translation>
+    </message>
+    <message>
+        <source>Changeable, some rain</source>
+        <translation>Wechselhaft, etwas Regen</translation>
+    </message>
+    <message>
+        <source>Unsettled, short fine intervals</source>
+        <translation>Unbeständig, kurze schöne Abschnitte</translation>
+    </message>
+    <message>
+        <source>Unsettled, rain later</source>
+        <translation>Unbeständig, später Regen</translation>
+    </message>
+    <message>
+        <source>Unsettled, some rain</source>
+        <translation>Unbeständig, etwas Regen</translation>
+    </message>
+    <message>
+        <source>Mostly very unsettled</source>
+        <translation>Überwiegend sehr unbeständig</translation>
+    </message>
+    <message>
+        <source>Occasional rain, worsening</source>
+        <translation>Zeitweise Regen, Verschlechterung</translation>
+    </message>
+    <message>
+        <source>Rain at times, very unsettled</source>
+        <translation>Zeitweise Regen, sehr unbeständig</translation>
+    </message>
+    <message>
+        <source>Rain at frequent intervals</source>
+        <translation>Häufig Regen</translation>
+    </message>
+    <message>
+        <source>Rain, very unsettled</source>
+        <translation>Regen, sehr unbeständig</translation>
+    </message>
+    <message>
+        <source>Stormy, may improve</source>
+        <translation>Stürmisch, eventuell Besserung</translation>
+    </message>
+    <message>
+        <source>Stormy, much rain</source>
+        <translation>Stürmisch, viel Regen</translation>
     </message>
 </context>
 <context>

@@ -838,6 +838,13 @@
     </message>
 </context>
 <context>
+    <name>LocalForecast</name>
+    <message>
+        <source>Forecast: %1 (the station&apos;s own, for about 12 h)</source>
+        <translation>Prévision&#xa0;: %1 (celle de la station, pour 12&#xa0;h environ)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>tarnwick</source>
@@ -914,6 +921,10 @@
     <message>
         <source>tarnwick will keep running in the system tray. To restore it, click on the icon. To exit, right-click on the system tray icon and choose &lt;b&gt;Quit&lt;/b&gt;. This behaviour can be changed from the settings dialog.</source>
         <translation>tarnwick reste actif dans la zone de notification. Pour rouvrir la fenêtre, cliquez sur l’icône. Pour quitter, faites un clic droit sur l’icône de la zone de notification et choisissez &lt;b&gt;Quitter&lt;/b&gt;. Ce comportement peut être modifié dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>From the station&apos;s own barometer (the Zambretti method): the sea-level pressure, its tendency over three hours, the wind and the season</source>
+        <translation>D’après le baromètre de la station (méthode Zambretti)&#xa0;: la pression au niveau de la mer, sa tendance sur trois heures, le vent et la saison</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1275,22 @@
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>For the forecast: summer is October to March south of the equator, and the winds come the other way round</source>
+        <translation>Pour la prévision&#xa0;: au sud de l’équateur, l’été va d’octobre à mars et les vents jouent à l’inverse</translation>
+    </message>
+    <message>
+        <source>The stations are in the southern hemisphere</source>
+        <translation>Les stations sont dans l’hémisphère sud</translation>
+    </message>
+    <message>
+        <source>A notice once each time the station&apos;s own forecast turns to rain or storm (it needs the station&apos;s altitude)</source>
+        <translation>Un avis à chaque fois que la prévision de la station tourne à la pluie ou à la tempête (il faut l’altitude de la station)</translation>
+    </message>
+    <message>
+        <source>Tell me when the forecast turns to rain or storm</source>
+        <translation>M’avertir quand la prévision tourne à la pluie ou à la tempête</translation>
+    </message>
 </context>
 <context>
     <name>SourceEditor</name>
@@ -1354,6 +1381,26 @@
     <message>
         <source>Enter the station code.</source>
         <translation>Saisissez le code de la station.</translation>
+    </message>
+    <message>
+        <source>Altitude (m)</source>
+        <translation>Altitude (m)</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>non définie</translation>
+    </message>
+    <message>
+        <source>The station&apos;s height above sea level in metres, for its forecast</source>
+        <translation>L’altitude de la station en mètres, pour sa prévision</translation>
+    </message>
+    <message>
+        <source>The forecast from the station&apos;s barometer needs its altitude; leave it empty for no forecast.</source>
+        <translation>La prévision d’après le baromètre de la station a besoin de son altitude&#xa0;; laissez vide pour aucune prévision.</translation>
+    </message>
+    <message>
+        <source>Enter the altitude in metres, from %1 to %2, or leave it empty.</source>
+        <translation>Saisissez l’altitude en mètres, de %1 à %2, ou laissez vide.</translation>
     </message>
 </context>
 <context>
@@ -1467,6 +1514,14 @@
     <message>
         <source>Database</source>
         <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Forecast</source>
+        <translation>Prévision</translation>
+    </message>
+    <message>
+        <source>%1 in the next 12 hours or so (the station&apos;s own forecast)</source>
+        <translation>%1 dans les 12&#xa0;heures environ (la prévision de la station)</translation>
     </message>
 </context>
 <context>
@@ -1724,6 +1779,113 @@
     <message>
         <source>Middle: calm</source>
         <translation>Au centre&#xa0;: calme</translation>
+    </message>
+</context>
+<context>
+    <name>Zambretti</name>
+    <message>
+        <source>Settled fine</source>
+        <translation>Beau temps stable</translation>
+    </message>
+    <message>
+        <source>Fine weather</source>
+        <translation>Beau temps</translation>
+    </message>
+    <message>
+        <source>Becoming fine</source>
+        <translation>Devenant beau</translation>
+    </message>
+    <message>
+        <source>Fine, becoming less settled</source>
+        <translation>Beau, devenant moins stable</translation>
+    </message>
+    <message>
+        <source>Fine, possible showers</source>
+        <translation>Beau, averses possibles</translation>
+    </message>
+    <message>
+        <source>Fairly fine, improving</source>
+        <translation>Assez beau, s’améliorant</translation>
+    </message>
+    <message>
+        <source>Fairly fine, possible showers early</source>
+        <translation>Assez beau, averses possibles au début</translation>
+    </message>
+    <message>
+        <source>Fairly fine, showery later</source>
+        <translation>Assez beau, averses plus tard</translation>
+    </message>
+    <message>
+        <source>Showery early, improving</source>
+        <translation>Averses au début, s’améliorant</translation>
+    </message>
+    <message>
+        <source>Changeable, mending</source>
+        <translation>Variable, s’améliorant</translation>
+    </message>
+    <message>
+        <source>Fairly fine, showers likely</source>
+        <translation>Assez beau, averses probables</translation>
+    </message>
+    <message>
+        <source>Rather unsettled clearing later</source>
+        <translation>Plutôt instable, éclaircies plus tard</translation>
+    </message>
+    <message>
+        <source>Unsettled, probably improving</source>
+        <translation>Instable, amélioration probable</translation>
+    </message>
+    <message>
+        <source>Showery, bright intervals</source>
+        <translation>Averses et éclaircies</translation>
+    </message>
+    <message>
+        <source>Showery, becoming less settled</source>
+        <translation>Averses, devenant plus instable</translation>
+    </message>
+    <message>
+        <source>Changeable, some rain</source>
+        <translation>Variable, un peu de pluie</translation>
+    </message>
+    <message>
+        <source>Unsettled, short fine intervals</source>
+        <translation>Instable, courtes éclaircies</translation>
+    </message>
+    <message>
+        <source>Unsettled, rain later</source>
+        <translation>Instable, pluie plus tard</translation>
+    </message>
+    <message>
+        <source>Unsettled, some rain</source>
+        <translation>Instable, pluie par moments</translation>
+    </message>
+    <message>
+        <source>Mostly very unsettled</source>
+        <translation>Généralement très instable</translation>
+    </message>
+    <message>
+        <source>Occasional rain, worsening</source>
+        <translation>Pluie par moments, empirant</translation>
+    </message>
+    <message>
+        <source>Rain at times, very unsettled</source>
+        <translation>Pluie par moments, devenant très instable</translation>
+    </message>
+    <message>
+        <source>Rain at frequent intervals</source>
+        <translation>Pluie fréquente</translation>
+    </message>
+    <message>
+        <source>Rain, very unsettled</source>
+        <translation>Très instable, pluie</translation>
+    </message>
+    <message>
+        <source>Stormy, may improve</source>
+        <translation>Tempête, amélioration possible</translation>
+    </message>
+    <message>
+        <source>Stormy, much rain</source>
+        <translation>Tempête, beaucoup de pluie</translation>
     </message>
 </context>
 <context>
