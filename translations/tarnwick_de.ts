@@ -1289,7 +1289,7 @@
     </message>
     <message>
         <source>Tell me when the forecast turns to rain or storm</source>
-        <translation>Melden, wenn die Vorhersage zu Regen oder Sturm wechselt</translation>
+        <translation>Bei Regen- oder Sturmvorhersage melden</translation>
     </message>
 </context>
 <context>

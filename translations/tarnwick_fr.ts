@@ -1289,7 +1289,7 @@
     </message>
     <message>
         <source>Tell me when the forecast turns to rain or storm</source>
-        <translation>M’avertir quand la prévision tourne à la pluie ou à la tempête</translation>
+        <translation>Avertir d’une prévision de pluie ou de tempête</translation>
     </message>
 </context>
 <context>
