@@ -1387,20 +1387,16 @@
         <translation>Höhe (m)</translation>
     </message>
     <message>
-        <source>not set</source>
-        <translation>nicht gesetzt</translation>
-    </message>
-    <message>
-        <source>The station&apos;s height above sea level in metres, for its forecast</source>
-        <translation>Die Höhe der Station über dem Meer in Metern, für ihre Vorhersage</translation>
-    </message>
-    <message>
-        <source>The forecast from the station&apos;s barometer needs its altitude; leave it empty for no forecast.</source>
-        <translation>Die Vorhersage aus dem Barometer der Station braucht ihre Höhe; leer lassen für keine Vorhersage.</translation>
-    </message>
-    <message>
         <source>Enter the altitude in metres, from %1 to %2, or leave it empty.</source>
         <translation>Geben Sie die Höhe in Metern ein, von %1 bis %2, oder lassen Sie das Feld leer.</translation>
+    </message>
+    <message>
+        <source>not set: no forecast</source>
+        <translation>nicht gesetzt: keine Vorhersage</translation>
+    </message>
+    <message>
+        <source>The station&apos;s height above sea level in metres: the forecast from its barometer needs it</source>
+        <translation>Die Höhe der Station über dem Meer in Metern: die Vorhersage aus ihrem Barometer braucht sie</translation>
     </message>
 </context>
 <context>

@@ -1387,20 +1387,16 @@
         <translation>Altitude (m)</translation>
     </message>
     <message>
-        <source>not set</source>
-        <translation>non définie</translation>
-    </message>
-    <message>
-        <source>The station&apos;s height above sea level in metres, for its forecast</source>
-        <translation>L’altitude de la station en mètres, pour sa prévision</translation>
-    </message>
-    <message>
-        <source>The forecast from the station&apos;s barometer needs its altitude; leave it empty for no forecast.</source>
-        <translation>La prévision d’après le baromètre de la station a besoin de son altitude&#xa0;; laissez vide pour aucune prévision.</translation>
-    </message>
-    <message>
         <source>Enter the altitude in metres, from %1 to %2, or leave it empty.</source>
         <translation>Saisissez l’altitude en mètres, de %1 à %2, ou laissez vide.</translation>
+    </message>
+    <message>
+        <source>not set: no forecast</source>
+        <translation>non définie&#xa0;: pas de prévision</translation>
+    </message>
+    <message>
+        <source>The station&apos;s height above sea level in metres: the forecast from its barometer needs it</source>
+        <translation>L’altitude de la station en mètres&#xa0;: la prévision d’après son baromètre en a besoin</translation>
     </message>
 </context>
 <context>
