@@ -136,6 +136,8 @@ void StatusFormatTest::placeholders_data()
                                       << missing << metric << "[][][]";
     QTest::newRow("braces") << "{{temperature}} {temperature}}} {" << full << metric
                             << "{temperature} -3.4°C} {";
+    QTest::newRow("braces around other text") << "{\"t\": {temperature:value}} { temperature } {}"
+                                              << full << metric << "{\"t\": -3.4} { temperature } {}";
     QTest::newRow("text around") << "T {temperature}, wind {wind} from {compass}" << full
                                  << metric << "T -3.4°C, wind 3.5\u00a0m/s from WSW";
     // clang-format on
@@ -158,6 +160,10 @@ void StatusFormatTest::notAPlaceholder_data()
     QTest::newRow("capitals") << "{Temperature}" << "{Temperature}";
     QTest::newRow("unknown modifier") << "{pressure:raw}" << "{pressure:raw}";
     QTest::newRow("empty modifier") << "{pressure:}" << "{pressure:}";
+    QTest::newRow("second modifier") << "{temperature:value:x}" << "{temperature:value:x}";
+    QTest::newRow("a clock's pattern") << "{time:%H:%M}" << "{time:%H:%M}";
+    QTest::newRow("hyphen") << "{dew-point}" << "{dew-point}";
+    QTest::newRow("digit") << "{{{temperature2}}}" << "{temperature2}";
 }
 
 void StatusFormatTest::notAPlaceholder()

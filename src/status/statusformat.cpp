@@ -202,9 +202,11 @@ QStringList StatusFormat::placeholders()
 
 std::optional<StatusFormat> StatusFormat::parse(const QString &text, QString *problem)
 {
-    // A name in braces, with ":value" or another word after a colon.
+    // A name in braces, with ":value" or anything else after a colon: a
+    // mistyped name or modifier ("{dew-point}", "{time:%H:%M}") is refused,
+    // not printed as it stands. Braces around other text are text.
     static const QRegularExpression placeholder(
-        QStringLiteral("\\{([A-Za-z_]+)(?::([A-Za-z_]*))?\\}"));
+        QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_-]*)(?::([^{}]*))?\\}"));
     const QStringList known = placeholders();
     StatusFormat format;
     QString literal;
@@ -227,7 +229,7 @@ std::optional<StatusFormat> StatusFormat::parse(const QString &text, QString *pr
             continue;
         }
         const int index = int(known.indexOf(match.captured(1)));
-        const bool modified = match.capturedLength(2) > 0 || match.captured(0).contains(u':');
+        const bool modified = match.captured(0).contains(u':');
         if (index < 0 || (modified && match.captured(2) != QLatin1String("value"))) {
             *problem = tr("FORMAT names %1, which is no placeholder; the placeholders are: %2.")
                            .arg(match.captured(0),
