@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 #include "status/statusformat.h"
 #include "status/statusrequest.h"
 
@@ -225,6 +227,8 @@ void StatusFormatTest::waybarClass_data()
     QTest::newRow("freezing, as the tray's picture") << std::optional(0.0f) << false << false << false << "frost";
     QTest::newRow("below zero") << std::optional(-0.1f) << false << false << false << "frost";
     QTest::newRow("no temperature") << std::optional<float>() << false << false << false << "normal";
+    QTest::newRow("not a number, shown as none") << std::optional(std::numeric_limits<float>::quiet_NaN()) << false << false << false << "normal";
+    QTest::newRow("minus infinity, shown as none") << std::optional(-std::numeric_limits<float>::infinity()) << false << false << false << "normal";
     QTest::newRow("late over frost") << std::optional(-5.0f) << true << false << false << "late";
     QTest::newRow("error over late") << std::optional(-5.0f) << true << true << false << "error";
     QTest::newRow("alert over everything") << std::optional(-5.0f) << true << true << true << "alert";

@@ -299,7 +299,9 @@ QString StatusFormat::waybarClass(const StationStatus &status)
     if (status.late)
         return QStringLiteral("late");
     // Freezing, as the tray's below-zero picture: not above 0 °C.
-    if (status.reading && status.reading->temperature && !(*status.reading->temperature > 0))
+    // A temperature that is not a number reads as none ("—"), and is none here.
+    if (status.reading && status.reading->temperature
+        && std::isfinite(*status.reading->temperature) && !(*status.reading->temperature > 0))
         return QStringLiteral("frost");
     return QStringLiteral("normal");
 }
