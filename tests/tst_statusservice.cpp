@@ -128,6 +128,8 @@ private slots:
     void followsStatesAsTheyComeAndGo();
     void callerThatNeverReadsIsDropped();
     void overlongRequestIsDropped();
+    void answerLongerThanTheBuffer_data();
+    void answerLongerThanTheBuffer();
     // Last: the settings lose a station.
     void removedStationEndsItsFollowers();
 
@@ -349,6 +351,31 @@ void StatusServiceTest::overlongRequestIsDropped()
     Caller caller(*instance, QByteArray(SingleInstance::requestLimit + 1000, 'x'));
     QVERIFY(caller.closed());
     QVERIFY(!caller.socket->canReadLine());
+}
+
+void StatusServiceTest::answerLongerThanTheBuffer_data()
+{
+    QTest::addColumn<bool>("follow");
+    QTest::newRow("once") << false;
+    QTest::newRow("following") << true;
+}
+
+void StatusServiceTest::answerLongerThanTheBuffer()
+{
+    QFETCH(bool, follow);
+    publish(1, 3.0f);
+    QTRY_VERIFY(stations->stations().back()->status().reading);
+    // A question within its limit whose answer is not: the station's name,
+    // escaped for waybar, is longer than its placeholder.
+    constexpr int times = 6000;
+    const StatusRequest request = asking(StatusRequest::Mode::Waybar, follow,
+                                         QStringLiteral("Roof & Mast"),
+                                         QStringLiteral("{station}").repeated(times));
+    QVERIFY(request.line().size() < SingleInstance::requestLimit);
+    Caller caller(*instance, request);
+    const QString text = caller.nextObject().value(QStringLiteral("text")).toString();
+    QVERIFY(text.toUtf8().size() > StatusService::bufferLimit);
+    QCOMPARE(text, QStringLiteral("Roof &amp; Mast").repeated(times));
 }
 
 QTEST_GUILESS_MAIN(StatusServiceTest)

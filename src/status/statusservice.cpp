@@ -34,7 +34,10 @@ bool StatusService::send(QLocalSocket *socket, const QByteArray &line)
 {
     if (socket->state() != QLocalSocket::ConnectedState)
         return false;
-    if (socket->bytesToWrite() + line.size() > bufferLimit) {
+    // A line longer than the buffer alone (a long FORMAT's) still goes to a
+    // caller that has taken all before it; one that has not is dropped.
+    const qint64 waiting = socket->bytesToWrite();
+    if (waiting > 0 && waiting + line.size() > bufferLimit) {
         qCDebug(lcWindow) << "A command that does not read its answers, dropped";
         socket->abort();
         socket->deleteLater();
