@@ -30,8 +30,11 @@ const char liveJson[]
 class Command
 {
 public:
-    Command(const QTemporaryDir &dir, const QStringList &arguments)
+    // output: a file for standard output instead of the test's pipe.
+    Command(const QTemporaryDir &dir, const QStringList &arguments, const QString &output = {})
     {
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
         process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
@@ -100,7 +103,7 @@ QString clientSocketIn(const QTemporaryDir &dir)
     return QString();
 }
 
-enum class Source { Web, Database };
+enum class Source { Web, Database, NoAddress };
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
@@ -124,6 +127,9 @@ private slots:
     void badArguments();
     void noReading_data();
     void noReading();
+    void unwritableOutput_data();
+    void unwritableOutput();
+    void readingItselfWritesNothing();
     void followerOfTheDatabase();
     void manyFollowersAndOneThatNeverReads();
 
@@ -172,8 +178,9 @@ void StatusCommandTest::useSource(Source source, int port)
         store.setValue(QStringLiteral("SingleShot/first_run"), true);
         store.setValue(QStringLiteral("DataSource/type"), 1);
         store.setValue(QStringLiteral("DataSource/url"),
-                       port ? QStringLiteral("http://127.0.0.1:%1/data/garden/").arg(port)
-                            : web.baseUrl() + QStringLiteral("/data/garden/"));
+                       source == Source::NoAddress ? QString()
+                       : port ? QStringLiteral("http://127.0.0.1:%1/data/garden/").arg(port)
+                              : web.baseUrl() + QStringLiteral("/data/garden/"));
     }
 }
 
@@ -236,6 +243,12 @@ void StatusCommandTest::everyPeer_data()
             << QStringLiteral("Temperature: -3.3°C (21.5°C inside)\nHumidity: 91% (45% inside)\n"
                               "Wind: 3.5%1m/s from 270° W")
                    .arg(nb);
+        // Beyond the 64 KiB a running client takes as a question.
+        const QString text(70000, u'x');
+        QTest::addRow("FORMAT longer than a question, %s", peer)
+            << Source::Database << running << metric
+            << QStringList{QStringLiteral("--print"), text + QStringLiteral("{temperature}")}
+            << text + QStringLiteral("-3.3°C");
         QTest::addRow("waybar, %s", peer)
             << Source::Database << running << metric << QStringList{QStringLiteral("--waybar")}
             << QStringLiteral(R"({"alt":"frost","class":"frost","text":"-3.3°C",)"
@@ -330,6 +343,8 @@ void StatusCommandTest::noReading_data()
     QTest::newRow("database, none") << Source::Database << false
                                     << "Failed to connect to the database at 127.0.0.1:9";
     QTest::newRow("web, client") << Source::Web << true << "refused the connection";
+    // Told while the source is being made, before the command waits for anything.
+    QTest::newRow("no address, none") << Source::NoAddress << false << "no address is set";
 }
 
 void StatusCommandTest::noReading()
@@ -348,12 +363,59 @@ void StatusCommandTest::noReading()
     QVERIFY(QTest::qWaitFor(
         [&] {
             Command command(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
-            if (command.finish() != 1 || !command.out.isEmpty())
+            // At once, well within the 15 s a command waits for a reading.
+            if (command.finish(10000) != 1 || !command.out.isEmpty())
                 return false;
             said = QString::fromUtf8(command.err);
             return said.contains(message);
         },
         10000));
+}
+
+void StatusCommandTest::unwritableOutput_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("follow");
+    for (const bool running : {false, true}) {
+        QTest::addRow("once, %s", running ? "client" : "none") << running << false;
+        QTest::addRow("follower, %s", running ? "client" : "none") << running << true;
+    }
+}
+
+// A full disk, or a bar gone (a broken pipe fails the same way, as the
+// command ignores SIGPIPE): the command says so and ends, a follower too.
+void StatusCommandTest::unwritableOutput()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, follow);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("No /dev/full here");
+    useSource(Source::Database);
+    if (running)
+        QVERIFY2(startClient(), "the client has its first reading");
+    QStringList arguments{QStringLiteral("--print"), QStringLiteral("{temperature}")};
+    if (follow)
+        arguments << QStringLiteral("--follow");
+    Command command(*dir, arguments, QStringLiteral("/dev/full"));
+    QCOMPARE(command.finish(10000), 1);
+    QVERIFY2(command.err.contains("stdout: "), command.err.constData());
+}
+
+void StatusCommandTest::readingItselfWritesNothing()
+{
+    useSource(Source::Web);
+    QFile ini(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    Command command(*dir, {QStringLiteral("--json")});
+    QCOMPARE(command.finish(), 0);
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("cwd/history.sqlite"))));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    // Station's constructor keeps the alert state of its source ([AlertState]
+    // source=...) before the command can tell it that it only looks on.
+    QEXPECT_FAIL("", "Station keeps its alert state while it is made", Continue);
+    QCOMPARE(ini.readAll(), before);
 }
 
 void StatusCommandTest::followerOfTheDatabase()

@@ -6,7 +6,9 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "app/singleinstance.h"
@@ -33,12 +35,21 @@ int say(const QString &message, int status)
     return status;
 }
 
-// Bars and JSON readers take UTF-8, whatever the terminal's language.
-void print(const QString &line)
+// Bars and JSON readers take UTF-8, whatever the terminal's language. False
+// where it could not be written (a full disk, a reader gone: SIGPIPE is
+// ignored once there is a local socket), which ends the command.
+bool print(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    const QByteArray text = line.toUtf8() + '\n';
+    return std::fwrite(text.constData(), 1, size_t(text.size()), stdout) == size_t(text.size())
+           && std::fflush(stdout) == 0;
+}
+
+int unprinted()
+{
+    const int error = errno;
+    return say(QStringLiteral("stdout: %1").arg(QString::fromLocal8Bit(std::strerror(error))),
+               NoReading);
 }
 
 // The running client's answers, line by line, until the one asked for (or,
@@ -58,7 +69,8 @@ int askRunning(QLocalSocket &socket, const StatusRequest &request)
                            NoReading);
             switch (reply->kind) {
             case StatusReply::Kind::Print:
-                print(reply->text);
+                if (!print(reply->text))
+                    return unprinted();
                 printed = true;
                 if (!request.follow)
                     return Printed;
@@ -95,35 +107,44 @@ int readItself(const StationSettings &settings, const StatusRequest &request,
     if (store.everyStation().size() > 1)
         station.setShownName(settings.name());
     int status = NoReading;
+    // Queued: the source may fail at once, while connecting, before the
+    // event loop runs (quit() would do nothing then); said once.
+    bool ended = false;
+    const auto end = [&](int result) {
+        status = result;
+        ended = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    };
     StatusLines lines(request, format);
     QObject::connect(&station, &Station::statusChanged, [&] {
+        if (ended)
+            return;
         const StationStatus now = station.status();
         if (request.follow) {
-            if (const std::optional<QString> line = lines.next(now))
-                print(*line);
+            if (const std::optional<QString> line = lines.next(now); line && !print(*line))
+                end(unprinted());
             return;
         }
-        if (now.readings > 0 && now.reading) {
-            print(StatusRequest::render(request.mode, format, now));
-            status = Printed;
-            QCoreApplication::quit();
-        } else if (!now.error.isNull()) {
-            say(now.error, NoReading);
-            QCoreApplication::quit();
-        }
+        if (now.readings > 0 && now.reading)
+            end(print(StatusRequest::render(request.mode, format, now)) ? Printed : unprinted());
+        else if (!now.error.isNull())
+            end(say(now.error, NoReading));
     });
     QTimer noReading;
     if (!request.follow) {
         noReading.setSingleShot(true);
-        QObject::connect(&noReading, &QTimer::timeout, [] {
-            say(StatusCommand::tr("No reading came from the station within %n second(s).",
-                                  nullptr, StatusCommand::readingWithinMs / 1000),
-                NoReading);
-            QCoreApplication::quit();
+        QObject::connect(&noReading, &QTimer::timeout, [&] {
+            if (ended)
+                return;
+            end(say(StatusCommand::tr("No reading came from the station within %n second(s).",
+                                      nullptr, StatusCommand::readingWithinMs / 1000),
+                    NoReading));
         });
         noReading.start(StatusCommand::readingWithinMs);
-    } else if (const std::optional<QString> line = lines.next(station.status())) {
-        print(*line);
+    } else if (const std::optional<QString> line = lines.next(station.status());
+               line && !print(*line)) {
+        return unprinted();
     }
     station.connectDataSource();
     QCoreApplication::exec();
@@ -190,11 +211,12 @@ int StatusCommand::run(const QCommandLineParser &parser)
 
     int status = NoReading;
     {
+        // A question longer than the running client takes is answered here.
         const SingleInstance instance(Settings::getInstance().fileName());
-        if (const std::unique_ptr<QLocalSocket> socket = instance.connectToRunning())
-            status = askRunning(*socket, request);
-        else
-            status = readItself(*station, request, format);
+        std::unique_ptr<QLocalSocket> socket;
+        if (request.line().size() <= SingleInstance::requestLimit)
+            socket = instance.connectToRunning();
+        status = socket ? askRunning(*socket, request) : readItself(*station, request, format);
     }
     // A database worker stuck in a call to a server that does not answer
     // must not hold the command up.
