@@ -111,14 +111,7 @@ bool ForecastClientTest::startClient(const QVariant &altitude)
     client = std::make_unique<ClientProcess>(*dir);
     client->start();
     // Asked once it listens, not read by the command itself.
-    const auto listening = [this] {
-        const QStringList names = QDir(dir->path()).entryList(
-            {QStringLiteral("tarnwick-desktop-*")}, QDir::System);
-        return std::any_of(names.begin(), names.end(), [](const QString &name) {
-            return !name.endsWith(QLatin1String(".lock"));
-        });
-    };
-    return QTest::qWaitFor(listening, 10000) && QTest::qWaitFor(
+    return QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000) && QTest::qWaitFor(
         [this] {
             CommandProcess ask(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
             return ask.finish() == 0;
@@ -153,6 +146,9 @@ void ForecastClientTest::followsAFallingBarometer()
         const QString line
             = QStringLiteral("Forecast: %1 (the station's own, for about 12 h)").arg(QLatin1String(forecast));
         QVERIFY2(toolTipHolds(line, &toolTip), qPrintable(toolTip));
+        CommandProcess placeholder(*dir, {QStringLiteral("--print"), QStringLiteral("{forecast}")});
+        QCOMPARE(placeholder.finish(), 0);
+        QCOMPARE(QString::fromUtf8(placeholder.out), QLatin1String(forecast) + QLatin1Char('\n'));
         pressure -= 5;
         QVERIFY(readNow(pressure));
     }

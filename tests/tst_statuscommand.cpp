@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "clientprocess.h"
+#include "commandprocess.h"
 #include "stationfixtures.h"
 #include "tcprelay.h"
 #include "testdatabase.h"
@@ -24,84 +25,6 @@ const char liveJson[]
     = R"({"temperature": 25.5, "relative_humidity": 40, "dew_point": 11.0, "wind_chill": 25.5,
          "apparent_temperature": 26.0, "absolute_pressure": 1012.0, "average_wind_speed": 1.0,
          "gust_wind_speed": 2.0, "wind_direction": "NNE", "time_stamp": "12:00:00", "age": 5})";
-
-// A command as a bar or a script runs it: no display, no session, beside the
-// client of the folder (its runtime folder is the client's).
-class Command
-{
-public:
-    // output: a file for standard output instead of the test's pipe.
-    Command(const QTemporaryDir &dir, const QStringList &arguments, const QString &output = {})
-    {
-        if (!output.isEmpty())
-            process.setStandardOutputFile(output);
-        process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(CLIENT_BINARY), arguments);
-        process.waitForStarted(5000);
-    }
-    ~Command()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    // Its status once it ended within ms (the test's servers answering
-    // meanwhile); -1 where it did not.
-    int finish(int ms = 30000)
-    {
-        if (!QTest::qWaitFor([this] { return process.state() == QProcess::NotRunning; }, ms)
-            || process.exitStatus() != QProcess::NormalExit)
-            return -1;
-        collect();
-        return process.exitCode();
-    }
-    QStringList lines()
-    {
-        collect();
-        return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
-    }
-    // Until a line that holds text has come, within ms.
-    bool waitForLineWith(const QString &text, int ms = 10000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                const QStringList all = lines();
-                return std::any_of(all.begin(), all.end(),
-                                   [&](const QString &line) { return line.contains(text); });
-            },
-            ms);
-    }
-
-    QProcess process;
-    QByteArray out;
-    QByteArray err;
-
-private:
-    void collect()
-    {
-        out += process.readAllStandardOutput();
-        err += process.readAllStandardError();
-    }
-};
-
-// The single-instance socket of the client in dir, found in its runtime folder.
-QString clientSocketIn(const QTemporaryDir &dir)
-{
-    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("tarnwick-desktop-*")},
-                                                           QDir::System);
-    for (const QString &name : sockets)
-        if (!name.endsWith(QLatin1String(".lock")))
-            return dir.filePath(name);
-    return QString();
-}
 
 enum class Source { Web, Database, NoAddress };
 } // namespace
@@ -189,10 +112,10 @@ bool StatusCommandTest::startClient()
     client = std::make_unique<ClientProcess>(*dir);
     client->start();
     // Asked once it listens, not read by the command itself.
-    return QTest::qWaitFor([this] { return !clientSocketIn(*dir).isEmpty(); }, 10000)
+    return QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000)
            && QTest::qWaitFor(
                [this] {
-                   Command ask(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+                   CommandProcess ask(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
                    return ask.finish() == 0;
                },
                15000);
@@ -259,7 +182,7 @@ void StatusCommandTest::everyPeer_data()
             << Source::Database << running << imperial << QStringList{QStringLiteral("--json")}
             << QStringLiteral(
                    R"({"apparent":16.7,"compass":"W","dew_point":20.3,"direction":270,)"
-                   R"("error":null,"gust":25.2,"high":null,"humidity":91,"indoor_humidity":45,)"
+                   R"("error":null,"forecast":null,"gust":25.2,"high":null,"humidity":91,"indoor_humidity":45,)"
                    R"("indoor_temperature":70.7,"late":false,"low":null,"pressure":29.93,)"
                    R"("station":"TEST1","temperature":26.1,"tendency":null,)"
                    R"("time":"2026-12-15T14:05:09Z","units":{"direction":"°","humidity":"%",)"
@@ -287,7 +210,7 @@ void StatusCommandTest::everyPeer()
     if (running)
         QVERIFY2(startClient(), "the client has its first reading");
     const int requestsBefore = int(web.requests.size());
-    Command command(*dir, arguments);
+    CommandProcess command(*dir, arguments);
     QCOMPARE(command.finish(), 0);
     QVERIFY2(command.err.isEmpty(), command.err.constData());
     const QString out = QString::fromUtf8(command.out);
@@ -328,7 +251,7 @@ void StatusCommandTest::badArguments()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     useSource(Source::Web);
-    Command command(*dir, arguments);
+    CommandProcess command(*dir, arguments);
     QCOMPARE(command.finish(), 2);
     QVERIFY2(QString::fromUtf8(command.err).contains(message), command.err.constData());
     QVERIFY(command.out.isEmpty());
@@ -356,13 +279,13 @@ void StatusCommandTest::noReading()
     if (running) {
         client = std::make_unique<ClientProcess>(*dir);
         client->start();
-        QVERIFY(QTest::qWaitFor([this] { return !clientSocketIn(*dir).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000));
     }
     QString said;
     // A running client may not have heard of its source's fault yet.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            Command command(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+            CommandProcess command(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
             // At once, well within the 15 s a command waits for a reading.
             if (command.finish(10000) != 1 || !command.out.isEmpty())
                 return false;
@@ -396,7 +319,7 @@ void StatusCommandTest::unwritableOutput()
     QStringList arguments{QStringLiteral("--print"), QStringLiteral("{temperature}")};
     if (follow)
         arguments << QStringLiteral("--follow");
-    Command command(*dir, arguments, QStringLiteral("/dev/full"));
+    CommandProcess command(*dir, arguments, QStringLiteral("/dev/full"));
     QCOMPARE(command.finish(10000), 1);
     QVERIFY2(command.err.contains("stdout: "), command.err.constData());
 }
@@ -408,13 +331,10 @@ void StatusCommandTest::readingItselfWritesNothing()
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray before = ini.readAll();
     ini.close();
-    Command command(*dir, {QStringLiteral("--json")});
+    CommandProcess command(*dir, {QStringLiteral("--json")});
     QCOMPARE(command.finish(), 0);
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("cwd/history.sqlite"))));
     QVERIFY(ini.open(QIODevice::ReadOnly));
-    // Station's constructor keeps the alert state of its source ([AlertState]
-    // source=...) before the command can tell it that it only looks on.
-    QEXPECT_FAIL("", "Station keeps its alert state while it is made", Continue);
     QCOMPARE(ini.readAll(), before);
 }
 
@@ -424,7 +344,7 @@ void StatusCommandTest::followerOfTheDatabase()
     QVERIFY(relay.relay());
     useSource(Source::Database, relay.port());
     QVERIFY(startClient());
-    Command follower(*dir, {QStringLiteral("--follow"), QStringLiteral("--waybar")});
+    CommandProcess follower(*dir, {QStringLiteral("--follow"), QStringLiteral("--waybar")});
     QVERIFY(follower.waitForLineWith(QStringLiteral("\"class\":\"frost\"")));
 
     QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));
@@ -450,15 +370,15 @@ void StatusCommandTest::manyFollowersAndOneThatNeverReads()
 {
     useSource(Source::Database);
     QVERIFY(startClient());
-    std::vector<std::unique_ptr<Command>> followers;
+    std::vector<std::unique_ptr<CommandProcess>> followers;
     for (int i = 0; i < 10; ++i)
-        followers.push_back(std::make_unique<Command>(
+        followers.push_back(std::make_unique<CommandProcess>(
             *dir, QStringList{QStringLiteral("--follow"), QStringLiteral("--json")}));
     // One that asks to follow and never reads a line.
     const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(clientSocketIn(*dir));
+    const QByteArray path = QFile::encodeName(ClientProcess::socketIn(*dir));
     QVERIFY(path.size() < qsizetype(sizeof address.sun_path));
     std::memcpy(address.sun_path, path.constData(), path.size());
     QCOMPARE(::connect(stuck, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
@@ -471,7 +391,7 @@ void StatusCommandTest::manyFollowersAndOneThatNeverReads()
         QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = %1 WHERE station_id = 1")
                              .arg(10 + i)));
         // The client answers others meanwhile.
-        Command once(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature:value}")});
+        CommandProcess once(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature:value}")});
         QCOMPARE(once.finish(5000), 0);
         for (const auto &follower : followers)
             QVERIFY(follower->waitForLineWith(QStringLiteral("\"temperature\":%1").arg(10 + i)));

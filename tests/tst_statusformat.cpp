@@ -43,6 +43,7 @@ StationStatus statusOf(const Reading &reading, const ReadingFormat &format = {})
     status.summary.high = HistoryDatabase::Point{0, 2.1};
     status.summary.low = HistoryDatabase::Point{0, -5.0};
     status.summary.pressureChange = -1.2;
+    status.forecast = QStringLiteral("Fairly fine, showery later");
     status.toolTip = QStringLiteral("Temperature: -3.4°C\nHumidity: 91%");
     status.readings = 1;
     return status;
@@ -130,6 +131,8 @@ void StatusFormatTest::placeholders_data()
                              << "21.5°C 45%";
     QTest::newRow("no indoor values") << "{indoor_temperature} [{indoor_humidity:value}]"
                                       << outdoorOnly << metric << "— []";
+    QTest::newRow("forecast") << "{forecast} [{forecast:value}]" << full << metric
+                              << "Fairly fine, showery later [Fairly fine, showery later]";
     QTest::newRow("station") << "{station}: {temperature}" << full << metric
                              << "Garden & Co: -3.4°C";
     QTest::newRow("values not sent") << "{temperature} {humidity} {compass} {direction} {time}"
@@ -186,14 +189,14 @@ void StatusFormatTest::json_data()
     // clang-format off
     QTest::newRow("metric") << ReadingFormat() << true
         << R"({"apparent":-8.5,"compass":"WSW","dew_point":-6.5,"direction":250,"error":null,)"
-           R"("gust":11.2,"high":2.1,"humidity":91,"indoor_humidity":45,"indoor_temperature":21.5,)"
+           R"("forecast":"Fairly fine, showery later","gust":11.2,"high":2.1,"humidity":91,"indoor_humidity":45,"indoor_temperature":21.5,)"
            R"("late":false,"low":-5,"pressure":1013.5,"station":"Garden & Co","temperature":-3.4,)"
            R"("tendency":-1.2,"time":"2026-12-15T14:05:09+01:00","units":{"direction":"°",)"
            R"("humidity":"%","pressure":"hPa","temperature":"°C","tendency":"hPa in 3 h",)"
            R"("wind":"m/s"},"wind":3.5,"wind_chill":-7.7})";
     QTest::newRow("imperial, no reading") << ReadingFormat(T::Fahrenheit, W::Knots, P::InchesOfMercury, C::TwelveHour) << false
         << R"({"apparent":null,"compass":null,"dew_point":null,"direction":null,"error":null,)"
-           R"("gust":null,"high":35.8,"humidity":null,"indoor_humidity":null,)"
+           R"("forecast":null,"gust":null,"high":35.8,"humidity":null,"indoor_humidity":null,)"
            R"("indoor_temperature":null,"late":false,"low":23,"pressure":null,)"
            R"("station":"Garden & Co","temperature":null,"tendency":-0.04,"time":null,)"
            R"("units":{"direction":"°","humidity":"%","pressure":"inHg","temperature":"°F",)"
@@ -207,8 +210,10 @@ void StatusFormatTest::json()
     QFETCH(bool, withReading);
     QFETCH(QString, expected);
     StationStatus status = statusOf(fullReading(), units);
-    if (!withReading)
+    if (!withReading) {
         status.reading.reset();
+        status.forecast = QString();
+    }
     const QString line = StatusRequest::render(StatusRequest::Mode::Json, std::nullopt, status);
     QVERIFY(!line.contains(u'\n'));
     QCOMPARE(QJsonDocument::fromJson(line.toUtf8()).object(),

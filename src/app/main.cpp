@@ -3,8 +3,13 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
 #include "common/logging.h"
 #include "app/client.h"
@@ -110,12 +115,18 @@ int runClient(int &argc, char **argv)
         }
     }
     if (!optionsKnown(argc, argv)) {
-        // Qt's own message, in the user's language, and the status 1.
+        // Qt's own message, in the user's language, and the status 1; a
+        // command for bars and scripts says bad arguments with 2.
         QCoreApplication core(argc, argv);
         Translations translations;
         translations.install();
         describeOptions(parser);
         describeQtOptions(parser);
+        if (StatusCommand::named(argumentsOf(argc, argv))) {
+            parser.parse(QCoreApplication::arguments());
+            std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+            return 2;
+        }
         parser.process(core);
         return 1;
     }
@@ -200,6 +211,14 @@ int runClient(int &argc, char **argv)
 
 int main(int argc, char *argv[])
 {
+#ifndef _WIN32
+    // Started with standard input, output or error closed, the client's own
+    // files would take their numbers, and an answer meant for standard
+    // output would land in one of them.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd)
+            return 1;
+#endif
     // The icons live in a static library: register them explicitly.
     Q_INIT_RESOURCE(icons);
     const int exitCode = runClient(argc, argv);

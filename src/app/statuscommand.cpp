@@ -102,8 +102,7 @@ int readItself(const StationSettings &settings, const StatusRequest &request,
     // Not opened: the history answers the day's extremes and the tendency
     // from its file, read only, and takes nothing in.
     HistoryStore history(HistoryStore::fileIn(store.historyFolder()));
-    Station station(settings, history);
-    station.setOnlooker(true);
+    Station station(settings, history, Station::Keeps::Nothing);
     if (store.everyStation().size() > 1)
         station.setShownName(settings.name());
     int status = NoReading;
@@ -174,6 +173,16 @@ bool StatusCommand::asked(const QCommandLineParser &parser)
 {
     return parser.isSet(printOption) || parser.isSet(jsonOption) || parser.isSet(waybarOption)
            || parser.isSet(followOption);
+}
+
+bool StatusCommand::named(const QStringList &arguments)
+{
+    for (const QString &option : {printOption, jsonOption, waybarOption, followOption}) {
+        if (arguments.contains(QStringLiteral("--") + option)
+            || arguments.contains(QStringLiteral("-") + option))
+            return true;
+    }
+    return false;
 }
 
 int StatusCommand::run(const QCommandLineParser &parser)

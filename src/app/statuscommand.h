@@ -21,6 +21,8 @@ public:
 
     static void describe(QCommandLineParser &parser);
     static bool asked(const QCommandLineParser &parser);
+    // Whether arguments name one of the command's options, parsed or not.
+    static bool named(const QStringList &arguments);
     // With a core application object in place: 0 where a reading was
     // printed, 1 where there is none, 2 for bad arguments.
     static int run(const QCommandLineParser &parser);

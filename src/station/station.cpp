@@ -46,9 +46,15 @@ int shown(std::optional<int> value)
 } // namespace
 
 Station::Station(const StationSettings &settings, HistoryStore &history, QObject *parent)
+    : Station(settings, history, Keeps::Everything, parent)
+{}
+
+Station::Station(const StationSettings &settings, HistoryStore &history, Keeps keeps,
+                 QObject *parent)
     : QObject(parent)
     , stationSettings(settings)
     , history(history)
+    , onlooker(keeps == Keeps::Nothing)
 {
     setTrayToolTip([] { return tr("No data"); });
 

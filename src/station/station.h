@@ -36,7 +36,15 @@ class Station : public QObject
     Q_OBJECT
 
 public:
+    // What a station keeps of what it learns: everything, as the client's
+    // stations do, or nothing (no reading goes to the history, no alert's
+    // event to the settings), for a command's look at the station beside or
+    // instead of the running client.
+    enum class Keeps { Everything, Nothing };
+
     Station(const StationSettings &settings, HistoryStore &history, QObject *parent = nullptr);
+    Station(const StationSettings &settings, HistoryStore &history, Keeps keeps,
+            QObject *parent = nullptr);
     ~Station() override;
 
     const StationSettings &settings() const { return stationSettings; }
@@ -75,10 +83,6 @@ public:
     // What stands now, as a value: the reading with the history's answer,
     // late data, the source's error, the alerts, the tool tip.
     StationStatus status() const;
-    // Judges alerts and tells of them, but keeps nothing: no reading goes to
-    // the history, no alert's event to the settings (a command's look at
-    // the station, beside or instead of the running client).
-    void setOnlooker(bool onlooker) { this->onlooker = onlooker; }
 
 public slots:
     void liveDataRefreshed();

@@ -29,13 +29,14 @@ enum Placeholder {
     IndoorTemperature,
     IndoorHumidity,
     StationName,
+    Forecast,
     PlaceholderCount
 };
 
 const char *const names[PlaceholderCount] = {
     "temperature", "humidity", "dew_point", "apparent",  "wind_chill", "pressure",
     "wind",        "gust",     "direction", "compass",   "time",       "high",
-    "low",         "tendency", "indoor_temperature", "indoor_humidity", "station"};
+    "low",         "tendency", "indoor_temperature", "indoor_humidity", "station", "forecast"};
 
 // One value three ways: with its unit as the window shows it, as the bare
 // number scripts read (a decimal point whatever the language), and as a
@@ -114,6 +115,8 @@ Value valueOf(int placeholder, const StationStatus &status)
     const ReadingFormat &format = status.format;
     if (placeholder == StationName)
         return text(status.station);
+    if (placeholder == Forecast)
+        return text(status.forecast);
     const HistorySummary &summary = status.summary;
     switch (placeholder) {
     case High:
@@ -270,7 +273,8 @@ QJsonObject StatusFormat::json(const StationStatus &status)
         QJsonValue json;
         if (value.number)
             json = *value.number;
-        else if (placeholder == Time || placeholder == Compass || placeholder == StationName)
+        else if (placeholder == Time || placeholder == Compass || placeholder == StationName
+                 || placeholder == Forecast)
             json = value.plain.isEmpty() ? QJsonValue() : QJsonValue(value.plain);
         object.insert(QString::fromLatin1(names[placeholder]), json);
     }

@@ -1,5 +1,6 @@
 #include "clientprocess.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,16 @@ QStringList ClientProcess::lines()
 {
     output += process.readAll();
     return QString::fromLocal8Bit(output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString ClientProcess::socketIn(const QTemporaryDir &dir)
+{
+    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("tarnwick-desktop-*")},
+                                                           QDir::System);
+    for (const QString &name : sockets)
+        if (!name.endsWith(QLatin1String(".lock")))
+            return dir.filePath(name);
+    return QString();
 }
 
 bool ClientProcess::waitForLine(const QString &line, int ms)

@@ -24,6 +24,9 @@ public:
     // Standard output and error together (unless separated first).
     QStringList lines();
     bool waitForLine(const QString &line, int ms = 10000);
+    // The single-instance socket of the client in dir, once it listens;
+    // empty before.
+    static QString socketIn(const QTemporaryDir &dir);
 
     QProcess process;
     QProcessEnvironment environment;

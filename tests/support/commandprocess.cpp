@@ -6,8 +6,11 @@
 
 #include <algorithm>
 
-CommandProcess::CommandProcess(const QTemporaryDir &dir, const QStringList &arguments)
+CommandProcess::CommandProcess(const QTemporaryDir &dir, const QStringList &arguments,
+                               const QString &output)
 {
+    if (!output.isEmpty())
+        process.setStandardOutputFile(output);
     process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());

@@ -13,7 +13,9 @@ class QTemporaryDir;
 class CommandProcess
 {
 public:
-    CommandProcess(const QTemporaryDir &dir, const QStringList &arguments);
+    // output: a file for standard output instead of the test's pipe.
+    CommandProcess(const QTemporaryDir &dir, const QStringList &arguments,
+                   const QString &output = {});
     ~CommandProcess();
 
     // Its status once it ended within ms; -1 where it did not.
