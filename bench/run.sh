@@ -6,7 +6,8 @@
 # the client against a minimal Qt 6 program and against its own main-window
 # form with a drawn tray number (start-up, memory, idle CPU over
 # SECONDS, default 300, and reaction to database updates) on a throw-away
-# PostgreSQL server. Each prints a table.
+# PostgreSQL server, and what bars and scripts wait for (--print, --follow).
+# Each prints a table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BENCH_BUILD_DIR:-$root/build-bench}
@@ -27,3 +28,4 @@ trap 'rm -rf "$pgtmp"' EXIT
 TMPDIR=$pgtmp pg_virtualenv -t "$root/bench/client.sh" \
     "$build/src/app/tarnwick-desktop" "$build/bench/bench_baseline" "$build/bench/bench_formbaseline" \
     "$build/tools/demostation/tarnwick-demo-station" "${1:-300}"
+TMPDIR=$pgtmp pg_virtualenv -t "$root/bench/status.sh" "$build/src/app/tarnwick-desktop"
