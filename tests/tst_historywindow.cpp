@@ -17,6 +17,7 @@
 #include "historyview/chartscale.h"
 #include "historyview/chartwidget.h"
 #include "history/historydatabase.h"
+#include "forecast/zambretti.h"
 #include "history/historystore.h"
 #include "historyview/historywindow.h"
 #include "testclock.h"
@@ -116,6 +117,8 @@ private slots:
     void importCancelledTooLate();
     void exportCancelled();
     void summaryOfTheStationsReading();
+    void summaryForecast_data();
+    void summaryForecast();
 
 private:
     ChartWidget *chart(const char *name) const
@@ -138,9 +141,11 @@ private:
             store->record(station, each);
         return QTest::qWaitFor([&] { return stored.count() >= readings.size(); }, 10000);
     }
-    void showWindow(const ReadingFormat &format = ReadingFormat())
+    void showWindow(const ReadingFormat &format = ReadingFormat(),
+                    const ForecastPlace &place = ForecastPlace())
     {
         window = std::make_unique<HistoryWindow>(*store);
+        window->setForecastPlace(place);
         window->resize(640, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -157,6 +162,8 @@ private:
     std::unique_ptr<HistoryWindow> window;
     qint64 now = 0;
 };
+
+Q_DECLARE_METATYPE(ForecastPlace)
 
 namespace {
 // Pixels tinted by a band of the temperature's colour (red over a light
@@ -1088,6 +1095,46 @@ void HistoryWindowTest::summaryOfTheStationsReading()
     store->summarise(QStringLiteral("web http://127.0.0.1:9/"), warm, clock.now(), 0);
     QVERIFY(summarised.wait(10000));
     QVERIFY2(summary->text().startsWith(QStringLiteral("High\u00a031.5°C")), qPrintable(summary->text()));
+}
+
+
+void HistoryWindowTest::summaryForecast_data()
+{
+    QTest::addColumn<ForecastPlace>("place");
+    QTest::addColumn<QString>("expected");
+    // 990 hPa at 250 m and 10 °C, 4 hPa below three hours before, in calm
+    // winter air (summer is turned to the other half of the year).
+    const bool summer = Zambretti::summerOn(QDate::currentDate(), false);
+    QTest::newRow("with the altitude")
+        << ForecastPlace{250.0, summer}
+        << "Forecast: Fine, becoming less settled (the station's own, for about 12 h)";
+    QTest::newRow("without") << ForecastPlace{std::nullopt, summer} << QString();
+}
+
+// The History window's summary gives the station's forecast where it has
+// its altitude, and none where not.
+void HistoryWindowTest::summaryForecast()
+{
+    QFETCH(ForecastPlace, place);
+    QFETCH(QString, expected);
+    QList<HistoryReading> readings;
+    for (qint64 age = 3 * 3600 + 600; age >= 0; age -= 600) {
+        HistoryReading r;
+        r.time = now - age;
+        r.temperature = 10;
+        r.pressure = 990 + 4.0 * double(age) / (3 * 3600);
+        r.windSpeed = 0;
+        readings << r;
+    }
+    QVERIFY(add(readings));
+    showWindow(ReadingFormat(), place);
+    auto *summary = window->findChild<QLabel *>(QStringLiteral("lblSummary"));
+    QTRY_VERIFY2(summary->text().contains(QStringLiteral("Pressure")), qPrintable(summary->text()));
+    const QString text = summary->text().replace(QChar(0x00a0), QLatin1Char(' '));
+    if (expected.isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("Forecast")), qPrintable(text));
+    else
+        QVERIFY2(text.contains(expected), qPrintable(text));
 }
 
 QTEST_MAIN(HistoryWindowTest)
