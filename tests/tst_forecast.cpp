@@ -1,9 +1,22 @@
 #include <QtTest>
 
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
 #include "forecast/forecastturn.h"
 #include "forecast/localforecast.h"
 #include "forecast/zambretti.h"
+#include "history/historystore.h"
 #include "history/winddirection.h"
+#include "settings/settings.h"
+#include "station/station.h"
+#include "summarywait.h"
+#include "testclock.h"
+#include "testdatasource.h"
 
 namespace {
 using Trend = Zambretti::Trend;
@@ -30,12 +43,16 @@ HistorySummary fallingBy(double change)
 
 // The barometer's forecast by the Zambretti disc: the method as a table, the
 // pressure at sea level, what it needs before it says anything, and when a
-// turn to rain or storm is told.
+// turn to rain or storm is told; then a station's, as its settings change
+// and its readings come.
 class ForecastTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
     void method_data();
     void method();
     void trend_data();
@@ -47,7 +64,67 @@ private slots:
     void nothingFromTooLittle();
     void turnsToRain_data();
     void turnsToRain();
+    void stationFollowsItsPlace();
+    void stationTellsATurn_data();
+    void stationTellsATurn();
+
+private:
+    // A history of its own for a station's test.
+    bool openHistory();
+    // Past readings of source at pressure (hPa), 10 °C and calm, every ten
+    // minutes from from to to, in the history.
+    bool pastReadings(const QString &source, double pressure, const QDateTime &from,
+                      const QDateTime &to);
+
+    QTemporaryDir workDir;
+    std::unique_ptr<QTemporaryDir> historyDir;
+    std::unique_ptr<HistoryStore> history;
 };
+
+void ForecastTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
+    // The settings file in the working directory, which the store takes when it exists.
+    QVERIFY(QDir::setCurrent(workDir.path()));
+    QFile created(QStringLiteral("tarnwick-desktop.ini"));
+    QVERIFY(created.open(QIODevice::WriteOnly));
+    created.close();
+    QCOMPARE(Settings::getInstance().fileName(), QDir::current().filePath(created.fileName()));
+}
+
+void ForecastTest::init()
+{
+    QSettings(Settings::getInstance().fileName(), QSettings::IniFormat).clear();
+}
+
+void ForecastTest::cleanup()
+{
+    history.reset();
+    historyDir.reset();
+}
+
+bool ForecastTest::openHistory()
+{
+    historyDir = std::make_unique<QTemporaryDir>();
+    history = std::make_unique<HistoryStore>(HistoryStore::fileIn(historyDir->path()));
+    QSignalSpy opened(history.get(), &HistoryStore::opened);
+    history->open();
+    return opened.count() == 1 || opened.wait(10000);
+}
+
+bool ForecastTest::pastReadings(const QString &source, double pressure, const QDateTime &from,
+                                const QDateTime &to)
+{
+    QSignalSpy stored(history.get(), &HistoryStore::stored);
+    int count = 0;
+    for (QDateTime at = from; at <= to; at = at.addSecs(600), ++count) {
+        HistoryReading reading = readingOf(pressure, 10, qQNaN(), 0);
+        reading.time = at.toSecsSinceEpoch();
+        history->record(source, reading);
+    }
+    return QTest::qWaitFor([&] { return stored.count() == count; }, 10000);
+}
 
 void ForecastTest::method_data()
 {
@@ -238,6 +315,137 @@ void ForecastTest::turnsToRain()
                     : u'0';
     }
     QCOMPARE(said, told);
+}
+
+// A station's forecast goes at once where its altitude goes, and is another
+// once its place changes: nothing of the place before stands anywhere.
+void ForecastTest::stationFollowsItsPlace()
+{
+    QVERIFY(openHistory());
+    TestClock clock(QDateTime(QDate(2027, 1, 15), QTime(12, 0)));
+    StationSettings settings;
+    settings.type = StationSettings::WebInterface;
+    settings.url = QStringLiteral("http://127.0.0.1:9/data/roof/live.json");
+    settings.altitude = 250;
+    QVERIFY(pastReadings(settings.readingsSource(), 994, clock.now().addSecs(-3 * 3600),
+                         clock.now().addSecs(-2 * 3600)));
+    Station station(settings, *history);
+    auto *source = new TestDataSource;
+    station.setDataSource(std::unique_ptr<AbstractDataSource>(source));
+    // 990 hPa, 4 less than three hours before, at 10 °C and calm.
+    const auto readNow = [&] {
+        TestDataSource::Readings reading;
+        reading.temperature = 10;
+        reading.absolutePressure = 990;
+        reading.timestamp = clock.now();
+        const bool summarised = publishedAndSummarised(*history, [&] { source->publish(reading); });
+        clock.advance(10 * 60 * 1000);
+        return summarised;
+    };
+    // The forecast text (none: empty) in the line, the tool tip and the status.
+    const auto shows = [&station](const QString &text) {
+        const QString line
+            = text.isEmpty()
+                  ? QString()
+                  : QStringLiteral("Forecast: %1 (the station's own, for about 12 h)").arg(text);
+        const bool inToolTip = station.toolTip().contains(QStringLiteral("Forecast"))
+                               == !text.isEmpty();
+        return station.forecastLine() == line && station.status().forecast == text && inToolTip
+               && (text.isEmpty() || station.toolTip().contains(line));
+    };
+    QVERIFY(readNow());
+    QVERIFY2(shows(QStringLiteral("Fine, becoming less settled")), qPrintable(station.toolTip()));
+
+    settings.altitude.reset();
+    station.setSettings(settings);
+    QVERIFY2(shows(QString()), qPrintable(station.toolTip()));
+    QVERIFY(readNow());
+    QVERIFY2(shows(QString()), qPrintable(station.toolTip()));
+
+    // At sea level the barometer reads 30 hPa lower on the disc; south of
+    // the equator January is summer, 7 hPa lower still as it falls.
+    settings.altitude = 0;
+    station.setSettings(settings);
+    QVERIFY(readNow());
+    QVERIFY2(shows(QStringLiteral("Rain, very unsettled")), qPrintable(station.toolTip()));
+    Settings::getInstance().setSouthernHemisphere(true);
+    station.readSettings();
+    QVERIFY2(shows(QString()), qPrintable(station.toolTip()));
+    QVERIFY(readNow());
+    QVERIFY2(shows(QStringLiteral("Stormy, much rain")), qPrintable(station.toolTip()));
+}
+
+void ForecastTest::stationTellsATurn_data()
+{
+    // A reading every ten minutes from 23:30, the quiet hours (where set)
+    // from 23:50 to 00:10: F fair, R rain, N a reading without the pressure,
+    // T one without the temperature, B the station switched to another source of the same place, where
+    // the next reading comes from. What is told: 1 at a step told.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("quietHours");
+    QTest::addColumn<QString>("told");
+    // clang-format off
+    QTest::newRow("a turn") << QStringList{"F", "R", "R"} << false << "010";
+    QTest::newRow("a reading without the pressure between") << QStringList{"F", "N", "R"} << false << "001";
+    QTest::newRow("a reading without the temperature between") << QStringList{"F", "T", "R"} << false << "001";
+    QTest::newRow("quiet hours over midnight") << QStringList{"F", "F", "R", "R", "R", "R"} << true << "000010";
+    QTest::newRow("quiet hours, a reading without the pressure in them") << QStringList{"F", "F", "R", "N", "R"} << true << "00001";
+    QTest::newRow("another station's first forecast") << QStringList{"F", "B", "R"} << false << "000";
+    // clang-format on
+}
+
+void ForecastTest::stationTellsATurn()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, quietHours);
+    QFETCH(QString, told);
+    QVERIFY(openHistory());
+    TestClock clock(QDateTime(QDate(2027, 1, 15), QTime(23, 30)));
+    Settings &settings = Settings::getInstance();
+    settings.setForecastNotice(true);
+    if (quietHours) {
+        AlertRules rules = settings.alertRules();
+        rules.quietFrom = QTime(23, 50);
+        rules.quietTo = QTime(0, 10);
+        settings.setAlertRules(rules);
+    }
+    StationSettings first;
+    first.type = StationSettings::WebInterface;
+    first.url = QStringLiteral("http://127.0.0.1:9/data/roof/live.json");
+    first.altitude = 0;
+    StationSettings other = first;
+    other.url = QStringLiteral("http://127.0.0.1:9/data/allotment/live.json");
+    // 1000 hPa three hours before each step: 1030 now is "Settled fine",
+    // 990 "Rain, very unsettled".
+    for (const StationSettings &each : {first, other})
+        QVERIFY(pastReadings(each.readingsSource(), 1000, clock.now().addSecs(-3 * 3600 - 600),
+                             clock.now().addSecs(-3 * 3600 + 600 * int(steps.size()))));
+    Station station(first, *history);
+    QSignalSpy notices(&station, &Station::notice);
+    auto *source = new TestDataSource;
+    station.setDataSource(std::unique_ptr<AbstractDataSource>(source));
+    QString said;
+    for (const QString &step : steps) {
+        const qsizetype before = notices.count();
+        if (step == u'B') {
+            station.setSettings(other);
+            source = new TestDataSource;
+            station.setDataSource(std::unique_ptr<AbstractDataSource>(source));
+        } else {
+            TestDataSource::Readings reading;
+            reading.temperature = step == u'T' ? qQNaN() : 10;
+            reading.absolutePressure = step == u'F' || step == u'T' ? 1030
+                                       : step == u'R'               ? 990
+                                                                    : qQNaN();
+            reading.timestamp = clock.now();
+            QVERIFY(publishedAndSummarised(*history, [&] { source->publish(reading); }));
+        }
+        said += notices.count() > before ? u'1' : u'0';
+        clock.advance(10 * 60 * 1000);
+    }
+    QCOMPARE(said, told);
+    for (const QList<QVariant> &notice : std::as_const(notices))
+        QCOMPARE(notice.at(0).value<StationNotice>().title, QStringLiteral("Forecast"));
 }
 
 QTEST_GUILESS_MAIN(ForecastTest)

@@ -122,9 +122,11 @@ void Station::readSettings()
     alerts.setRules(settings.alertRules());
     quietRules = settings.alertRules();
     const ForecastPlace place{stationSettings.altitude, settings.southernHemisphere()};
-    if (!(place == forecastPlace)) {
-        // Another place makes another forecast: the next answer says it.
+    if (!(place == forecastPlace) || forecastSource != readingsSource()) {
+        // Another place, or another station's readings, make another
+        // forecast: the next answer says it, and it is no turn.
         forecastPlace = place;
+        forecastSource = readingsSource();
         forecast.reset();
         forecastTurn.reset();
         emit toolTipChanged();
@@ -378,6 +380,11 @@ void Station::takeForecast(const HistoryReading &reading, const QDateTime &now)
 {
     forecast = LocalForecast::of(reading, historySummary, forecastPlace,
                                  now.toLocalTime().date());
+    // Only a history without a reading three hours before starts the turns
+    // anew; a reading without the pressure or the temperature, or a history
+    // that could not answer, says nothing of them either way.
+    if (!forecast && !(historySummary.pressureAnswered && !historySummary.pressureChange))
+        return;
     if (!forecastTurn.take(forecast, forecastNotice,
                            quietRules.quietAt(now.toLocalTime().time())))
         return;

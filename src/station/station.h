@@ -181,6 +181,8 @@ private:
     QVariantMap keptAlertState;
     std::optional<LocalForecast> forecast;
     ForecastPlace forecastPlace;
+    // The readings source the forecast and its turns are of.
+    QString forecastSource;
     bool forecastNotice = false;
     AlertRules quietRules;
     ForecastTurn forecastTurn;
