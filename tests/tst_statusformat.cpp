@@ -76,6 +76,7 @@ private slots:
     void waybarClass_data();
     void waybarClass();
     void waybarTextsAreEscaped();
+    void compassForScripts();
     void followerLines();
     void requestsAndReplies();
 };
@@ -271,6 +272,28 @@ void StatusFormatTest::waybarTextsAreEscaped()
     // Without a format, the temperature.
     QCOMPARE(StatusFormat::waybar(status, std::nullopt).value(QStringLiteral("text")).toString(),
              QStringLiteral("-3.4°C"));
+}
+
+void StatusFormatTest::compassForScripts()
+{
+    // A language with letters of its own for the points (French's west is O).
+    struct French : QTranslator
+    {
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            return qstrcmp(context, "WindDirection") == 0 && qstrcmp(source, "WSW") == 0
+                       ? QStringLiteral("OSO")
+                       : QString();
+        }
+    } french;
+    QCoreApplication::installTranslator(&french);
+    Reading reading = fullReading();
+    reading.windDirection = QStringLiteral("WSW");
+    const StationStatus status = statusOf(reading);
+    QCOMPARE(render(QStringLiteral("{compass} {compass:value}"), status), QStringLiteral("OSO WSW"));
+    QCOMPARE(StatusFormat::json(status).value(QStringLiteral("compass")).toString(),
+             QStringLiteral("WSW"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 void StatusFormatTest::followerLines()

@@ -57,6 +57,11 @@ QString WindDirection::pointName(int point)
     return tr(pointNames[((point % points) + points) % points]);
 }
 
+QString WindDirection::pointLetters(int point)
+{
+    return QString::fromLatin1(pointNames[((point % points) + points) % points]);
+}
+
 QString WindDirection::shown(const QString &text)
 {
     int degrees = 0;

@@ -20,6 +20,8 @@ public:
     static int pointOf(double degrees);
     // That point in the language's letters ("WSW"; German "WSW", French "OSO").
     static QString pointName(int point);
+    // The same in English letters, as stations write it, in any language.
+    static QString pointLetters(int point);
     // A station's text as the window shows it: a number of degrees with its
     // point ("250° WSW"), anything else as the station gave it.
     static QString shown(const QString &text);

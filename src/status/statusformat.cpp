@@ -170,10 +170,16 @@ Value valueOf(int placeholder, const StationStatus &status)
         value.shown = value.plain + QStringLiteral("°");
         return value;
     }
-    case Compass:
-        return std::isnan(degrees)
-                   ? Value{}
-                   : text(WindDirection::pointName(WindDirection::pointOf(degrees)));
+    case Compass: {
+        if (std::isnan(degrees))
+            return {};
+        // Shown in the language's letters; for scripts in the English ones
+        // stations use, whatever the language.
+        const int point = WindDirection::pointOf(degrees);
+        Value value = text(WindDirection::pointName(point));
+        value.plain = WindDirection::pointLetters(point);
+        return value;
+    }
     case Time: {
         if (!reading.timestamp.isValid())
             return {};
