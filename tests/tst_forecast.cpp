@@ -254,10 +254,12 @@ void ForecastTest::nothingFromTooLittle()
     const ForecastPlace place{250.0, false};
     const HistoryReading reading = readingOf(990, 10, 270, 3.5);
     QVERIFY(LocalForecast::of(reading, fallingBy(-4), place, january));
-    // No altitude, no tendency (less than three hours of readings), no
-    // pressure or temperature: nothing.
+    // No altitude, no tendency (less than three hours of readings, or a
+    // change that is no number), no pressure or temperature: nothing.
     QVERIFY(!LocalForecast::of(reading, fallingBy(-4), ForecastPlace{}, january));
     QVERIFY(!LocalForecast::of(reading, HistorySummary(), place, january));
+    QVERIFY(!LocalForecast::of(reading, fallingBy(qQNaN()), place, january));
+    QVERIFY(!LocalForecast::of(reading, fallingBy(-qInf()), place, january));
     QVERIFY(!LocalForecast::of(readingOf(qQNaN(), 10, 270, 3.5), fallingBy(-4), place, january));
     QVERIFY(!LocalForecast::of(readingOf(990, qQNaN(), 270, 3.5), fallingBy(-4), place, january));
 

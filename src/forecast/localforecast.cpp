@@ -9,6 +9,7 @@ std::optional<LocalForecast> LocalForecast::of(const HistoryReading &reading,
                                                const ForecastPlace &place, const QDate &date)
 {
     if (!place.altitude || !std::isfinite(*place.altitude) || !summary.pressureChange
+        || !std::isfinite(*summary.pressureChange)
         || !std::isfinite(reading.pressure) || !std::isfinite(reading.temperature)
         || !date.isValid())
         return std::nullopt;
