@@ -62,6 +62,8 @@ private slots:
     void seaLevelPressure_data();
     void seaLevelPressure();
     void nothingFromTooLittle();
+    void altitudeInTheSettings_data();
+    void altitudeInTheSettings();
     void turnsToRain_data();
     void turnsToRain();
     void stationFollowsItsPlace();
@@ -276,6 +278,52 @@ void ForecastTest::nothingFromTooLittle()
         = LocalForecast::of(reading, fallingBy(-4), place, january);
     QCOMPARE(forecast->line(),
              QStringLiteral("Forecast: Fairly fine, showery later (the station's own, for about 12 h)"));
+}
+
+void ForecastTest::altitudeInTheSettings_data()
+{
+    // As the settings file holds it, written by hand: metres, or none.
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("metres");
+    const QVariant none;
+    QTest::newRow("metres") << QVariant(QStringLiteral("250")) << QVariant(250.0);
+    QTest::newRow("with spaces") << QVariant(QStringLiteral(" 250.5 ")) << QVariant(250.5);
+    QTest::newRow("below sea level") << QVariant(QStringLiteral("-500")) << QVariant(-500.0);
+    QTest::newRow("the highest") << QVariant(QStringLiteral("9000")) << QVariant(9000.0);
+    QTest::newRow("minus zero") << QVariant(QStringLiteral("-0")) << QVariant(0.0);
+    QTest::newRow("a number") << QVariant(250) << QVariant(250.0);
+    QTest::newRow("empty") << QVariant(QString()) << none;
+    QTest::newRow("with its unit") << QVariant(QStringLiteral("250 m")) << none;
+    QTest::newRow("a decimal comma") << QVariant(QStringLiteral("250,5")) << none;
+    QTest::newRow("a list") << QVariant(QStringList{"250", "5"}) << none;
+    QTest::newRow("too low") << QVariant(QStringLiteral("-500.1")) << none;
+    QTest::newRow("too high") << QVariant(QStringLiteral("9000.01")) << none;
+    QTest::newRow("huge") << QVariant(QStringLiteral("1e308")) << none;
+    QTest::newRow("beyond a double") << QVariant(QStringLiteral("1e400")) << none;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("nan")) << none;
+    QTest::newRow("infinite") << QVariant(QStringLiteral("-inf")) << none;
+}
+
+void ForecastTest::altitudeInTheSettings()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, metres);
+    {
+        QSettings store(Settings::getInstance().fileName(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("DataSource/altitude"), stored);
+        store.beginWriteArray(QStringLiteral("Stations"));
+        store.setArrayIndex(0);
+        store.setValue(QStringLiteral("url"), QStringLiteral("http://127.0.0.1:9/live.json"));
+        store.setValue(QStringLiteral("altitude"), stored);
+        store.endArray();
+    }
+    const auto read = [](std::optional<double> altitude) {
+        return altitude ? QVariant(*altitude) : QVariant();
+    };
+    const Settings &settings = Settings::getInstance();
+    QCOMPARE(read(settings.firstStation().altitude), metres);
+    QCOMPARE(settings.stations().size(), 1);
+    QCOMPARE(read(settings.stations().at(0).altitude), metres);
 }
 
 void ForecastTest::turnsToRain_data()

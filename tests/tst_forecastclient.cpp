@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -176,6 +178,15 @@ void ForecastClientTest::noneFromTooLittle()
                           &toolTip),
              qPrintable(toolTip));
     QVERIFY2(!toolTip.contains(QStringLiteral("Forecast")), qPrintable(toolTip));
+    // Nor in a placeholder or the JSON.
+    CommandProcess placeholder(*dir, {QStringLiteral("--print"), QStringLiteral("{forecast}")});
+    QCOMPARE(placeholder.finish(), 0);
+    QCOMPARE(QString::fromUtf8(placeholder.out), QStringLiteral("—\n"));
+    CommandProcess json(*dir, {QStringLiteral("--json")});
+    QCOMPARE(json.finish(), 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+    QVERIFY2(object.contains(QStringLiteral("forecast")) && object.value(QStringLiteral("forecast")).isNull(),
+             json.out.constData());
 }
 
 QTEST_GUILESS_MAIN(ForecastClientTest)
