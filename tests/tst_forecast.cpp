@@ -147,6 +147,7 @@ void ForecastTest::method_data()
     QTest::newRow("rising, above 977.27") << 977.28 << rising << "" << 1 << false << "Unsettled, short fine intervals";
     // Beyond the disc's range, its last bands.
     QTest::newRow("deep low") << 940.0 << rising << "" << 1 << false << "Stormy, much rain";
+    QTest::newRow("no number") << qQNaN() << steady << "" << 1 << false << "Stormy, much rain";
     QTest::newRow("the range's top") << 1050.0 << falling << "" << 1 << false << "Settled fine";
     QTest::newRow("strong high") << 1065.0 << steady << "" << 1 << false << "Settled fine";
     // The wind moves the pressure read: a northerly up by 6 hPa, a southerly

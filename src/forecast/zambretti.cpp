@@ -91,8 +91,10 @@ int Zambretti::forecast(double seaLevelHpa, Trend trend, std::optional<double> w
         pressure += summerShift * hundredth;
     else if (summer && trend == Trend::Falling)
         pressure -= summerShift * hundredth;
-    // Beyond the disc's range (and at its top), the nearest band.
-    const int option = int(std::clamp(std::floor((pressure - bottom) / band), 0.0, bands - 1.0));
+    // Beyond the disc's range (and at its top), the nearest band; a
+    // pressure that is no number is none of them, and reads as the lowest.
+    const double position = std::floor((pressure - bottom) / band);
+    const int option = std::isnan(position) ? 0 : int(std::clamp(position, 0.0, bands - 1.0));
     switch (trend) {
     case Trend::Rising:
         return rising[option];
