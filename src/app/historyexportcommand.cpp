@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-#include "app/stationbyname.h"
+#include "station/stationbyname.h"
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"

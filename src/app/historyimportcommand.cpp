@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/stationbyname.h"
+#include "station/stationbyname.h"
 #include "common/clock.h"
 #include "history/historystore.h"
 #include "historyimport/historyimport.h"

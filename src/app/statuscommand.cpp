@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "app/singleinstance.h"
-#include "app/stationbyname.h"
+#include "station/stationbyname.h"
 #include "datasource/databasesources.h"
 #include "history/historystore.h"
 #include "settings/settings.h"

@@ -8,6 +8,7 @@
 
 #include "common/logging.h"
 #include "station/station.h"
+#include "station/stationbyname.h"
 #include "station/stationlist.h"
 #include "status/statusrequest.h"
 
@@ -24,9 +25,7 @@ Station *StatusService::stationNamed(const QString &name, QString *problem) cons
             return station;
         names << station->settings().name();
     }
-    *problem = QCoreApplication::translate("StationByName",
-                                           "No station is named \"%1\"; the stations are: %2.")
-                   .arg(name, names.join(QStringLiteral(", ")));
+    *problem = StationByName::unknown(name, names);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,4 +17,6 @@ class StationByName
 public:
     // None where no station has the name; problem then lists the stations.
     static std::optional<StationSettings> find(const QString &name, QString *problem);
+    // What to say of a name that none of the stations called names has.
+    static QString unknown(const QString &name, const QStringList &names);
 };

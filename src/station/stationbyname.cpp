@@ -17,7 +17,12 @@ std::optional<StationSettings> StationByName::find(const QString &name, QString 
     QStringList names;
     for (const StationSettings &each : stations)
         names << each.name();
-    *problem = tr("No station is named \"%1\"; the stations are: %2.")
-                   .arg(name, names.join(QStringLiteral(", ")));
+    *problem = unknown(name, names);
     return std::nullopt;
+}
+
+QString StationByName::unknown(const QString &name, const QStringList &names)
+{
+    return tr("No station is named \"%1\"; the stations are: %2.")
+        .arg(name, names.join(QStringLiteral(", ")));
 }
