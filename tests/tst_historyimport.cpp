@@ -6,6 +6,10 @@
 #include <atomic>
 #include <memory>
 
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
 #include "history/historystore.h"
@@ -73,6 +77,7 @@ private slots:
     void roundTrip();
     void importedTwice();
     void overlongFirstLine();
+    void manyLines();
     void stoppedHalfway_data();
     void stoppedHalfway();
     void commandLine_data();
@@ -320,6 +325,69 @@ void HistoryImportTest::overlongFirstLine()
                                              "than %1 bytes")
                                   .arg(CsvReader::longestLine));
     QVERIFY2(buffer.pos() <= 2 * CsvReader::longestLine, qPrintable(QString::number(buffer.pos())));
+}
+
+namespace {
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+// The bytes the process has allocated, mapped blocks included (0 under
+// AddressSanitizer, whose allocator glibc does not see).
+size_t allocated()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+#else
+size_t allocated()
+{
+    return 0;
+}
+#endif
+
+// A buffer that counts the lines read from it while half a
+// CsvReader::longestLine or more was allocated beyond what was before.
+class WatchedBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    size_t before = 0;
+    int large = 0;
+
+protected:
+    qint64 readLineData(char *data, qint64 maxSize) override
+    {
+        large += allocated() >= before + CsvReader::longestLine / 2;
+        return QBuffer::readLineData(data, maxSize);
+    }
+};
+} // namespace
+
+// Lines read one after another share their memory: each line once took a
+// fresh block of CsvReader::longestLine, which glibc maps and unmaps, so that
+// 100,000 lines took seconds, most in the kernel.
+void HistoryImportTest::manyLines()
+{
+    constexpr int count = 200000;
+    QByteArray csv;
+    // Even lines longer than the odd ones after them, which end in CRLF.
+    for (int i = 0; i < count; ++i)
+        csv += "2026-12-11T08:00:00+01:00," + QByteArray::number(i % 2 ? i : i * 1000)
+               + (i % 2 ? "\r\n" : "\n");
+    WatchedBuffer buffer(&csv);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    CsvReader reader(buffer);
+    CsvReader::Record record;
+    int read = 0;
+    int wrong = 0;
+    for (buffer.before = allocated(); reader.next(&record); buffer.before = allocated()) {
+        wrong += record.line != read + 1 || record.fields.size() != 2
+                 || record.fields[1] != QString::number(read % 2 ? read : read * 1000);
+        ++read;
+    }
+    QCOMPARE(read, count);
+    QCOMPARE(wrong, 0);
+    QCOMPARE(reader.position(), csv.size());
+    // A buffer of the reader's own may be taken at its first line.
+    QVERIFY2(buffer.large <= 1, qPrintable(QString::number(buffer.large)));
 }
 
 // The same file brought in twice: the second time, every row is held, and

@@ -4,6 +4,7 @@
 
 CsvReader::CsvReader(QIODevice &device)
     : device(device)
+    , buffer(longestLine + 1, Qt::Uninitialized)
 {}
 
 qint64 CsvReader::position() const
@@ -13,20 +14,22 @@ qint64 CsvReader::position() const
 
 bool CsvReader::readLine(QString *line, QString *problem)
 {
+    char *const data = buffer.data();
     if (overlong) {
         // The rest of an overlong line goes, so that the next starts afresh:
         // only when the next is asked for, as a device such as /dev/zero
         // never ends it.
         overlong = false;
-        QByteArray rest;
+        qint64 rest;
         do
-            rest = device.readLine(longestLine + 1);
-        while (!rest.isEmpty() && !rest.endsWith('\n'));
+            rest = device.readLine(data, buffer.size());
+        while (rest > 0 && data[rest - 1] != '\n');
     }
-    QByteArray bytes = device.readLine(longestLine + 1);
-    if (bytes.isEmpty())
+    const qint64 read = device.readLine(data, buffer.size());
+    if (read <= 0)
         return false;
     ++lines;
+    QByteArrayView bytes(data, read);
     if (!bytes.endsWith('\n') && !device.atEnd()) {
         overlong = true;
         *problem = tr("the line is longer than %1 bytes").arg(longestLine);
@@ -36,7 +39,7 @@ bool CsvReader::readLine(QString *line, QString *problem)
     if (bytes.endsWith('\n'))
         bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
     if (lines == 1 && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     *line = QString::fromUtf8(bytes);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,10 @@ private:
     bool readLine(QString *line, QString *problem);
 
     QIODevice &device;
+    // Every line is read into this one: QIODevice::readLine(qint64) allocates
+    // its whole maximum afresh for each line, a mapping of 1 MiB and its
+    // unmapping that cost more than all the rest of an import.
+    QByteArray buffer;
     qint64 lines = 0;
     bool overlong = false; // the last line read was cut off
 };
