@@ -13,6 +13,7 @@ else
         # build
         build-essential cmake pkg-config
         qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libecpg-dev libpq-dev libxcb1-dev
+        libsqlite3-dev
         # translations: lupdate and lrelease, and Qt's own translations of its texts
         qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
         # run time: the Secret Service backend of the credential store, and the
@@ -32,6 +33,9 @@ else
         fonts-dejavu-core
         # benchmarks
         libbenchmark-dev
+        # the Windows build (scripts/windows/), and Wine to run it
+        ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+        binutils-mingw-w64-x86-64 qt6-tools-dev-tools wine wine64
         "$@"
     )
 fi

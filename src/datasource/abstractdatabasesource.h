@@ -1,11 +1,12 @@
 #pragma once
 
 #include "datasource/abstractdatasource.h"
+#include "common/coreexport.h"
 
 // A source that reads the weather database: what a station hears of its
 // connection besides the readings. The source itself lives in the database
 // module, which the client loads only when a station reads a database.
-class AbstractDatabaseSource : public AbstractDataSource
+class TARNWICK_CORE_EXPORT AbstractDatabaseSource : public AbstractDataSource
 {
     Q_OBJECT
 

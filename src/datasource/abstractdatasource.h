@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include "common/coreexport.h"
 
 class AbstractLiveData;
 
 // What every data source offers the main window: a signal that newer readings
 // exist, and a record of the latest readings on request. Error signals are each
 // source's own.
-class AbstractDataSource : public QObject
+class TARNWICK_CORE_EXPORT AbstractDataSource : public QObject
 {
     Q_OBJECT
 

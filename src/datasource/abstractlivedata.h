@@ -8,12 +8,13 @@
 #include <optional>
 
 #include "datasource/reading.h"
+#include "common/coreexport.h"
 
 // One set of current readings, in the units shown to the user: temperatures and
 // dew point in degrees Celsius, humidities in whole percent, pressure in hPa and
 // wind speeds in m/s. Records are handed out by a data source and deleted by the
 // receiver once it took their reading(); the getters are views of that value.
-class AbstractLiveData : public QObject
+class TARNWICK_CORE_EXPORT AbstractLiveData : public QObject
 {
     Q_OBJECT
 

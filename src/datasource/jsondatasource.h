@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include "common/coreexport.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -18,7 +19,7 @@ class QTimer;
 // 48 seconds, keeps the last document received, and announces it when its age
 // is at most 300 seconds. Records are built from the document on request. The
 // URL may carry a user name and password for the server; no message shows them.
-class JsonDataSource : public AbstractDataSource
+class TARNWICK_CORE_EXPORT JsonDataSource : public AbstractDataSource
 {
     Q_OBJECT
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "datasource/abstractlivedata.h"
+#include "common/coreexport.h"
 
 // A live-data record of plain values, filled through its setters. The setters
 // store what they are given, without range checks; a new record reads zeros.
-class LiveData : public AbstractLiveData
+class TARNWICK_CORE_EXPORT LiveData : public AbstractLiveData
 {
     Q_OBJECT
 

@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "history/historysql.h"
+#include "history/sqlitemath.h"
 #include "history/sqltransaction.h"
 
 using namespace HistorySql;
@@ -77,6 +78,11 @@ HistoryDatabase::Opened HistoryDatabase::open(const QString &path, bool writable
     if (!db.open()) {
         failed(db.lastError(), problem);
         return opened();
+    }
+    if (!SqliteMath::provide(db)) {
+        lastFault = Fault::Lasting;
+        *problem = QStringLiteral("SQLite has no math functions");
+        return Opened::Failed;
     }
     QSqlQuery query(db);
     // A reader asks now and then, of pages the system keeps cached anyway:

@@ -15,6 +15,7 @@
 #include "history/historyrecords.h"
 #include "history/historysummary.h"
 #include "history/windrose.h"
+#include "common/coreexport.h"
 
 class QThread;
 
@@ -25,7 +26,7 @@ class QThread;
 //
 // Threads: asked through the public functions (queued), answers through
 // signals; the worker object lives on the reader's thread alone.
-class HistoryReader : public QObject
+class TARNWICK_CORE_EXPORT HistoryReader : public QObject
 {
     Q_OBJECT
 

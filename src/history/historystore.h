@@ -12,6 +12,7 @@
 #include "history/historyreading.h"
 #include "history/historysummary.h"
 #include "history/historywriter.h"
+#include "common/coreexport.h"
 
 class QThread;
 
@@ -23,7 +24,7 @@ class QThread;
 // its own. Each fault is told once through problem(); only a file or folder
 // that cannot be written at all turns the history off for the run. The
 // readings show regardless.
-class HistoryStore : public QObject
+class TARNWICK_CORE_EXPORT HistoryStore : public QObject
 {
     Q_OBJECT
 

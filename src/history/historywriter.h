@@ -10,6 +10,7 @@
 
 #include "history/historydatabase.h"
 #include "history/historyreading.h"
+#include "common/coreexport.h"
 
 class QTimer;
 
@@ -23,7 +24,7 @@ class QTimer;
 //
 // Threads: made and moved by the store, then reached only through queued
 // calls of its slots; it hands out values, never pointers.
-class HistoryWriter : public QObject
+class TARNWICK_CORE_EXPORT HistoryWriter : public QObject
 {
     Q_OBJECT
 

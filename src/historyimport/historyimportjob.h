@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "historyimport/historyimport.h"
+#include "common/coreexport.h"
 
 class QThread;
 
@@ -16,7 +17,7 @@ class QThread;
 // Threads: the thread reads only what it was given at the start and the
 // stop flag, tells progress through a queued signal, and leaves its outcome
 // for finished(), which comes on the job's own thread once it has ended.
-class HistoryImportJob : public QObject
+class TARNWICK_CORE_EXPORT HistoryImportJob : public QObject
 {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include "common/units.h"
 #include "settings/credentialstore.h"
 #include "settings/stationsettings.h"
+#include "common/coreexport.h"
 
 class QSettings;
 class QVariant;
@@ -22,7 +23,7 @@ using QVariantMap = QMap<QString, QVariant>;
 // file tarnwick-desktop.ini in the working directory when that file exists at
 // the first use, and the user's native settings otherwise. The database
 // password is kept in the platform's credential store, never in the settings.
-class Settings : public QObject
+class TARNWICK_CORE_EXPORT Settings : public QObject
 {
     Q_OBJECT
 
@@ -182,6 +183,8 @@ public:
     QString save();
     // Where the settings are kept: the INI file, or the native store's file.
     QString fileName() const;
+    // Writes what is set and not written yet.
+    void sync();
 
     // One-time flags: false until set, never reset.
     bool singleShotMinimiseToSysTray() const;

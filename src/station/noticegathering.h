@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "station/stationnotice.h"
+#include "common/coreexport.h"
 
 class QTimer;
 class Station;
@@ -23,7 +24,7 @@ class Station;
 // A fault told stands until its stations recover: a further station that
 // reports the same words meanwhile joins it without a notice of its own, and
 // says so when it recovers with the others.
-class NoticeGathering : public QObject
+class TARNWICK_CORE_EXPORT NoticeGathering : public QObject
 {
     Q_OBJECT
 

@@ -20,6 +20,7 @@
 #include "station/noticeschedule.h"
 #include "station/stationnotice.h"
 #include "status/stationstatus.h"
+#include "common/coreexport.h"
 
 class AbstractDataSource;
 class HistoryReading;
@@ -31,7 +32,7 @@ class QTimer;
 // and its alerts. It has no widgets: its window and its tray icon are views
 // of it, told what to show by the signals below. One station's faults never
 // reach another's views.
-class Station : public QObject
+class TARNWICK_CORE_EXPORT Station : public QObject
 {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <vector>
+#include "common/coreexport.h"
 
 class HistoryStore;
 class NoticeGathering;
@@ -15,7 +16,7 @@ class Station;
 // (which stations stay, which change their source, which go) and hands the
 // notices on with the station whose tray is to show them, those of one cause
 // (a server down for several stations) as one.
-class StationList : public QObject
+class TARNWICK_CORE_EXPORT StationList : public QObject
 {
     Q_OBJECT
 

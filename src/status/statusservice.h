@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QObject>
+#include "common/coreexport.h"
 
 class QLocalSocket;
 class Station;
@@ -13,7 +14,7 @@ class StationList;
 // the thread of the stations without ever waiting on a caller: what a
 // caller does not read waits in a bounded buffer, and a caller that lets
 // it fill is dropped, as is one that does not close after its answer.
-class StatusService : public QObject
+class TARNWICK_CORE_EXPORT StatusService : public QObject
 {
     Q_OBJECT
 
