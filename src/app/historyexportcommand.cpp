@@ -31,7 +31,7 @@ const QString stationOption = QStringLiteral("station");
 
 int fail(const QString &message)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
     return 1;
 }
 
@@ -106,9 +106,10 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
     if (!QFileInfo(path).isFile())
         return fail(tr("There is no history at %1: tarnwick records it while it runs.").arg(path));
     HistoryDatabase file(QStringLiteral("history-export"));
-    const std::optional<qint64> total = file.open(path, false, &problem) == HistoryDatabase::Opened::Ok
-                                            ? file.rowCount(station->readingsSource(), from, to)
-                                            : std::nullopt;
+    const std::optional<qint64> total
+        = file.open(path, false, &problem) == HistoryDatabase::Opened::Ok
+              ? file.rowCount(station->readingsSource(), from, to)
+              : std::nullopt;
     if (!total)
         return fail(tr("The history at %1 cannot be read: %2")
                         .arg(path, problem.isEmpty() ? tr("another program holds it") : problem));
@@ -122,7 +123,7 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
         && *total > 0)
         watch.progressed = [total = *total](qint64 written) {
             std::fprintf(stderr, "\r%s",
-                         qPrintable(tr("Exporting… %1%").arg(written * 100 / total)));
+                         qUtf8Printable(tr("Exporting… %1%").arg(written * 100 / total)));
             std::fflush(stderr);
         };
 #endif
@@ -132,8 +133,8 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
     });
     if (target == QLatin1String("-")) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !HistoryExport::write(out, rows, &problem, watch)
-            || !out.flush())
+        if (!out.open(stdout, QIODevice::WriteOnly)
+            || !HistoryExport::write(out, rows, &problem, watch) || !out.flush())
             return fail(tr("The history could not be written to standard output: %1")
                             .arg(problem.isEmpty() ? out.errorString() : problem));
         return 0;

@@ -22,7 +22,7 @@ const QString importOption = QStringLiteral("import-history");
 
 void say(FILE *stream, const QString &message)
 {
-    std::fprintf(stream, "%s\n", qPrintable(message));
+    std::fprintf(stream, "%s\n", qUtf8Printable(message));
 }
 
 int fail(const QString &message)
@@ -65,7 +65,8 @@ int HistoryImportCommand::run(const QCommandLineParser &parser)
     const qint64 size = QFileInfo(file).size();
     if (::isatty(STDERR_FILENO) && size > 0)
         progress = [size](qint64 read) {
-            std::fprintf(stderr, "\r%s", qPrintable(tr("Importing… %1%").arg(read * 100 / size)));
+            std::fprintf(stderr, "\r%s",
+                         qUtf8Printable(tr("Importing… %1%").arg(read * 100 / size)));
             std::fflush(stderr);
         };
 #endif

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #endif
 
@@ -24,6 +28,15 @@
 #include "status/statusservice.h"
 
 namespace {
+#ifdef _WIN32
+bool hasStandardHandle(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE
+           && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+#endif
+
 void nameApplication()
 {
     // Named before anything reaches the settings, whose INI file name derives from it.
@@ -109,6 +122,18 @@ int runClient(int &argc, char **argv)
             Translations translations;
             translations.install();
             describeOptions(parser);
+#ifdef _WIN32
+            // Qt on Windows shows them in a message box unless it finds a
+            // console window; output to a pipe or file counts as much.
+            if (hasStandardHandle(STD_OUTPUT_HANDLE)) {
+                const QString text = help ? parser.helpText()
+                                          : QCoreApplication::applicationName() + QLatin1Char(' ')
+                                                + QCoreApplication::applicationVersion()
+                                                + QLatin1Char('\n');
+                std::fputs(text.toUtf8().constData(), stdout);
+                return std::fflush(stdout) == 0 ? 0 : 1;
+            }
+#endif
             if (help)
                 parser.showHelp(0);
             parser.showVersion();
@@ -124,9 +149,17 @@ int runClient(int &argc, char **argv)
         describeQtOptions(parser);
         if (StatusCommand::named(argumentsOf(argc, argv))) {
             parser.parse(QCoreApplication::arguments());
-            std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+            std::fprintf(stderr, "%s\n", qUtf8Printable(parser.errorText()));
             return 2;
         }
+#ifdef _WIN32
+        if (hasStandardHandle(STD_ERROR_HANDLE)) {
+            parser.parse(QCoreApplication::arguments());
+            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                         qUtf8Printable(parser.errorText()));
+            return 1;
+        }
+#endif
         parser.process(core);
         return 1;
     }
@@ -173,7 +206,7 @@ int runClient(int &argc, char **argv)
     if (!instance.claim()) {
         if (!instance.activateRunning())
             std::fprintf(stderr, "%s\n",
-                         qPrintable(QCoreApplication::translate(
+                         qUtf8Printable(QCoreApplication::translate(
                              "main", "tarnwick-desktop is already running, but does not answer.")));
         return 0;
     }
@@ -198,6 +231,7 @@ int runClient(int &argc, char **argv)
         QTimer::singleShot(0, [] { qCDebug(lcTiming) << "Event loop running"; });
         exitCode = QApplication::exec();
     }
+    Settings::getInstance().sync();
     // A database worker stuck in a call to a server that does not answer must
     // not hold the client up: end without it.
     if (!DatabaseSources::finishWorkers(QDeadlineTimer(500))) {
@@ -207,11 +241,54 @@ int runClient(int &argc, char **argv)
     }
     return exitCode;
 }
+
+#ifdef _WIN32
+// The client is a window program, which Windows starts without a console.
+// A command given in a console (cmd, PowerShell) writes to that console, and
+// Qt's help and version then go there too rather than into a message box;
+// output sent elsewhere (a pipe, a file) stays there. The client itself never
+// takes the console: closing that console would end it.
+void attachToStartingConsole(int argc, char **argv)
+{
+    bool command = false;
+    for (int i = 1; i < argc; ++i)
+        command
+            = command || (qstrcmp(argv[i], "--hidden") != 0 && qstrcmp(argv[i], "-hidden") != 0);
+    if (!command || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    const auto unset = [](DWORD handle) {
+        return !hasStandardHandle(handle);
+    };
+    if (unset(STD_OUTPUT_HANDLE) && std::freopen("CONOUT$", "w", stdout))
+        SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))));
+    if (unset(STD_ERROR_HANDLE) && std::freopen("CONOUT$", "w", stderr))
+        SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
+    if (unset(STD_INPUT_HANDLE) && std::freopen("CONIN$", "r", stdin))
+        SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
+}
+
+// The commands write UTF-8 and end their lines with LF, as on Linux: what a
+// script reads is the same on both. A console shows UTF-8 while they run.
+void writeUtf8Output()
+{
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Only a console in a window of its own is one a person reads.
+    if (!GetConsoleWindow())
+        return;
+    static const UINT consolePage = GetConsoleOutputCP();
+    if (consolePage != 0 && consolePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { SetConsoleOutputCP(consolePage); });
+}
+#endif
 } // namespace
 
 int main(int argc, char *argv[])
 {
-#ifndef _WIN32
+#ifdef _WIN32
+    attachToStartingConsole(argc, argv);
+    writeUtf8Output();
+#else
     // Started with standard input, output or error closed, the client's own
     // files would take their numbers, and an answer meant for standard
     // output would land in one of them.
@@ -223,5 +300,14 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(icons);
     const int exitCode = runClient(argc, argv);
     Q_CLEANUP_RESOURCE(icons);
+#ifdef _WIN32
+    // The end of a Windows process takes every DLL down, and some of their
+    // clean-ups (seen under Wine, after a database station) wait for ever on
+    // a lock that a thread stopped by the end held. Everything of the
+    // client's own is done by now: its output is flushed and the process
+    // ends as it stands.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(exitCode));
+#endif
     return exitCode;
 }

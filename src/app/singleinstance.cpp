@@ -34,6 +34,11 @@ QString nameFor(const QString &storeKey)
 }
 } // namespace
 
+QString SingleInstance::serverNameFor(const QString &storeKey)
+{
+    return nameFor(storeKey);
+}
+
 SingleInstance::SingleInstance(const QString &storeKey)
     : serverName(nameFor(storeKey))
 {

@@ -41,6 +41,9 @@ public:
     // before are acted on now, later ones at once.
     void acceptRequests();
 
+    // The name of the socket (a pipe's on Windows) for a settings store.
+    static QString serverNameFor(const QString &storeKey);
+
     // How long a caller has to send its request, and how long it may be.
     static constexpr int requestWithinMs = 10000;
     static constexpr qint64 requestLimit = 64 * 1024;

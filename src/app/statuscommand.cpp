@@ -31,7 +31,7 @@ enum Status { Printed = 0, NoReading = 1, BadArguments = 2 };
 
 int say(const QString &message, int status)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     return status;
 }
 
@@ -153,16 +153,16 @@ int readItself(const StationSettings &settings, const StatusRequest &request,
 
 void StatusCommand::describe(QCommandLineParser &parser)
 {
-    parser.addOption({printOption,
-                      tr("Print the station's current reading and end: the tool tip's lines, "
+    parser.addOption(
+        {printOption, tr("Print the station's current reading and end: the tool tip's lines, "
                          "or FORMAT with placeholders such as {temperature} and {compass}.")});
     parser.addOption({jsonOption, tr("Print the current reading as one JSON object.")});
-    parser.addOption({waybarOption,
-                      tr("Print the current reading as JSON for a waybar custom module (text "
-                         "from FORMAT or the temperature).")});
-    parser.addOption({followOption,
-                      tr("With --print FORMAT, --json or --waybar: a line at once, then one for "
-                         "every new reading and every change, until the client quits.")});
+    parser.addOption(
+        {waybarOption, tr("Print the current reading as JSON for a waybar custom module (text "
+                          "from FORMAT or the temperature).")});
+    parser.addOption(
+        {followOption, tr("With --print FORMAT, --json or --waybar: a line at once, then one for "
+                          "every new reading and every change, until the client quits.")});
     parser.addPositionalArgument(QStringLiteral("FORMAT"),
                                  tr("With --print or --waybar: the text to print, with "
                                     "placeholders in braces."),

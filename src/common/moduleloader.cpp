@@ -157,7 +157,11 @@ QObject *ModuleLoader::instance(const QString &name, QString *problem)
     if (!plugin) {
         if (problem) {
             // Part of a sentence that goes on: without the loader's own full stop.
+            // Some of the loader's words do not name the file ("Unknown error",
+            // for an empty file on Windows): then they follow its name.
             *problem = loader.errorString();
+            if (!problem->contains(fileName(name)))
+                *problem = QDir::toNativeSeparators(path) + QStringLiteral(": ") + *problem;
             if (problem->endsWith(QLatin1Char('.')))
                 problem->chop(1);
         }

@@ -848,6 +848,11 @@ QString Settings::fileName() const
     return settings->fileName();
 }
 
+void Settings::sync()
+{
+    settings->sync();
+}
+
 void Settings::setDatabasePassword(const QString &password)
 {
     if (!credentials.write(passwordEntryName(), password)) {

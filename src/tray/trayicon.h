@@ -55,6 +55,8 @@ public:
     // The tool tip; on Windows its first lines that fit the 127 characters
     // the tray shows.
     void setToolTip(const QString &text);
+    // The tool tip as set, all of it.
+    QString toolTip() const { return shownToolTip; }
     // The first lines of text within limit characters (the first line cut
     // where it alone is longer).
     static QString fitted(const QString &text, int limit);
