@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client and its tests twice (as usual, and
-# with AddressSanitizer and UndefinedBehaviorSanitizer), and runs the whole test
-# suite with the services it needs: a throw-away PostgreSQL cluster
-# (pg_virtualenv, which sets PGHOST, PGPORT, PGUSER and PGPASSWORD) and a private
-# session with a keyring (with-test-session.sh). The sanitizer build runs every
-# test but the desktop end-to-end and install checks, and fails on any report,
-# leaks included. Extra arguments go to both ctest runs.
-# TARNWICK_SKIP_SANITIZERS=1 leaves the sanitizer build out.
+# with AddressSanitizer and UndefinedBehaviorSanitizer), cross-builds them for
+# Windows (scripts/windows/build.sh), and runs the whole test suite with the
+# services it needs: a throw-away PostgreSQL cluster (pg_virtualenv, which sets
+# PGHOST, PGPORT, PGUSER and PGPASSWORD) and a private session with a keyring
+# (with-test-session.sh). The sanitizer build runs every test but the desktop
+# end-to-end and install checks, and fails on any report, leaks included. The
+# Windows build's tests run last, under Wine (scripts/windows/test.sh), against
+# the same PostgreSQL server. Extra arguments go to every ctest run.
+# TARNWICK_SKIP_SANITIZERS=1 leaves the sanitizer build out,
+# TARNWICK_SKIP_WINDOWS=1 the Windows build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
@@ -23,6 +26,9 @@ if [ "${TARNWICK_SKIP_SANITIZERS:-}" != 1 ]; then
         -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
     cmake --build "$asan_build" --parallel "$(nproc)"
 fi
+if [ "${TARNWICK_SKIP_WINDOWS:-}" != 1 ]; then
+    "$root/scripts/windows/build.sh"
+fi
 
 # The throw-away cluster (and the demo station's) runs as the postgres user,
 # who must reach its files also when the checkout lies in a folder that only
@@ -30,7 +36,7 @@ fi
 pgtmp=$(mktemp -d /tmp/tarnwick-pg.XXXXXX)
 chmod 755 "$pgtmp"
 trap 'rm -rf "$pgtmp"' EXIT
-export TARNWICK_TEST_BUILD=$build TARNWICK_TEST_ASAN_BUILD=$asan_build
+export TARNWICK_TEST_BUILD=$build TARNWICK_TEST_ASAN_BUILD=$asan_build TARNWICK_ROOT=$root
 export TARNWICK_LSAN_SUPPRESSIONS=$root/tests/sanitizers/lsan.supp
 TMPDIR=$pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
     set -euo pipefail
@@ -42,5 +48,9 @@ TMPDIR=$pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --test-dir "$TARNWICK_TEST_ASAN_BUILD" --output-on-failure --no-tests=error \
                 -E "^(desktop_e2e|install_validates|package)$" "$@"
+    fi
+    if [ "${TARNWICK_SKIP_WINDOWS:-}" != 1 ]; then
+        echo "=== the Windows build under Wine ==="
+        "$TARNWICK_ROOT/scripts/windows/test.sh" "$@"
     fi
 ' run-suites "$@"

@@ -116,7 +116,7 @@ private slots:
 void AlertsTest::initTestCase()
 {
     initClientApplication();
-    QCOMPARE(qEnvironmentVariable("TZ"), QStringLiteral("Europe/Berlin"));
+    QVERIFY2(localTimeIsBerlin(), "run through ctest, which sets TZ=Europe/Berlin");
 }
 
 void AlertsTest::notices_data()
@@ -320,7 +320,7 @@ void AlertsTest::inTheWindow()
         QCOMPARE(client.notices[0][0].toString(), QStringLiteral("Frost"));
         QCOMPARE(client.notices[0][1].toString(), QStringLiteral("Frost: -0.5°C at %1").arg(clock));
         // Second, after the temperature: the most important lines first.
-        QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
+        QCOMPARE(client.tester.toolTip().split(u'\n').value(1),
                  QStringLiteral("Frost since %1").arg(clock));
         // The same reading again: nothing asked, nothing told.
         client.source->publish(cold);
@@ -335,9 +335,10 @@ void AlertsTest::inTheWindow()
     // Started again while it is still cold: nothing new to tell.
     FedClient client;
     cold.temperature = -0.7f;
-    QVERIFY(publishedAndSummarised(*client.tester.history(), [&] { client.source->publish(cold); }));
+    QVERIFY(
+        publishedAndSummarised(*client.tester.history(), [&] { client.source->publish(cold); }));
     QCOMPARE(client.notices.count(), 0);
-    QCOMPARE(client.tester.trayIcon()->toolTip().split(u'\n').value(1),
+    QCOMPARE(client.tester.toolTip().split(u'\n').value(1),
              QStringLiteral("Frost since %1").arg(clock));
 }
 
@@ -377,12 +378,12 @@ void AlertsTest::fallingPressureAcrossARestart()
     }
     FedClient client;
     falling.timestamp = now.addSecs(60);
-    QVERIFY(publishedAndSummarised(*client.tester.history(),
-                                   [&] { client.source->publish(falling); }));
+    QVERIFY(
+        publishedAndSummarised(*client.tester.history(), [&] { client.source->publish(falling); }));
     QTRY_VERIFY(client.tester.history()->isOpen());
     falling.timestamp = now.addSecs(120);
-    QVERIFY(publishedAndSummarised(*client.tester.history(),
-                                   [&] { client.source->publish(falling); }));
+    QVERIFY(
+        publishedAndSummarised(*client.tester.history(), [&] { client.source->publish(falling); }));
     QCOMPARE(client.notices.count(), 0);
 }
 

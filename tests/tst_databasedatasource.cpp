@@ -14,7 +14,6 @@
 #include <optional>
 
 #include <libpq-fe.h>
-#include <signal.h>
 
 #include "app/mainwindow.h"
 #include "database/databasedatasource.h"
@@ -27,6 +26,7 @@
 #include "settings/settings.h"
 #include "stationfixtures.h"
 #include "tcprelay.h"
+#include "hostprocess.h"
 #include "testclock.h"
 #include "testdatabase.h"
 #include "testsupport.h"
@@ -45,13 +45,13 @@ public:
     explicit StoppedBackend(const QString &pid)
         : pid(pid.toInt())
     {
-        stopped = this->pid > 0 && kill(this->pid, SIGSTOP) == 0;
+        stopped = HostProcess::stop(this->pid);
     }
     ~StoppedBackend() { resume(); }
     void resume()
     {
         if (stopped)
-            kill(pid, SIGCONT);
+            HostProcess::resume(pid);
         stopped = false;
     }
     bool stopped = false;
@@ -269,8 +269,8 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("91% (45% inside)"));
     // Degrees with their compass point, in the window and the tool tip.
     QCOMPARE(label(window, "lblWindDirection"), QStringLiteral("270° W"));
-    QVERIFY2(tester.trayIcon()->toolTip().contains(QStringLiteral(" from 270° W")),
-             qPrintable(tester.trayIcon()->toolTip()));
+    QVERIFY2(tester.toolTip().contains(QStringLiteral(" from 270° W")),
+             qPrintable(tester.toolTip()));
     QVERIFY(tester.dataSource()->isConnected());
 
     QVERIFY(
@@ -278,7 +278,7 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
                                "WHERE station_id = 1")));
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("17.4°C (21.5°C inside)"));
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("55% (45% inside)"));
-    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
+    QCOMPARE(tester.toolTip().section(u'\n', 0, 1),
              QStringLiteral("Temperature: 17.4°C (21.5°C inside)\nHumidity: 55% (45% inside)"));
 
     // A column the station left empty is missing, not a zero.
@@ -400,8 +400,8 @@ void DatabaseDataSourceTest::connectFailures()
     QVERIFY2(QRegularExpression(notice).match(window.statusBar()->currentMessage()).hasMatch(),
              qPrintable(window.statusBar()->currentMessage()));
     // The tool tip says so, with the newest reason.
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Database connect failed\n")
-                                               + window.statusBar()->currentMessage().mid(7));
+    QCOMPARE(tester.toolTip(), QStringLiteral("Database connect failed\n")
+                                   + window.statusBar()->currentMessage().mid(7));
     QVERIFY(!tester.lateDataTimer()->isActive());
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
 
@@ -441,7 +441,7 @@ void DatabaseDataSourceTest::serverLateAtStart()
     QCOMPARE(failed.count(), 1);
     QVERIFY(tester.dataSource()->isConnected());
     QVERIFY(tester.lateDataTimer()->isActive());
-    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
+    QCOMPARE(tester.toolTip().section(u'\n', 0, 1),
              QStringLiteral("Temperature: -3.3°C (21.5°C inside)\nHumidity: 91% (45% inside)"));
 }
 
@@ -847,19 +847,18 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
-    QTRY_VERIFY(
-        tester.trayIcon()->toolTip().startsWith(QStringLiteral("Database connect failed\n")));
+    QTRY_VERIFY(tester.toolTip().startsWith(QStringLiteral("Database connect failed\n")));
     QVERIFY(!tester.lateDataTimer()->isActive());
 
     QVERIFY(server.relay());
     QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource()->isConnected(), 15000);
     QTRY_VERIFY(tester.lateDataTimer()->isActive());
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
+    QCOMPARE(tester.toolTip(), QStringLiteral("No data"));
 
     // A minute on, by the timer's own tick.
     clock.advance(60 * 1000);
     // No reading yet: the age alone.
-    QTRY_COMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Live data is late (1 min)"));
+    QTRY_COMPARE(tester.toolTip(), QStringLiteral("Live data is late (1 min)"));
     QVERIFY(window.statusBar()->currentMessage().startsWith(QLatin1String("Live data is late: ")));
 }
 
@@ -888,7 +887,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     MainWindow &window = running.window;
     MainWindowTester tester(window);
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
-    const QString readingsTip = tester.trayIcon()->toolTip();
+    const QString readingsTip = tester.toolTip();
 
     ModalDialogCatcher accepter([&station](QDialog *dialog) {
         child<QLineEdit>(*dialog, "stationNameLineEdit")->setText(station);
@@ -906,12 +905,12 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     const auto check = [&] {
         if (readingsKept) {
             QCOMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
-            QCOMPARE(tester.trayIcon()->toolTip(), readingsTip);
+            QCOMPARE(tester.toolTip(), readingsTip);
             QVERIFY(trayPicture() != warning);
         } else {
             QCOMPARE(label(window, "lblTemperature"), QStringLiteral("—"));
             QCOMPARE(label(window, "lblTimestamp"), QStringLiteral("No data"));
-            QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
+            QCOMPARE(tester.toolTip(), QStringLiteral("No data"));
             QCOMPARE(trayPicture(), warning);
         }
     };
@@ -1145,16 +1144,20 @@ void DatabaseDataSourceTest::standbyEndsRefusedListener()
                        db.password.toUtf8().constData(), "TEST1"));
     const auto closed = qScopeGuard([] { db_close_connections(); });
     const QString refusal = QStringLiteral("cannot execute LISTEN during recovery");
-    const auto problem = [] { return QString::fromStdString(db_listen_problem()); };
+    const auto problem = [] {
+        return QString::fromStdString(db_listen_problem());
+    };
     QCOMPARE(problem(), refusal);
-    const QString listeners = QStringLiteral(
-        "SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND query LIKE 'LISTEN%'")
-                                  .arg(db.name);
-    QCOMPARE(onStandby(db, standby,
-                       QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                                      "WHERE datname = '%1' AND query LIKE 'LISTEN%'")
-                           .arg(db.name)),
-             QStringLiteral("1"));
+    const QString listeners
+        = QStringLiteral(
+              "SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND query LIKE 'LISTEN%'")
+              .arg(db.name);
+    QCOMPARE(
+        onStandby(db, standby,
+                  QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                 "WHERE datname = '%1' AND query LIKE 'LISTEN%'")
+                      .arg(db.name)),
+        QStringLiteral("1"));
     QTRY_COMPARE(onStandby(db, standby, listeners), QStringLiteral("0"));
 
     db_listen_again();
@@ -1175,7 +1178,8 @@ void DatabaseDataSourceTest::standbyRefusesListen()
     TestDatabase db(QStringLiteral("tarnwick_standby"));
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
-    const QString station = QStringLiteral("SELECT temperature FROM live_data WHERE station_id = 1");
+    const QString station
+        = QStringLiteral("SELECT temperature FROM live_data WHERE station_id = 1");
     // The standby has the station once it has replayed the server's changes.
     QTRY_VERIFY_WITH_TIMEOUT(!onStandby(db, standby, station).isEmpty(), 15000);
 

@@ -541,7 +541,7 @@ void DialogsTest::unitsChosenInTheDialog()
     QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("29.92\u00a0inHg"));
     QCOMPARE(label("lblAverageWindSpeed"), QStringLiteral("19.4\u00a0kn"));
     QCOMPARE(label("lblTimestamp"), QStringLiteral("15:07"));
-    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
+    QCOMPARE(tester.toolTip().section(u'\n', 0, 1),
              QStringLiteral("Temperature: 54.2°F\nHumidity: 80%"));
 
     SettingsDialog again;
@@ -660,10 +660,6 @@ void DialogsTest::alertsStored()
 void DialogsTest::startAtLogin()
 {
     storeStationCode();
-    const QString entry = Autostart::entryPath();
-    QCOMPARE(entry,
-             qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" TARNWICK_APP_ID ".desktop");
-    QFile::remove(entry);
     const auto accept = [](bool startAtLogin) {
         SettingsDialog dialog;
         child<QCheckBox>(dialog, "chkStartAtLogin")->setChecked(startAtLogin);
@@ -673,8 +669,31 @@ void DialogsTest::startAtLogin()
         SettingsDialog dialog;
         return child<QCheckBox>(dialog, "chkStartAtLogin")->isChecked();
     };
-    QCOMPARE(child<QCheckBox>(*std::make_unique<SettingsDialog>(), "chkStartAtLogin")->text(),
-             QStringLiteral("Start tarnwick when I log in"));
+#ifdef Q_OS_WIN
+    // The user's Run key, with the program in quotes (its folder may hold spaces).
+    const auto run = [] {
+        return std::make_unique<QSettings>(
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
+            QSettings::NativeFormat);
+    };
+    run()->remove(QStringLiteral("tarnwick-desktop"));
+    accept(true);
+    QVERIFY(shown());
+    const QString command = run()->value(QStringLiteral("tarnwick-desktop")).toString();
+    QCOMPARE(command, QStringLiteral("\"%1\" --hidden")
+                          .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath())));
+    // Removed by hand: the box follows the key.
+    run()->remove(QStringLiteral("tarnwick-desktop"));
+    QVERIFY(!shown());
+    accept(true);
+    accept(false);
+    QVERIFY(!run()->contains(QStringLiteral("tarnwick-desktop")));
+    QVERIFY(!shown());
+#else
+    const QString entry = Autostart::entryPath();
+    QCOMPARE(entry,
+             qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" TARNWICK_APP_ID ".desktop");
+    QFile::remove(entry);
 
     accept(true);
     QVERIFY(QFile::exists(entry));
@@ -705,6 +724,9 @@ void DialogsTest::startAtLogin()
     accept(false);
     QVERIFY(!QFile::exists(entry));
     QVERIFY(!shown());
+#endif
+    QCOMPARE(child<QCheckBox>(*std::make_unique<SettingsDialog>(), "chkStartAtLogin")->text(),
+             QStringLiteral("Start tarnwick when I log in"));
 }
 
 void DialogsTest::about()
@@ -883,12 +905,12 @@ void DialogsTest::stationDialogRefuses_data()
     // The Data source page and the station dialog check alike.
     for (const bool first : {true, false}) {
         const char *where = first ? "data source page" : "station dialog";
-        QTest::addRow("%s: database without a station code", where)
-            << first << false << "  " << "stationProblemLabel";
-        QTest::addRow("%s: web interface without an address", where)
-            << first << true << "" << "urlProblemLabel";
-        QTest::addRow("%s: web interface, not an address", where)
-            << first << true << "ftp://x/" << "urlProblemLabel";
+        QTest::addRow("%s: database without a station code", where) << first << false << "  "
+                                                                    << "stationProblemLabel";
+        QTest::addRow("%s: web interface without an address", where) << first << true << ""
+                                                                     << "urlProblemLabel";
+        QTest::addRow("%s: web interface, not an address", where) << first << true << "ftp://x/"
+                                                                  << "urlProblemLabel";
     }
 }
 

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "app/mainwindow.h"
 #include "common/readingformat.h"
@@ -94,8 +96,7 @@ struct WriterAndReader
     explicit WriterAndReader(const QString &name)
         : writer(name + QStringLiteral("-writer"))
         , reader(name + QStringLiteral("-reader"))
-    {
-    }
+    {}
     bool opened()
     {
         QString problem;
@@ -156,7 +157,7 @@ private slots:
 void HistoryTest::initTestCase()
 {
     initClientApplication();
-    QCOMPARE(qEnvironmentVariable("TZ"), QStringLiteral("Europe/Berlin"));
+    QVERIFY2(localTimeIsBerlin(), "run through ctest, which sets TZ=Europe/Berlin");
 }
 
 void HistoryTest::tendency_data()
@@ -364,12 +365,9 @@ void HistoryTest::chartTakesEachReadingOnce_data()
     // The order in which a reading is stored, the history answers the
     // chart's question, the window is told of the reading and gets the answer.
     QTest::addColumn<QString>("events");
-    QTest::newRow("stored before the answer was read, told after it")
-        << "store read answer tell";
-    QTest::newRow("stored after the answer was read, told before it")
-        << "read store tell answer";
-    QTest::newRow("stored after the answer was read, told after it")
-        << "read store answer tell";
+    QTest::newRow("stored before the answer was read, told after it") << "store read answer tell";
+    QTest::newRow("stored after the answer was read, told before it") << "read store tell answer";
+    QTest::newRow("stored after the answer was read, told after it") << "read store answer tell";
     QTest::newRow("stored and told before the answer was read") << "store tell read answer";
     QTest::newRow("stored and told before the question") << "storeFirst tell read answer";
 }
@@ -436,9 +434,9 @@ void HistoryTest::chartTakesEachReadingOnce()
     QCOMPARE(chart.data().series(0).at(0).count, 2);
     ClimateDay liveMonth, fileMonth;
     const ClimateDay live = climate.days(&liveMonth).at(day.day() - 1);
-    const ClimateDay file = ClimateMonth::of(reader, station, day.year(), day.month(), 0, nullptr,
-                                             &fileMonth)
-                                .at(day.day() - 1);
+    const ClimateDay file
+        = ClimateMonth::of(reader, station, day.year(), day.month(), 0, nullptr, &fileMonth)
+              .at(day.day() - 1);
     for (const auto &[shown, read] : {qMakePair(live, file), qMakePair(liveMonth, fileMonth)}) {
         QCOMPARE(shown.hoursCovered, 1);
         QCOMPARE(shown.mean, 12.0);
@@ -482,8 +480,8 @@ void HistoryTest::climateTakesReadingsAsTheFileSumsThem()
     qint64 commits = -1;
     LiveClimate climate;
     climate.asked();
-    climate.answered(2027, 3, 0,
-                     ClimateMonth::hoursOf(reader, station, 2027, 3, 0, &ok, &commits), commits);
+    climate.answered(2027, 3, 0, ClimateMonth::hoursOf(reader, station, 2027, 3, 0, &ok, &commits),
+                     commits);
     QVERIFY(ok);
     for (const HistoryReading &each :
          {at(start + 600, 7, 70), at(start + 1200, 3, qQNaN()), at(start + 3000, 9, 60),
@@ -493,8 +491,7 @@ void HistoryTest::climateTakesReadingsAsTheFileSumsThem()
     }
     ClimateDay liveMonth, fileMonth;
     const QList<ClimateDay> live = climate.days(&liveMonth);
-    const QList<ClimateDay> file
-        = ClimateMonth::of(reader, station, 2027, 3, 0, &ok, &fileMonth);
+    const QList<ClimateDay> file = ClimateMonth::of(reader, station, 2027, 3, 0, &ok, &fileMonth);
     QVERIFY(ok);
     for (int d : {day.day() - 1, day.day()}) {
         QCOMPARE(live[d].hoursCovered, file[d].hoursCovered);
@@ -664,6 +661,47 @@ void writeGoodHistory(const QString &path)
     QVERIFY2(db.store(entries, &problem), qPrintable(problem));
 }
 
+#ifdef Q_OS_WIN
+// Another connection, of this program, in a thread of its own, holds the
+// history file's write lock until it is told to let go or for seconds: under
+// Wine a program of the host would lock the file on the host's side alone.
+class Locker
+{
+public:
+    Locker(const QString &path, int seconds)
+        : holder([this, path, seconds] { hold(path, seconds); })
+    {}
+    ~Locker() { holder.join(); }
+    bool locked()
+    {
+        return QTest::qWaitFor([this] { return isLocked.load(); }, 10000);
+    }
+    void release() { letGo = true; }
+
+private:
+    void hold(const QString &path, int seconds)
+    {
+        const QString name = QStringLiteral("locker-%1").arg(quintptr(this));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+                isLocked = true;
+                const QDeadlineTimer until(seconds * 1000);
+                while (!letGo && !until.hasExpired())
+                    QThread::msleep(10);
+                query.exec(QStringLiteral("COMMIT"));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    std::atomic<bool> isLocked{false};
+    std::atomic<bool> letGo{false};
+    std::thread holder;
+};
+#else
 // A python3 that holds the history file's write lock, as another program
 // (sqlite3, a backup tool) may, until it is told to let go or for seconds.
 class Locker
@@ -686,9 +724,11 @@ public:
     {
         return process.waitForReadyRead(10000) && process.readAll().startsWith("locked");
     }
+    void release() { process.kill(); }
 
     QProcess process;
 };
+#endif
 
 void HistoryTest::damagedFiles_data()
 {
@@ -826,13 +866,16 @@ void HistoryTest::endNotHeldUpByALock()
     }
     QVERIFY2(ending.elapsed() < HistoryStore::stopWithinMs + 1000,
              qPrintable(QString::number(ending.elapsed())));
-    locker->process.kill();
+    locker->release();
 }
 
 // A history file removed while the client runs: noticed at the next write,
 // told once, and a new one takes that reading.
 void HistoryTest::fileRemovedWhileRunning()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows removes, moves or replaces no file that a program holds open");
+#endif
     History history;
     QVERIFY(history.open());
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -854,6 +897,9 @@ void HistoryTest::fileRemovedWhileRunning()
 // user's data folder): made again, with a new file for the next reading.
 void HistoryTest::folderRemovedWhileRunning()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows removes, moves or replaces no file that a program holds open");
+#endif
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("tarnwick-desktop"));
     QVERIFY(QDir().mkpath(folder));
@@ -883,6 +929,9 @@ void HistoryTest::folderRemovedWhileRunning()
 // that were still in its log.
 void HistoryTest::fileReplacedWhileRunning()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows removes, moves or replaces no file that a program holds open");
+#endif
     History history;
     QVERIFY(history.open());
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -1070,8 +1119,8 @@ void HistoryTest::toolTipLines()
         return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("HH:mm"));
     };
     // Once the history has answered for the reading.
-    QTRY_COMPARE(tester.trayIcon()->toolTip().split(u'\n').size(), 4);
-    const QStringList lines = tester.trayIcon()->toolTip().split(u'\n');
+    QTRY_COMPARE(tester.toolTip().split(u'\n').size(), 4);
+    const QStringList lines = tester.toolTip().split(u'\n');
     QCOMPARE(lines[2], extremes.arg(clock(now), clock(now - 10)));
     QCOMPARE(lines[3], tendency);
 }

@@ -10,10 +10,12 @@
 #include <memory>
 #include <thread>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "history/historydatabase.h"
 #include "history/historyexport.h"
@@ -165,8 +167,8 @@ void HistoryExportTest::initTestCase()
         QVERIFY(history->store(station, each, &problem));
     QVERIFY(history->prune(at(11, 20, 12), &problem));
     // Stored since the last pruning, which keeps ten years' hours.
-    for (const QDateTime &time : {QDateTime(QDate(1969, 7, 20), QTime(22, 17)),
-                                  QDateTime(QDate(2030, 1, 1), QTime(12, 0))})
+    for (const QDateTime &time :
+         {QDateTime(QDate(1969, 7, 20), QTime(22, 17)), QDateTime(QDate(2030, 1, 1), QTime(12, 0))})
         QVERIFY(history->store(garden, reading(time.toSecsSinceEpoch(), 15, 50, 2, 180), &problem));
 }
 
@@ -279,6 +281,11 @@ void HistoryExportTest::commandLine()
     QFETCH(int, status);
     QFETCH(QString, message);
     QFETCH(QStringList, times);
+#ifdef Q_OS_WIN
+    if (times.join(u' ').contains(QLatin1String("1969")))
+        QSKIP("Windows' time zones keep today's rules for every year: Berlin had no summer time "
+              "in 1969");
+#endif
     // A client's writer in the middle of its work.
     QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("w"));
     const auto removeWriter = qScopeGuard([&writer] {
@@ -349,6 +356,9 @@ void HistoryExportTest::historyThatCannotBeRead()
 // stays a pipe, not replaced by a file of its name.
 void HistoryExportTest::toAPipe()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no FIFOs (mkfifo) in its file system");
+#else
     QTemporaryDir other;
     const QString path = other.filePath(QStringLiteral("rows"));
     QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -364,8 +374,10 @@ void HistoryExportTest::toAPipe()
     const QList<QStringList> records = parseCsv(QString::fromUtf8(received));
     QCOMPARE(records.size(), 4);
     QCOMPARE(records[0].join(u','), header);
+#endif
 }
 
+#ifdef Q_OS_UNIX
 namespace {
 // Far more than a pipe holds (64 KiB): its writer waits on its reader.
 QList<HistoryDatabase::Row> manyRows()
@@ -383,13 +395,16 @@ bool bytesArrive(int reader)
     return ::poll(&ready, 1, 10000) == 1;
 }
 } // namespace
+#endif
 
 void HistoryExportTest::pipeThatIsNotEmptied_data()
 {
     QTest::addColumn<QString>("reader"); // what becomes of the pipe's reader
     QTest::addColumn<QString>("problem");
-    QTest::newRow("nobody reads") << "none" << "nobody reads from it";
-    QTest::newRow("its reader goes away") << "closes" << "its reader went away";
+    QTest::newRow("nobody reads") << "none"
+                                  << "nobody reads from it";
+    QTest::newRow("its reader goes away") << "closes"
+                                          << "its reader went away";
     QTest::newRow("its reader stops reading, the export is stopped") << "stalls"
                                                                      << "the export was stopped";
 }
@@ -398,6 +413,9 @@ void HistoryExportTest::pipeThatIsNotEmptied_data()
 // never waits for ever and never ends the program by a broken pipe's signal.
 void HistoryExportTest::pipeThatIsNotEmptied()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no FIFOs (mkfifo) in its file system");
+#else
     QFETCH(QString, reader);
     QFETCH(QString, problem);
     QTemporaryDir other;
@@ -417,7 +435,9 @@ void HistoryExportTest::pipeThatIsNotEmptied()
     bool saved = true;
     std::thread exporting([&] {
         HistoryExport::Watch watch;
-        watch.stopped = [&stop] { return stop.load(); };
+        watch.stopped = [&stop] {
+            return stop.load();
+        };
         saved = HistoryExport::save(path, QStringLiteral("/nowhere/history.sqlite"),
                                     HistoryExport::listed(manyRows()), &said, watch);
     });
@@ -433,12 +453,16 @@ void HistoryExportTest::pipeThatIsNotEmptied()
     exporting.join();
     QVERIFY(!saved);
     QCOMPARE(said, problem);
+#endif
 }
 
 // The History window's reader goes (the client quits) while its export waits
 // on a pipe nobody empties: it goes at once, the export given up.
 void HistoryExportTest::readerGoesWhileBlocked()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no FIFOs (mkfifo) in its file system");
+#else
     QTemporaryDir other;
     HistoryDatabase file(QStringLiteral("blocked"));
     QString problem;
@@ -458,6 +482,7 @@ void HistoryExportTest::readerGoesWhileBlocked()
     reader->askExport(1, station, 0, 1800000000, path);
     QVERIFY(bytesArrive(readEnd));
     reader.reset();
+#endif
 }
 
 QTEST_GUILESS_MAIN(HistoryExportTest)

@@ -102,7 +102,7 @@ void HistoryFaultsTest::historyOff()
              QStringLiteral("8.5°C"));
     // Nothing made up of today's high and low: the history cannot tell them,
     // nor of a falling pressure, for which it has no reading 3 h before.
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0%"));
+    QCOMPARE(tester.toolTip(), QStringLiteral("Temperature: 8.5°C\nHumidity: 0%"));
     QVERIFY(!tester.history()->isOpen());
     QCOMPARE(notices.count(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("history.sqlite")));

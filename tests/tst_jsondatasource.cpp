@@ -78,8 +78,8 @@ private:
         // login: "user:password@", put before the server's host.
         Client(TestHttpServer &server, const QString &login, const QString &path)
             : source(std::make_unique<JsonDataSource>(
-                  QString(server.baseUrl()).replace(QLatin1String("://"), "://" + login) + path,
-                  nullptr))
+                QString(server.baseUrl()).replace(QLatin1String("://"), "://" + login) + path,
+                nullptr))
             , tester(*source)
             , replies(tester.networkManager(), &QNetworkAccessManager::finished)
             , refreshed(source.get(), &AbstractDataSource::liveDataRefreshed)
@@ -191,10 +191,10 @@ void JsonDataSourceTest::unchangedDocumentWithoutAgeIsLate_data()
     const QByteArray next(R"({"temperature":1,"time_stamp":"10:00:48"})");
     const QByteArray aged(R"({"age":5,"temperature":1})");
     // Fetched at 0 s, 48 s and 96 s.
-    QTest::newRow("stops changing") << QList<QByteArray>{stale, stale, stale}
-                                    << QList<bool>{true, true, false};
-    QTest::newRow("keeps changing") << QList<QByteArray>{stale, next, stale}
-                                    << QList<bool>{true, true, true};
+    QTest::newRow("stops changing")
+        << QList<QByteArray>{stale, stale, stale} << QList<bool>{true, true, false};
+    QTest::newRow("keeps changing")
+        << QList<QByteArray>{stale, next, stale} << QList<bool>{true, true, true};
     QTest::newRow("with its age") << QList<QByteArray>{aged, aged, aged}
                                   << QList<bool>{true, true, true};
 }
@@ -348,7 +348,8 @@ void JsonDataSourceTest::redirects_data()
     QTest::addColumn<QByteArray>("location"); // of live.json's redirect; empty: none
     QTest::addColumn<QString>("notice");      // its start, "SERVER" for the server; empty: read
     QTest::addColumn<QString>("login");       // in the station's address
-    QTest::newRow("to another path") << QByteArray("/moved/live.json") << "" << "";
+    QTest::newRow("to another path") << QByteArray("/moved/live.json") << ""
+                                     << "";
     // A loop is named as one whoever logs in: Qt's login, or the client's own
     // header for a name beyond ASCII.
     for (const char *login : {"", "weather:pw@", "jörg:pässword@"})
@@ -497,8 +498,10 @@ void JsonDataSourceTest::windowShowsOnlyPossibleValues_data()
     QTest::newRow("missing") << QByteArray("null") << "—"
                              << ":/icons/systray_subzero";
     // Numbers the reader does not convert are none, never a 0.
-    QTest::newRow("exponent") << QByteArray("-2e1") << "—" << ":/icons/systray_subzero";
-    QTest::newRow("stray sign") << QByteArray("1-2") << "—" << ":/icons/systray_subzero";
+    QTest::newRow("exponent") << QByteArray("-2e1") << "—"
+                              << ":/icons/systray_subzero";
+    QTest::newRow("stray sign") << QByteArray("1-2") << "—"
+                                << ":/icons/systray_subzero";
 }
 
 // The window and the tray picture show a temperature only where it is one.
@@ -521,7 +524,7 @@ void JsonDataSourceTest::windowShowsOnlyPossibleValues()
     const auto label = [&window](const char *name) {
         return window.findChild<QLabel *>(QLatin1String(name))->text();
     };
-    QTRY_VERIFY(!tester.trayIcon()->toolTip().startsWith(QLatin1String("No data")));
+    QTRY_VERIFY(!tester.toolTip().startsWith(QLatin1String("No data")));
     QCOMPARE(label("lblTemperature"), shown);
     QCOMPARE(label("lblRelativeHumidity"), QStringLiteral("—"));
     const auto image = [](const QIcon &icon) {
@@ -746,7 +749,7 @@ void JsonDataSourceTest::windowShowsServedDocument()
     QCOMPARE(label("lblTimestamp"), QStringLiteral("3:07 PM"));
     QCOMPARE(label("lblDewPoint"), QStringLiteral("8.9°C"));
     QCOMPARE(label("lblAbsolutePressure"), QStringLiteral("1013.2\u00a0hPa"));
-    QCOMPARE(tester.trayIcon()->toolTip().section(u'\n', 0, 1),
+    QCOMPARE(tester.toolTip().section(u'\n', 0, 1),
              QStringLiteral("Temperature: 12.3°C\nHumidity: 80%"));
     QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
 }

@@ -83,7 +83,7 @@ struct Fixture
         return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
     }
     // The tool tip's readings: its first two lines (what the history adds follows).
-    QString toolTip() const { return tester.trayIcon()->toolTip().section(u'\n', 0, 1); }
+    QString toolTip() const { return tester.toolTip().section(u'\n', 0, 1); }
     // Where there is no tray (as here, offscreen) balloons reach the status bar too.
     QString balloon() const { return window->statusBar()->currentMessage(); }
     // Seconds of the late-data timer, each on a clock a second later.
@@ -273,7 +273,7 @@ void MainWindowTest::trayAtStart()
     MainWindowTester tester(window);
     QVERIFY(tester.trayIcon()->isVisible());
     QVERIFY(iconShows(tester.trayIcon()->icon(), warningIcon));
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("No data"));
+    QCOMPARE(tester.toolTip(), QStringLiteral("No data"));
     QCOMPARE(tester.trayIcon()->contextMenu(), tester.trayMenu());
 
     // The settings can be reached while the window is hidden.
@@ -687,10 +687,9 @@ void MainWindowTest::noticesOncePerSpell_data()
     historyAmong.insert(4, "history");
     QTest::newRow("a history notice among them")
         << historyAmong << QStringList{"Error: A", "History: H"};
-    QTest::newRow("a reading in between") << QStringList{"reading", "A", "A", "reading", "A", "A"}
-                                          << QStringList{"Error: A",
-                                                         "Live data is back: Readings arrive again.",
-                                                         "Error: A"};
+    QTest::newRow("a reading in between")
+        << QStringList{"reading", "A", "A", "reading", "A", "A"}
+        << QStringList{"Error: A", "Live data is back: Readings arrive again.", "Error: A"};
     QTest::newRow("before any reading") << QStringList{"A", "A", "A"} << QStringList{"Error: A"};
 }
 
@@ -749,8 +748,8 @@ void MainWindowTest::lateDataNoticeSchedule()
             });
     for (minute = 1; minute <= 150; ++minute) {
         f.ticks(60);
-        QVERIFY(f.toolTip().startsWith(QStringLiteral("Live data is late (%1 min)\nTemperature: ")
-                                           .arg(minute)));
+        QVERIFY(f.toolTip().startsWith(
+            QStringLiteral("Live data is late (%1 min)\nTemperature: ").arg(minute)));
         QCOMPARE(f.balloon(), QStringLiteral("Live data is late: ") + lateDataNotice(minute));
     }
     QCOMPARE(noticeMinutes, (QList<int>{1, 5, 15, 30, 60, 120}));

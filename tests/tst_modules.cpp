@@ -20,6 +20,13 @@
 #include "testhttpserver.h"
 #include "testsupport.h"
 
+// The modules' files as the platform names libraries.
+#ifdef Q_OS_WIN
+#define MODULE_SUFFIX ".dll"
+#else
+#define MODULE_SUFFIX ".so"
+#endif
+
 namespace {
 QString label(QWidget *window, const char *name)
 {
@@ -53,7 +60,7 @@ void ModulesTest::initTestCase()
     initClientApplication();
     store = std::make_unique<QSettings>(useFreshIniStore(), QSettings::IniFormat);
     builtFolders = ModuleLoader::folders();
-    QVERIFY2(!builtModule(QStringLiteral("tarnwick-database.so")).isEmpty(),
+    QVERIFY2(!builtModule(QStringLiteral("tarnwick-database" MODULE_SUFFIX)).isEmpty(),
              qPrintable(builtFolders.join(u' ')));
 }
 
@@ -71,17 +78,18 @@ void ModulesTest::databaseModuleUnusable_data()
     // module's first n bytes; else this text.
     QTest::addColumn<QString>("putInstead");
     QTest::addColumn<QString>("told"); // a part of the notice
-    QTest::newRow("missing") << QString() << "tarnwick-database.so is missing";
+    QTest::newRow("missing") << QString() << "tarnwick-database" MODULE_SUFFIX " is missing";
     QTest::newRow("folder") << "/"
-                            << "tarnwick-database.so is missing";
+                            << "tarnwick-database" MODULE_SUFFIX " is missing";
     QTest::newRow("empty") << "<0"
-                           << "tarnwick-database.so";
+                           << "tarnwick-database" MODULE_SUFFIX;
     QTest::newRow("truncated") << "<20000"
-                               << "tarnwick-database.so";
+                               << "tarnwick-database" MODULE_SUFFIX;
     QTest::newRow("damaged") << "not a library"
-                             << "tarnwick-database.so";
-    QTest::newRow("another module") << "tarnwick-keyring.so"
-                                    << "tarnwick-database.so is not the client's database module";
+                             << "tarnwick-database" MODULE_SUFFIX;
+    QTest::newRow("another module")
+        << "tarnwick-keyring" MODULE_SUFFIX
+        << "tarnwick-database" MODULE_SUFFIX " is not the client's database module";
 }
 
 void ModulesTest::databaseModuleUnusable()
@@ -90,15 +98,16 @@ void ModulesTest::databaseModuleUnusable()
     QFETCH(QString, told);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString keyring = builtModule(QStringLiteral("tarnwick-keyring.so"));
-    QVERIFY(QFile::copy(keyring, folder.filePath(QStringLiteral("tarnwick-keyring.so"))));
-    const QString database = folder.filePath(QStringLiteral("tarnwick-database.so"));
-    if (putInstead.endsWith(QLatin1String(".so"))) {
+    const QString keyring = builtModule(QStringLiteral("tarnwick-keyring" MODULE_SUFFIX));
+    QVERIFY(
+        QFile::copy(keyring, folder.filePath(QStringLiteral("tarnwick-keyring" MODULE_SUFFIX))));
+    const QString database = folder.filePath(QStringLiteral("tarnwick-database" MODULE_SUFFIX));
+    if (putInstead.endsWith(QLatin1String(MODULE_SUFFIX))) {
         QVERIFY(QFile::copy(builtModule(putInstead), database));
     } else if (putInstead == QLatin1String("/")) {
         QVERIFY(QDir().mkdir(database));
     } else if (putInstead.startsWith(u'<')) {
-        QFile built(builtModule(QStringLiteral("tarnwick-database.so")));
+        QFile built(builtModule(QStringLiteral("tarnwick-database" MODULE_SUFFIX)));
         QFile file(database);
         QVERIFY(built.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly));
         const int size = putInstead.mid(1).toInt();
@@ -130,7 +139,7 @@ void ModulesTest::databaseModuleUnusable()
     QVERIFY2(message.contains(told) && !message.contains(QLatin1String("..")), qPrintable(message));
     QVERIFY2(message.contains(QLatin1String("libpq5")), qPrintable(message));
     QVERIFY(tester.trayIcon()->isVisible());
-    QVERIFY2(tester.trayIcon()->toolTip().contains(told), qPrintable(tester.trayIcon()->toolTip()));
+    QVERIFY2(tester.toolTip().contains(told), qPrintable(tester.toolTip()));
     QVERIFY(!tester.dataSource());
 
     // The web interface, chosen in the settings, is read as ever.
@@ -154,10 +163,10 @@ void ModulesTest::keyringModuleUnusable_data()
 {
     QTest::addColumn<QString>("putInstead"); // "": nothing; else a module's file name
     QTest::addColumn<QString>("told");       // a part of the German reason
-    QTest::newRow("missing") << QString() << "tarnwick-keyring.so fehlt";
+    QTest::newRow("missing") << QString() << "tarnwick-keyring" MODULE_SUFFIX " fehlt";
     QTest::newRow("another module")
-        << "tarnwick-database.so"
-        << "tarnwick-keyring.so ist nicht das Schlüsselbundmodul des Programms";
+        << "tarnwick-database" MODULE_SUFFIX
+        << "tarnwick-keyring" MODULE_SUFFIX " ist nicht das Schlüsselbundmodul des Programms";
 }
 
 // A password entered while the keyring module cannot be loaded stays out of the
@@ -170,7 +179,7 @@ void ModulesTest::keyringModuleUnusable()
     QVERIFY(folder.isValid());
     if (!putInstead.isEmpty())
         QVERIFY(QFile::copy(builtModule(putInstead),
-                            folder.filePath(QStringLiteral("tarnwick-keyring.so"))));
+                            folder.filePath(QStringLiteral("tarnwick-keyring" MODULE_SUFFIX))));
     ModuleLoader::setFolders({folder.path()});
     Translations translations;
     QCOMPARE(translations.install(QLocale(QLocale::German)), QStringLiteral("de"));

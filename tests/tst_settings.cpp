@@ -29,6 +29,7 @@ private slots:
 
 private:
     QByteArray storeFileContents();
+    bool nativeStoreExists();
 
     bool iniMode = false;
     QString iniPath;
@@ -63,9 +64,18 @@ void SettingsTest::initTestCase()
     nativePath = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("velmora"),
                            QStringLiteral("tarnwick"))
                      .fileName();
+#ifdef Q_OS_WIN
+    // The registry of the test's own Wine prefix or Windows user, emptied here.
+    QVERIFY2(nativePath.startsWith(QLatin1String("\\HKEY_CURRENT_USER\\Software\\velmora")),
+             qPrintable(nativePath));
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("velmora"),
+              QStringLiteral("tarnwick"))
+        .clear();
+#else
     QVERIFY2(nativePath.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")),
              "the native store must lie in the test's own configuration home");
     QFile::remove(nativePath);
+#endif
     if (iniMode)
         useFreshIniStore();
     else
@@ -85,8 +95,30 @@ void SettingsTest::init()
 QByteArray SettingsTest::storeFileContents()
 {
     store->sync();
+#ifdef Q_OS_WIN
+    // The registry has no file: its keys and values as an INI file would show them.
+    if (!iniMode) {
+        QByteArray contents;
+        for (const QString &key : store->allKeys())
+            contents += key.section(u'/', -1).toUtf8() + '=' + store->value(key).toString().toUtf8()
+                        + '\n';
+        return contents;
+    }
+#endif
     QFile file(store->fileName());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool SettingsTest::nativeStoreExists()
+{
+#ifdef Q_OS_WIN
+    return !QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("velmora"),
+                      QStringLiteral("tarnwick"))
+                .allKeys()
+                .isEmpty();
+#else
+    return QFile::exists(nativePath);
+#endif
 }
 
 void SettingsTest::keyTable_data()
@@ -377,7 +409,7 @@ void SettingsTest::storeLocation()
     Settings::getInstance().setStationName(QStringLiteral("LOC1"));
     QCOMPARE(store->fileName(), iniMode ? iniPath : nativePath);
     QVERIFY(storeFileContents().contains("station=LOC1"));
-    QCOMPARE(QFile::exists(iniMode ? nativePath : iniPath), false);
+    QCOMPARE(iniMode ? nativeStoreExists() : QFile::exists(iniPath), false);
 }
 
 // A store file that cannot be used, there from the start

@@ -89,7 +89,7 @@ void SlowKeyringTest::windowWaitsForThePassword()
     QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 20000);
     QCOMPARE(notices[0][0].toString(), QStringLiteral("Keyring"));
     QCOMPARE(notices[0][1].toString(), QStringLiteral("The keyring did not answer; retrying"));
-    QCOMPARE(tester.trayIcon()->toolTip(),
+    QCOMPARE(tester.toolTip(),
              QStringLiteral("Waiting for the keyring\nThe keyring did not answer; retrying"));
     QVERIFY(!tester.dataSource());
 

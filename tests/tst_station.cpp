@@ -71,11 +71,13 @@ void StationTest::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
-    QVERIFY2(!qobject_cast<QCoreApplication *>(QCoreApplication::instance())->inherits(
-                 "QGuiApplication"),
+    QVERIFY2(!qobject_cast<QCoreApplication *>(QCoreApplication::instance())
+                  ->inherits("QGuiApplication"),
              "the core runs without Qt GUI");
+#ifndef Q_OS_WIN
     keyringPid = qEnvironmentVariableIntValue("TARNWICK_FROZEN_KEYRING_PID");
     QVERIFY2(keyringPid > 0, "run through ctest, whose fixture starts the frozen keyring");
+#endif
     const QString problem = TestDatabase::serverProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // The settings file in the working directory, which the store takes when it exists.
@@ -131,16 +133,18 @@ void StationTest::readingsLateDataErrorsAlerts()
     QVERIFY2(station.toolTip().startsWith(QStringLiteral("Temperature: 12.3°C")),
              qPrintable(station.toolTip()));
     QVERIFY(stored.count() == 1 || stored.wait(10000));
-    QCOMPARE(history->readings(station.readingsSource(), 0, clock.now().toSecsSinceEpoch() + 1)
-                 .size(),
-             1);
+    QCOMPARE(
+        history->readings(station.readingsSource(), 0, clock.now().toSecsSinceEpoch() + 1).size(),
+        1);
     QCOMPARE(notices.count(), 0);
 
     // A minute without readings: told, the last reading kept under its age.
     clock.advance(60 * 1000);
     station.ld_timeout();
     QCOMPARE(notices.count(), 1);
-    const auto told = [&notices](int i) { return notices.at(i).at(0).value<StationNotice>(); };
+    const auto told = [&notices](int i) {
+        return notices.at(i).at(0).value<StationNotice>();
+    };
     QCOMPARE(told(0).kind, StationNotice::Kind::LateData);
     QCOMPARE(told(0).title, QStringLiteral("Live data is late"));
     QCOMPARE(told(0).lateMinutes, 1u);
@@ -177,6 +181,10 @@ void StationTest::readingsLateDataErrorsAlerts()
 // however long the keyring takes.
 void StationTest::sourceChangedWhileTheKeyringIsSlow()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' credential store answers at once: it has no keyring that waits on an "
+          "unlock prompt");
+#endif
     TestDatabase db(QStringLiteral("tarnwick_station"));
     QVERIFY2(db.lastError().isEmpty(), qPrintable(db.lastError()));
     QVERIFY(StationFixtures::loadV2Station(db));
@@ -213,7 +221,8 @@ void StationTest::sourceChangedWhileTheKeyringIsSlow()
 
     // The station's database takes a new reading while the keyring is silent.
     changed.clear();
-    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = 31.75 WHERE station_id = 1")));
+    QVERIFY(
+        db.exec(QStringLiteral("UPDATE live_data SET temperature = 31.75 WHERE station_id = 1")));
     QTest::qWait(3000);
     QVERIFY(!station.shownRecord());
     QCOMPARE(changed.count(), 0);
@@ -292,7 +301,8 @@ void StationTest::settingsAppliedToTheList()
     QCOMPARE(after[2], added[0][0].value<Station *>());
     QCOMPARE(after[2]->shownName(), QStringLiteral("Shed"));
     QVERIFY(!after[1]->shownRecord());
-    QCOMPARE(after[1]->readingsSource(), QStringLiteral("web ") + base + QStringLiteral("/quiet/a2/"));
+    QCOMPARE(after[1]->readingsSource(),
+             QStringLiteral("web ") + base + QStringLiteral("/quiet/a2/"));
 
     // Notices: each with its station; the history's with the station listed first.
     // The new address's first error is news, whatever the old one's said.
@@ -376,6 +386,10 @@ void StationTest::noticesAtStartNameTheStation()
 // and the station kept goes on as before.
 void StationTest::removedWhileTheKeyringIsSlow()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' credential store answers at once: it has no keyring that waits on an "
+          "unlock prompt");
+#endif
     TestHttpServer server;
     server.serve("/data/roof/live.json", QByteArray(liveJson));
     server.serve("/data/home/live.json", QByteArray(liveJson));
@@ -440,16 +454,17 @@ void StationTest::noticesOfOneCause_data()
         << QStringList{"Error at Garden and Allotment: refused",
                        "Live data is back at Allotment: " + back,
                        "Live data is back at Garden: " + back};
-    QTest::newRow("late together") << QStringList{"late", "later"}
-                                   << QStringList{"Live data is late at Garden, Allotment and Roof: "
-                                                  "late 1"};
+    QTest::newRow("late together")
+        << QStringList{"late", "later"}
+        << QStringList{"Live data is late at Garden, Allotment and Roof: "
+                       "late 1"};
     QTest::newRow("the fault's words again after recovery")
         << QStringList{"G:refused", "later", "G+", "A:refused", "later"}
         << QStringList{"Error at Garden: refused", "Live data is back at Garden: " + back,
                        "Error at Allotment: refused"};
     QTest::newRow("failing again while its recovery waits")
-        << QStringList{"G:refused", "A:refused", "later", "A+", "A:refused", "later", "G+",
-                       "later", "A+"}
+        << QStringList{"G:refused", "A:refused", "later", "A+", "A:refused",
+                       "later",     "G+",        "later", "A+"}
         << QStringList{"Error at Garden and Allotment: refused",
                        "Live data is back at Garden: " + back,
                        "Live data is back at Allotment: " + back};
@@ -540,10 +555,16 @@ void StationTest::noticesOfOneCause()
 // notice for them all, however often each asks again.
 void StationTest::frozenKeyringIsOneNotice()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' credential store answers at once: it has no keyring that waits on an "
+          "unlock prompt");
+#endif
     TestHttpServer server;
     server.fallback.answer = false;
     const auto login = [&server](const char *path) {
-        return QStringLiteral("http://reader@127.0.0.1:%1%2").arg(server.port()).arg(QLatin1String(path));
+        return QStringLiteral("http://reader@127.0.0.1:%1%2")
+            .arg(server.port())
+            .arg(QLatin1String(path));
     };
     Settings &settings = Settings::getInstance();
     settings.setDataSourceType(Settings::DS_TYPE_WEB_INTERFACE);
@@ -558,10 +579,9 @@ void StationTest::frozenKeyringIsOneNotice()
     QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 20000);
     QCOMPARE(notices[0][1].toString(), QStringLiteral("Keyring at home, Allotment and Roof"));
     // Each asks again after two seconds, then after four: nothing more is said.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        debug.lines().count(
-            QStringLiteral("The keyring did not answer; reading the password again in 4 s")),
-        3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(debug.lines().count(QStringLiteral(
+                                  "The keyring did not answer; reading the password again in 4 s")),
+                              3, 30000);
     QCoreApplication::processEvents();
     QCOMPARE(notices.count(), 1);
 }

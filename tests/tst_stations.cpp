@@ -79,7 +79,7 @@ struct Shown
     static Shown of(MainWindow *window)
     {
         MainWindowTester tester(*window);
-        return {label(window, "lblTemperature"), tester.trayIcon()->toolTip(),
+        return {label(window, "lblTemperature"), tester.toolTip(),
                 tester.trayIcon()->icon().cacheKey()};
     }
     bool operator==(const Shown &other) const
@@ -336,10 +336,10 @@ void StationsTest::oneServerDownForSix()
     QTRY_COMPARE(notices.count(), 1);
     QCOMPARE(notices[0][0].toString(),
              QStringLiteral("Error at TEST1, Allotment, Roof, Shed, Gate and Pond"));
-    QVERIFY2(notices[0][1].toString().startsWith(
-                 QStringLiteral("Failed to connect to the database at 127.0.0.1:%1")
-                     .arg(server.port())),
-             qPrintable(notices[0][1].toString()));
+    QVERIFY2(
+        notices[0][1].toString().startsWith(
+            QStringLiteral("Failed to connect to the database at 127.0.0.1:%1").arg(server.port())),
+        qPrintable(notices[0][1].toString()));
 
     QVERIFY(server.relay());
     QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET download_timestamp = now(), "
@@ -472,7 +472,8 @@ void StationsTest::withoutFurtherStations()
     QCOMPARE(notices[0][0].toString(), QStringLiteral("Error"));
     QVERIFY(Shown::of(client.window).toolTip.startsWith(QStringLiteral("Network Error")));
     client.window->showHistory();
-    auto *choice = client.running->historyWindow()->findChild<QComboBox *>(QStringLiteral("stationComboBox"));
+    auto *choice = client.running->historyWindow()->findChild<QComboBox *>(
+        QStringLiteral("stationComboBox"));
     QVERIFY(choice->isHidden());
 }
 
@@ -588,7 +589,8 @@ void StationsTest::removedFromItsOwnMenu()
     QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
     QTRY_VERIFY(!allotment);
     QCOMPARE(running.client.windows().mid(1).size(), 1);
-    QCOMPARE(running.client.windows().mid(1).at(0)->windowTitle(), QStringLiteral("tarnwick - Roof"));
+    QCOMPARE(running.client.windows().mid(1).at(0)->windowTitle(),
+             QStringLiteral("tarnwick - Roof"));
 }
 
 void StationsTest::settingsAskedWhileOpen_data()
@@ -659,8 +661,8 @@ void StationsTest::namelessStation()
     QCOMPARE(nameless->windowTitle(), QStringLiteral("tarnwick - Station 2"));
     QVERIFY2(Shown::of(nameless).toolTip.startsWith(QStringLiteral("Station 2\n")),
              qPrintable(Shown::of(nameless).toolTip));
-    QVERIFY(
-        Shown::of(running.client.windows().mid(1).at(0)).toolTip.startsWith(QStringLiteral("Allotment\n")));
+    QVERIFY(Shown::of(running.client.windows().mid(1).at(0))
+                .toolTip.startsWith(QStringLiteral("Allotment\n")));
 }
 
 void StationsTest::handEditedList_data()

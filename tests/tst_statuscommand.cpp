@@ -9,12 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include "clientprocess.h"
 #include "commandprocess.h"
+#include "rawconnection.h"
 #include "stationfixtures.h"
 #include "tcprelay.h"
 #include "testdatabase.h"
@@ -94,7 +91,8 @@ void StatusCommandTest::cleanup()
 
 void StatusCommandTest::useSource(Source source, int port)
 {
-    QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")), QSettings::IniFormat);
+    QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),
+                    QSettings::IniFormat);
     if (source == Source::Database) {
         StationFixtures::useStationOf(store, *db, QStringLiteral("127.0.0.1"), port);
     } else {
@@ -115,7 +113,8 @@ bool StatusCommandTest::startClient()
     return QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000)
            && QTest::qWaitFor(
                [this] {
-                   CommandProcess ask(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+                   CommandProcess ask(*dir,
+                                      {QStringLiteral("--print"), QStringLiteral("{temperature}")});
                    return ask.finish() == 0;
                },
                15000);
@@ -159,7 +158,8 @@ void StatusCommandTest::everyPeer_data()
                             .toString(QStringLiteral("HH:mm")));
         QTest::addRow("other units, %s", peer)
             << Source::Database << running << imperial
-            << QStringList{QStringLiteral("--print"), QStringLiteral("{temperature} {gust} {pressure}")}
+            << QStringList{QStringLiteral("--print"),
+                           QStringLiteral("{temperature} {gust} {pressure}")}
             << QStringLiteral("26.1°F 25.2%1mph 29.93%1inHg").arg(nb);
         QTest::addRow("tool tip, %s", peer)
             << Source::Database << running << metric << QStringList{QStringLiteral("--print")}
@@ -263,8 +263,8 @@ void StatusCommandTest::noReading_data()
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("message");
     QTest::newRow("web, none") << Source::Web << false << "refused the connection";
-    QTest::newRow("database, none") << Source::Database << false
-                                    << "Failed to connect to the database at 127.0.0.1:9";
+    QTest::newRow("database, none")
+        << Source::Database << false << "Failed to connect to the database at 127.0.0.1:9";
     QTest::newRow("web, client") << Source::Web << true << "refused the connection";
     // Told while the source is being made, before the command waits for anything.
     QTest::newRow("no address, none") << Source::NoAddress << false << "no address is set";
@@ -279,13 +279,15 @@ void StatusCommandTest::noReading()
     if (running) {
         client = std::make_unique<ClientProcess>(*dir);
         client->start();
-        QVERIFY(QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000));
     }
     QString said;
     // A running client may not have heard of its source's fault yet.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            CommandProcess command(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+            CommandProcess command(*dir,
+                                   {QStringLiteral("--print"), QStringLiteral("{temperature}")});
             // At once, well within the 15 s a command waits for a reading.
             if (command.finish(10000) != 1 || !command.out.isEmpty())
                 return false;
@@ -347,7 +349,8 @@ void StatusCommandTest::followerOfTheDatabase()
     CommandProcess follower(*dir, {QStringLiteral("--follow"), QStringLiteral("--waybar")});
     QVERIFY(follower.waitForLineWith(QStringLiteral("\"class\":\"frost\"")));
 
-    QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));
+    QVERIFY(
+        db->exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));
     QVERIFY(follower.waitForLineWith(QStringLiteral("\"text\":\"4.5°C\"")));
     QVERIFY(follower.lines().last().contains(QStringLiteral("\"class\":\"normal\"")));
 
@@ -375,30 +378,26 @@ void StatusCommandTest::manyFollowersAndOneThatNeverReads()
         followers.push_back(std::make_unique<CommandProcess>(
             *dir, QStringList{QStringLiteral("--follow"), QStringLiteral("--json")}));
     // One that asks to follow and never reads a line.
-    const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(ClientProcess::socketIn(*dir));
-    QVERIFY(path.size() < qsizetype(sizeof address.sun_path));
-    std::memcpy(address.sun_path, path.constData(), path.size());
-    QCOMPARE(::connect(stuck, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    const QByteArray request = R"({"status":{"mode":"json","follow":true,"station":""}})" "\n";
-    QCOMPARE(::write(stuck, request.constData(), request.size()), ssize_t(request.size()));
+    RawConnection stuck(ClientProcess::socketIn(*dir));
+    QVERIFY(stuck.isOpen());
+    QVERIFY(stuck.write(R"({"status":{"mode":"json","follow":true,"station":""}})"
+                        "\n"));
     for (const auto &follower : followers)
         QVERIFY(follower->waitForLineWith(QStringLiteral("\"temperature\":-3.3")));
 
     for (int i = 1; i <= 5; ++i) {
-        QVERIFY(db->exec(QStringLiteral("UPDATE live_data SET temperature = %1 WHERE station_id = 1")
-                             .arg(10 + i)));
+        QVERIFY(
+            db->exec(QStringLiteral("UPDATE live_data SET temperature = %1 WHERE station_id = 1")
+                         .arg(10 + i)));
         // The client answers others meanwhile.
-        CommandProcess once(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature:value}")});
+        CommandProcess once(*dir,
+                            {QStringLiteral("--print"), QStringLiteral("{temperature:value}")});
         QCOMPARE(once.finish(5000), 0);
         for (const auto &follower : followers)
             QVERIFY(follower->waitForLineWith(QStringLiteral("\"temperature\":%1").arg(10 + i)));
     }
     for (const auto &follower : followers)
         QCOMPARE(follower->lines().size(), 6);
-    ::close(stuck);
 }
 
 QTEST_GUILESS_MAIN(StatusCommandTest)

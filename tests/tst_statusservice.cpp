@@ -8,11 +8,6 @@
 
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include "alerts/alertrules.h"
 #include "app/singleinstance.h"
 #include "settings/settings.h"
@@ -20,7 +15,9 @@
 #include "station/stationlist.h"
 #include "status/statusrequest.h"
 #include "status/statusservice.h"
+#include "rawconnection.h"
 #include "testclock.h"
+#include "testsupport.h"
 #include "testdatasource.h"
 
 namespace {
@@ -76,39 +73,6 @@ StatusRequest asking(StatusRequest::Mode mode, bool follow, const QString &stati
     return request;
 }
 
-// A connection of the system's own, which nothing reads from.
-int rawConnection(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    std::memcpy(address.sun_path, name.constData(),
-                std::min<size_t>(name.size(), sizeof(address.sun_path) - 1));
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Reads what there is; true once the other side has closed.
-bool drainedToTheEnd(int fd)
-{
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    char buffer[65536];
-    return QTest::qWaitFor(
-        [&] {
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got == 0)
-                    return true;
-                if (got < 0)
-                    return false;
-            }
-        },
-        10000);
-}
 } // namespace
 
 // The running client's answers to --print, --json and --waybar, with and
@@ -149,8 +113,7 @@ void StatusServiceTest::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-desktop"));
     runtime = std::make_unique<QTemporaryDir>();
-    QVERIFY(QFile::setPermissions(runtime->path(), QFileDevice::ReadOwner
-                                                       | QFileDevice::WriteOwner
+    QVERIFY(QFile::setPermissions(runtime->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     QFile::remove(QStringLiteral("history.sqlite"));
@@ -160,10 +123,12 @@ void StatusServiceTest::initTestCase()
         store.clear();
         store.setValue(QStringLiteral("SingleShot/first_run"), true);
         store.setValue(QStringLiteral("DataSource/type"), 1);
-        store.setValue(QStringLiteral("DataSource/url"), QStringLiteral("http://127.0.0.1:9/data/garden/"));
+        store.setValue(QStringLiteral("DataSource/url"),
+                       QStringLiteral("http://127.0.0.1:9/data/garden/"));
         store.setValue(QStringLiteral("Stations/size"), 1);
         store.setValue(QStringLiteral("Stations/1/type"), 1);
-        store.setValue(QStringLiteral("Stations/1/url"), QStringLiteral("http://127.0.0.1:9/data/roof/"));
+        store.setValue(QStringLiteral("Stations/1/url"),
+                       QStringLiteral("http://127.0.0.1:9/data/roof/"));
         store.setValue(QStringLiteral("Stations/1/title"), QStringLiteral("Roof & Mast"));
         store.setValue(QStringLiteral("Stations/1/id"), QStringLiteral("roof"));
     }
@@ -228,8 +193,8 @@ void StatusServiceTest::oneAnswer()
         qWarning() << int(reply.kind) << reply.text;
         return false;
     };
-    const StatusRequest text = asking(StatusRequest::Mode::Text, false, {},
-                                      QStringLiteral("{station}: {temperature}"));
+    const StatusRequest text
+        = asking(StatusRequest::Mode::Text, false, {}, QStringLiteral("{station}: {temperature}"));
     QVERIFY(is(answer(text), Kind::None, QStringLiteral("There is no reading yet.")));
     stations->stations().front()->networkError(QStringLiteral("Connection refused"));
     QVERIFY(is(answer(text), Kind::None, QStringLiteral("Connection refused")));
@@ -319,12 +284,14 @@ void StatusServiceTest::removedStationEndsItsFollowers()
 
 void StatusServiceTest::callerThatNeverReadsIsDropped()
 {
+    if (underWine())
+        QSKIP("Wine's pipes take all that is written, however much the caller leaves unread: "
+              "no answer ever waits there");
     Caller reader(*instance, asking(StatusRequest::Mode::Json, true));
     QVERIFY(reader.next());
-    const int stuck = rawConnection(reader.socket->fullServerName());
-    QVERIFY(stuck >= 0);
-    const QByteArray request = asking(StatusRequest::Mode::Json, true).line();
-    QCOMPARE(::write(stuck, request.constData(), request.size()), ssize_t(request.size()));
+    RawConnection stuck(reader.socket->fullServerName());
+    QVERIFY(stuck.isOpen());
+    QVERIFY(stuck.write(asking(StatusRequest::Mode::Json, true).line()));
 
     // Far more than the system's buffer and the client's together hold; the
     // caller that reads keeps up, as a bar does.
@@ -342,8 +309,7 @@ void StatusServiceTest::callerThatNeverReadsIsDropped()
             QVERIFY(once.next());
         }
     }
-    QVERIFY2(drainedToTheEnd(stuck), "the caller that never read is dropped");
-    ::close(stuck);
+    QVERIFY2(stuck.drainedToTheEnd(10000), "the caller that never read is dropped");
 }
 
 void StatusServiceTest::overlongRequestIsDropped()
@@ -368,9 +334,9 @@ void StatusServiceTest::answerLongerThanTheBuffer()
     // A question within its limit whose answer is not: the station's name,
     // escaped for waybar, is longer than its placeholder.
     constexpr int times = 6000;
-    const StatusRequest request = asking(StatusRequest::Mode::Waybar, follow,
-                                         QStringLiteral("Roof & Mast"),
-                                         QStringLiteral("{station}").repeated(times));
+    const StatusRequest request
+        = asking(StatusRequest::Mode::Waybar, follow, QStringLiteral("Roof & Mast"),
+                 QStringLiteral("{station}").repeated(times));
     QVERIFY(request.line().size() < SingleInstance::requestLimit);
     Caller caller(*instance, request);
     const QString text = caller.nextObject().value(QStringLiteral("text")).toString();

@@ -177,18 +177,18 @@ void TranslationsTest::clientInSystemLanguage()
     MainWindowTester tester(*window);
     tester.lateDataTimer()->stop();
     compareTexts(expected);
-    QCOMPARE(tester.trayIcon()->toolTip(), in(expected, trayNoData));
+    QCOMPARE(tester.toolTip(), in(expected, trayNoData));
 
     // A notice: the late-data warning (offscreen, it reaches the status bar too).
     clock.advance(60 * 1000);
     window->ld_timeout();
     QCOMPARE(window->statusBar()->currentMessage(), in(expected, lateNotice));
-    QCOMPARE(tester.trayIcon()->toolTip(), in(expected, lateToolTip));
+    QCOMPARE(tester.toolTip(), in(expected, lateToolTip));
 
     // Back to English, with everything open.
     QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
     compareTexts(QStringLiteral("en"));
-    QCOMPARE(tester.trayIcon()->toolTip(), in(QStringLiteral("en"), lateToolTip));
+    QCOMPARE(tester.toolTip(), in(QStringLiteral("en"), lateToolTip));
 
     about.reset();
     dialog.reset();
@@ -254,10 +254,9 @@ void TranslationsTest::numbersInTheLanguage()
     QCOMPARE(label("lblRelativeHumidity"), expected("85%", "85\u00a0%"));
     QCOMPARE(label("lblAbsolutePressure"), expected("1013.2\u00a0hPa", "1013,2\u00a0hPa"));
     QCOMPARE(label("lblAverageWindSpeed"), expected("3.5\u00a0m/s", "3,5\u00a0m/s"));
-    QCOMPARE(tester.trayIcon()->toolTip(),
-             in(language, {"Temperature: 12.3°C\nHumidity: 85%",
-                           "Temperatur: 12,3\u00a0°C\nLuftfeuchte: 85\u00a0%",
-                           "Température : 12,3\u00a0°C\nHumidité : 85\u00a0%"}));
+    QCOMPARE(tester.toolTip(), in(language, {"Temperature: 12.3°C\nHumidity: 85%",
+                                             "Temperatur: 12,3\u00a0°C\nLuftfeuchte: 85\u00a0%",
+                                             "Température : 12,3\u00a0°C\nHumidité : 85\u00a0%"}));
     const ReadingFormat inches(TemperatureUnit::Fahrenheit, WindSpeedUnit::Knots,
                                PressureUnit::InchesOfMercury, ClockFormat::TwelveHour);
     QCOMPARE(inches.pressure(1013.25), expected("29.92\u00a0inHg", "29,92\u00a0inHg"));
@@ -278,7 +277,7 @@ void TranslationsTest::numbersInTheLanguage()
     // Back to English: the numbers follow at once.
     QCOMPARE(switchTo(translations, QLocale(QLocale::English)), QString());
     QCOMPARE(label("lblTemperature"), QStringLiteral("12.3°C"));
-    QCOMPARE(tester.trayIcon()->toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 85%"));
+    QCOMPARE(tester.toolTip(), QStringLiteral("Temperature: 12.3°C\nHumidity: 85%"));
     running.reset();
     window = nullptr;
 }
@@ -408,7 +407,7 @@ void TranslationsTest::toolTipOnWindows()
     r.timestamp = QDateTime::currentDateTime();
     // The frost's line comes with the history's answer for the reading.
     QVERIFY(publishedAndSummarised(*tester.history(), [&] { source->publish(r); }));
-    const QStringList full = tester.trayIcon()->toolTip().split(u'\n');
+    const QStringList full = tester.toolTip().split(u'\n');
     QVERIFY2(full.size() >= 4, qPrintable(full.join(u'|')));
     const QString fitted = TrayIcon::fitted(full.join(u'\n'), TrayIcon::windowsToolTipLimit);
     QVERIFY2(fitted.size() <= 127, qPrintable(fitted));

@@ -284,7 +284,7 @@ void UrlPasswordTest::hiddenInEveryMessage()
         QVERIFY2(window.statusBar()->currentMessage().contains(
                      QStringLiteral("127.0.0.1:%1/data/").arg(server.port())),
                  qPrintable(window.statusBar()->currentMessage()));
-        seen << window.statusBar()->currentMessage() << tester.trayIcon()->toolTip();
+        seen << window.statusBar()->currentMessage() << tester.toolTip();
     };
     answer(missing, QStringLiteral("server replied: Not Found"));
     TestHttpServer::Response failure;
@@ -445,7 +445,7 @@ void UrlPasswordTest::olderSettingsFiles()
                                               "settings cannot be used: ")),
              qPrintable(message));
     MainWindowTester tester(window);
-    QVERIFY(tester.trayIcon()->toolTip().endsWith(message.mid(7)));
+    QVERIFY(tester.toolTip().endsWith(message.mid(7)));
     QVERIFY2(!message.contains(secret), qPrintable(message));
     // One full stop after the reason, which may bring its own.
     QVERIFY2(!message.contains(QLatin1String("..")), qPrintable(message));

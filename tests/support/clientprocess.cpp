@@ -4,6 +4,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include "app/singleinstance.h"
+
 ClientProcess::ClientProcess(const QTemporaryDir &dir, const QString &platform)
 {
     process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
@@ -50,8 +56,16 @@ QStringList ClientProcess::lines()
 
 QString ClientProcess::socketIn(const QTemporaryDir &dir)
 {
-    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("tarnwick-desktop-*")},
-                                                           QDir::System);
+#ifdef Q_OS_WIN
+    // A pipe, named after the settings file in cwd/, once the client listens.
+    const QString pipe = QStringLiteral("\\\\.\\pipe\\")
+                         + SingleInstance::serverNameFor(
+                             QDir(dir.filePath(QStringLiteral("cwd")))
+                                 .absoluteFilePath(QStringLiteral("tarnwick-desktop.ini")));
+    return WaitNamedPipeW(reinterpret_cast<const wchar_t *>(pipe.utf16()), 1) ? pipe : QString();
+#endif
+    const QStringList sockets
+        = QDir(dir.path()).entryList({QStringLiteral("tarnwick-desktop-*")}, QDir::System);
     for (const QString &name : sockets)
         if (!name.endsWith(QLatin1String(".lock")))
             return dir.filePath(name);

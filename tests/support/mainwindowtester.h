@@ -32,6 +32,8 @@ public:
     }
 
     QSystemTrayIcon *trayIcon() const { return window.tray->icon(); }
+    // The whole tool tip, of which Windows' tray shows the lines that fit.
+    QString toolTip() const { return window.tray->toolTip(); }
     QMenu *trayMenu() const { return window.tray->menu(); }
     QAction *settingsAction() const { return window.tray->settings(); }
     QAction *restoreAction() const { return window.tray->restore(); }

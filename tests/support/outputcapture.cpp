@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 // Guards activeCapture against a message of another thread while a capture ends.
@@ -59,18 +63,28 @@ StderrCapture::StderrCapture()
 {
     std::fflush(stderr);
     file = std::tmpfile();
+#ifdef _WIN32
+    savedStderr = _dup(_fileno(stderr));
+    _dup2(_fileno(file), _fileno(stderr));
+#else
     // Close-on-exec, so that no program started meanwhile (a database server
     // started by a test) holds the test's real output open after it ends.
     fcntl(fileno(file), F_SETFD, FD_CLOEXEC);
     savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     dup2(fileno(file), STDERR_FILENO);
+#endif
 }
 
 StderrCapture::~StderrCapture()
 {
     std::fflush(stderr);
+#ifdef _WIN32
+    _dup2(savedStderr, _fileno(stderr));
+    _close(savedStderr);
+#else
     dup2(savedStderr, STDERR_FILENO);
     close(savedStderr);
+#endif
     std::fclose(file);
 }
 

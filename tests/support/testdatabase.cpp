@@ -3,13 +3,16 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include <libpq-fe.h>
 
+#include "hostprocess.h"
+
 #include <cerrno>
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 namespace {
 // Told apart from the client's connections by its application name.
@@ -27,13 +30,8 @@ pg_conn *connectTo(const QString &database)
 // pg_ctlcluster on the cluster of pg_virtualenv; its exit code, or -1.
 int cluster(const QString &action)
 {
-    QProcess control;
-    control.setProcessChannelMode(QProcess::ForwardedChannels);
-    control.start(QStringLiteral("pg_ctlcluster"),
-                  {qEnvironmentVariable("PGVERSION"), QStringLiteral("regress"), action});
-    if (!control.waitForFinished(120000) || control.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return control.exitCode();
+    return HostProcess::run(QStringLiteral("pg_ctlcluster"),
+                            {qEnvironmentVariable("PGVERSION"), QStringLiteral("regress"), action});
 }
 
 // Waits until pg_ctl's status says running (0) or stopped (3).
@@ -225,8 +223,17 @@ int TestDatabase::terminateBackends(const QString &condition)
     QElapsedTimer clock;
     clock.start();
     for (const QString &pid : ended) {
+#ifdef _WIN32
+        // The server's processes are the host's (Wine's): asked there.
+        HostProcess::run(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 0.005; done").arg(pid)},
+            10000);
+#else
         while (!(kill(pid.toInt(), 0) == -1 && errno == ESRCH) && clock.elapsed() < 10000)
             QThread::msleep(5);
+#endif
     }
     return int(ended.size());
 }

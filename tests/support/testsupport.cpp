@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +12,10 @@
 #include "testhttpserver.h"
 
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 void initClientApplication()
 {
@@ -78,4 +83,25 @@ QStringList xdotool(const QStringList &arguments)
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForFinished(5000);
     return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool localTimeIsBerlin()
+{
+#ifdef Q_OS_WIN
+    const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0));
+    const QDateTime summer(QDate(2026, 7, 15), QTime(12, 0));
+    return winter.offsetFromUtc() == 3600 && summer.offsetFromUtc() == 7200;
+#else
+    return qEnvironmentVariable("TZ") == QLatin1String("Europe/Berlin");
+#endif
+}
+
+bool underWine()
+{
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
 }

@@ -6,6 +6,11 @@
 // Names the test application as the client names itself (the settings file name
 // derives from it) and registers the client's icons. Call first in initTestCase().
 void initClientApplication();
+// Whether local time is Berlin's (TZ=Europe/Berlin), winter and summer alike.
+// Under Wine the program itself does not see TZ: Wine takes its zone from it.
+bool localTimeIsBerlin();
+// Whether this Windows program runs under Wine.
+bool underWine();
 
 // The late-data notice's text after so many minutes, in English.
 QString lateDataNotice(int minutes);

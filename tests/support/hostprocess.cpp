@@ -1,0 +1,73 @@
+#include "hostprocess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QUuid>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace {
+#ifdef _WIN32
+QString quoted(const QString &word)
+{
+    QString escaped = word;
+    escaped.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+#endif
+} // namespace
+
+int HostProcess::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+#ifdef _WIN32
+    // The status comes back through a file of the host's /tmp (Z:\tmp here).
+    const QString status = QStringLiteral("/tmp/tarnwick-host-%1.status")
+                               .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QString command = QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin; ") + quoted(program);
+    for (const QString &argument : arguments)
+        command += QLatin1Char(' ') + quoted(argument);
+    command += QStringLiteral(" >&2; echo $? >%1.part && mv %1.part %1").arg(status);
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}))
+        return -1;
+    QDeadlineTimer deadline(timeoutMs);
+    QFile result(status);
+    while (!result.exists() && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (!result.open(QIODevice::ReadOnly))
+        return -1;
+    const int code = result.readAll().trimmed().toInt();
+    result.remove();
+    return code;
+#else
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+#endif
+}
+
+bool HostProcess::stop(qint64 pid)
+{
+#ifdef _WIN32
+    return pid > 0
+           && run(QStringLiteral("kill"), {QStringLiteral("-STOP"), QString::number(pid)}) == 0;
+#else
+    return pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
+#endif
+}
+
+bool HostProcess::resume(qint64 pid)
+{
+#ifdef _WIN32
+    return pid > 0
+           && run(QStringLiteral("kill"), {QStringLiteral("-CONT"), QString::number(pid)}) == 0;
+#else
+    return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
+#endif
+}
