@@ -263,7 +263,9 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
-    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
+    // Once the source is built, after the keyring's answer (which Windows'
+    // credential store gives a turn of the event loop later).
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
     QVERIFY(tester.lateDataTimer()->isActive());
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     QCOMPARE(label(window, "lblRelativeHumidity"), QStringLiteral("91% (45% inside)"));

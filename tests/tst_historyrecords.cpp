@@ -366,6 +366,9 @@ void HistoryRecordsTest::daysInOtherZones_data()
 // the charts' ticks at each day's first moment and the clock's whole hours.
 void HistoryRecordsTest::daysInOtherZones()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' C library takes no zone name in TZ: a program cannot change its own zone");
+#endif
     QFETCH(QByteArray, zone);
     QFETCH(QDate, day);
     QFETCH(int, dayStart);
@@ -452,6 +455,9 @@ void HistoryRecordsTest::halfHourZones_data()
 // day and month and in the records; readings themselves are cut exactly.
 void HistoryRecordsTest::halfHourZones()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' C library takes no zone name in TZ: a program cannot change its own zone");
+#endif
     QFETCH(QByteArray, zone);
     QFETCH(QDateTime, warmest);
     QFETCH(bool, old);
@@ -484,8 +490,8 @@ void HistoryRecordsTest::halfHourZones()
 
     bool ok = false;
     ClimateDay month;
-    const QList<ClimateDay> days = ClimateMonth::of(file, station, when.date().year(),
-                                                    when.date().month(), 0, &ok, &month);
+    const QList<ClimateDay> days
+        = ClimateMonth::of(file, station, when.date().year(), when.date().month(), 0, &ok, &month);
     QVERIFY(ok);
     const int day = when.date().day();
     QCOMPARE(days.at(day - 1).high, 30.0);

@@ -9,6 +9,9 @@
 set -euo pipefail
 : "${WINEPREFIX:?wine-test.sh runs under scripts/windows/test.sh}"
 
+# Qt's offscreen platform on Windows draws text with fonts from a folder:
+# the DejaVu fonts that the Linux tests use.
+export QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu'
 # Wine gives a Windows program no QT_* variable; WINEQT_X reaches it as QT_X.
 while IFS= read -r name; do
     case $name in
