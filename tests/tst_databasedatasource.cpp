@@ -263,6 +263,9 @@ void DatabaseDataSourceTest::windowShowsDatabaseReadings()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    // Built once the password is known: at once where it is kept for the run
+    // (no keyring), a turn later from a credential store (Windows').
+    QTRY_VERIFY(tester.dataSource());
     // Once the source is built, after the keyring's answer (which Windows'
     // credential store gives a turn of the event loop later).
     QTRY_COMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
@@ -338,6 +341,7 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
     QTRY_VERIFY(tester.dataSource()->isConnected());
     if (!after.isEmpty()) {
@@ -395,6 +399,7 @@ void DatabaseDataSourceTest::connectFailures()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QVERIFY(tester.dataSource());
     QSignalSpy failed(tester.dataSource(), SIGNAL(connection_failed(QString)));
     // Offscreen there is no tray: the balloon reaches the status bar as well.
@@ -437,6 +442,7 @@ void DatabaseDataSourceTest::serverLateAtStart()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QSignalSpy failed(tester.dataSource(), SIGNAL(connection_failed(QString)));
     QTRY_COMPARE_WITH_TIMEOUT(label(window, "lblTemperature"),
                               QStringLiteral("-3.3°C (21.5°C inside)"), 15000);
@@ -485,6 +491,7 @@ void DatabaseDataSourceTest::notificationBurst()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
 
@@ -558,6 +565,7 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     const QStringList before = db.clientBackends();
     QCOMPARE(before.size(), 2);
@@ -608,6 +616,7 @@ void DatabaseDataSourceTest::rebuildWhileStalled()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
 
     const QStringList queries = db.clientBackends(QStringLiteral("query NOT LIKE 'LISTEN%'"));
@@ -849,6 +858,7 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QTRY_VERIFY(tester.toolTip().startsWith(QStringLiteral("Database connect failed\n")));
     QVERIFY(!tester.lateDataTimer()->isActive());
 
@@ -888,6 +898,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     RunningClient running;
     MainWindow &window = running.window;
     MainWindowTester tester(window);
+    QTRY_VERIFY(tester.dataSource());
     QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("-3.3°C (21.5°C inside)"));
     const QString readingsTip = tester.toolTip();
 

@@ -198,6 +198,10 @@ void StatusCommandTest::everyPeer()
     QFETCH(QStringList, units);
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
+#ifdef Q_OS_WIN
+    if (arguments.join(u' ').size() > 32000)
+        QSKIP("Windows' command lines end at 32,767 characters");
+#endif
     useSource(source);
     if (!units.isEmpty()) {
         QSettings store(dir->filePath(QStringLiteral("cwd/tarnwick-desktop.ini")),

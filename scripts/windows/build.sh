@@ -51,9 +51,11 @@ while [ ${#todo[@]} -gt 0 ]; do
         fi
     done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
-mkdir -p "$deploy/translations"
+# Qt's own translations, for the deployed folder and the build tree's programs.
+mkdir -p "$deploy/translations" "$build/bin/translations"
 for lang in de fr; do
     cp "/usr/share/qt6/translations/qtbase_$lang.qm" "$deploy/translations/"
+    cp "/usr/share/qt6/translations/qtbase_$lang.qm" "$build/bin/translations/"
 done
 # Qt's plugins and translations beside the program rather than in the SDK's folders.
 printf '[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n' >"$deploy/qt.conf"

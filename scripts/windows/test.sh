@@ -40,6 +40,15 @@ done
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
 
+# The fonts of the offscreen tests: DejaVu Sans alone, the Linux tests' font.
+fonts=$build/test-fonts
+mkdir -p "$fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+    cp -u "/usr/share/fonts/truetype/dejavu/$face.ttf" "$fonts/"
+done
+TARNWICK_WINDOWS_TEST_FONTS=$(winepath -w "$fonts")
+export TARNWICK_WINDOWS_TEST_FONTS
+
 # A server of its own that stays between the tests (one left by the last
 # program ends first).
 wineserver -w

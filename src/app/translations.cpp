@@ -35,8 +35,12 @@ QString Translations::install(const QLocale &locale)
         QCoreApplication::installTranslator(&client);
         // Without the client's own translation Qt's alone would give a window
         // of two languages, so it only comes with it.
+        // Qt's own where Qt is installed, or beside the program (a Windows
+        // folder that carries its Qt along).
         if (qt.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            || qt.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QCoreApplication::applicationDirPath() + QStringLiteral("/translations")))
             QCoreApplication::installTranslator(&qt);
         return client.language();
     }

@@ -48,6 +48,10 @@ bool desktopIs(const char *name)
 
 std::optional<bool> darkPanel()
 {
+#ifdef Q_OS_WIN
+    return windowsTaskbarDark(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+                                             "CurrentVersion\\Themes\\Personalize"));
+#endif
     const QString home = configHome();
     // The desktop's own statement first; then what GTK desktops say.
     if (desktopIs("XFCE"))
@@ -239,6 +243,19 @@ std::optional<bool> xsettingsThemeDark()
 #else
     return std::nullopt;
 #endif
+}
+
+std::optional<bool> windowsTaskbarDark(const QString &personalizeKey)
+{
+    // SystemUsesLightTheme: 1 for a light taskbar, 0 for a dark one; none
+    // before Windows 10's themes.
+    const QVariant light = QSettings(personalizeKey, QSettings::NativeFormat)
+                               .value(QStringLiteral("SystemUsesLightTheme"));
+    bool ok = false;
+    const int value = light.toInt(&ok);
+    if (!light.isValid() || !ok)
+        return std::nullopt;
+    return value == 0;
 }
 
 } // namespace DesktopTheme

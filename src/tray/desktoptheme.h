@@ -7,8 +7,9 @@
 
 // What the desktop says of its panels' lightness besides the portal: Xfce's
 // panel "dark-mode", KDE's colour scheme, LXQt's theme, the XSETTINGS theme
-// name and GTK's prefer-dark setting. The user's configuration files are read under
-// XDG_CONFIG_HOME (or ~/.config); the desktop is told by XDG_CURRENT_DESKTOP.
+// name and GTK's prefer-dark setting; on Windows the taskbar's theme in the
+// registry (read again as the others are, so that a change is followed). The user's configuration
+// files are read under XDG_CONFIG_HOME (or ~/.config); the desktop is told by XDG_CURRENT_DESKTOP.
 namespace DesktopTheme {
 
 // Dark (true) or light (false), or nothing where the desktop says nothing.
@@ -28,5 +29,8 @@ std::optional<bool> gtkPreferDark(const QString &configHome);
 std::optional<bool> xsettingsThemeDark();
 // The theme name in an _XSETTINGS_SETTINGS property's bytes; empty without.
 QString themeNameIn(const QByteArray &settings);
+// Windows' SystemUsesLightTheme under the registry key given (the user's
+// Personalize key).
+std::optional<bool> windowsTaskbarDark(const QString &personalizeKey);
 
 } // namespace DesktopTheme
