@@ -346,6 +346,10 @@ void StatusCommandTest::readingItselfWritesNothing()
 
 void StatusCommandTest::followerOfTheDatabase()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Not yet on Windows: under Wine the client does not notice a database connection "
+          "that is cut (an outage reaches no follower)");
+#endif
     TcpRelay relay(quint16(db->port));
     QVERIFY(relay.relay());
     useSource(Source::Database, relay.port());

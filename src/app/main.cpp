@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
 #include <fcntl.h>
 #endif
@@ -89,6 +91,18 @@ void describeQtOptions(QCommandLineParser &parser)
 QStringList argumentsOf(int argc, char **argv)
 {
     QStringList arguments;
+#ifdef _WIN32
+    // argv holds the arguments in the system's 8-bit code page, which has no
+    // room for most of the world's letters: the command line as Windows
+    // keeps it, in UTF-16.
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count && i < argc; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return arguments;
+    }
+#endif
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
@@ -267,6 +281,10 @@ void attachToStartingConsole(int argc, char **argv)
         SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
 }
 
+// The console's code page before writeUtf8Output(), to be given back; 0
+// where it was left alone.
+UINT givenConsolePage = 0;
+
 // The commands write UTF-8 and end their lines with LF, as on Linux: what a
 // script reads is the same on both. A console shows UTF-8 while they run.
 void writeUtf8Output()
@@ -276,9 +294,9 @@ void writeUtf8Output()
     // Only a console in a window of its own is one a person reads.
     if (!GetConsoleWindow())
         return;
-    static const UINT consolePage = GetConsoleOutputCP();
-    if (consolePage != 0 && consolePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit([] { SetConsoleOutputCP(consolePage); });
+    const UINT page = GetConsoleOutputCP();
+    if (page != 0 && page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        givenConsolePage = page;
 }
 #endif
 } // namespace
@@ -307,6 +325,8 @@ int main(int argc, char *argv[])
     // client's own is done by now: its output is flushed and the process
     // ends as it stands.
     std::fflush(nullptr);
+    if (givenConsolePage != 0)
+        SetConsoleOutputCP(givenConsolePage);
     TerminateProcess(GetCurrentProcess(), UINT(exitCode));
 #endif
     return exitCode;

@@ -27,11 +27,17 @@ int HostProcess::run(const QString &program, const QStringList &arguments, int t
     // The status comes back through a file of the host's /tmp (Z:\tmp here).
     const QString status = QStringLiteral("/tmp/tarnwick-host-%1.status")
                                .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    QString command = QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin; ") + quoted(program);
+    // Nothing of the test's own output is left to the program: a server it
+    // starts would hold it open, and the test would seem never to end.
+    QString command
+        = QStringLiteral("for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec "
+                         "$fd>&-\" 2>/dev/null; done; "
+                         "exec </dev/null >/dev/null 2>&1; PATH=/usr/sbin:/usr/bin:/sbin:/bin; ");
+    command += quoted(program);
     for (const QString &argument : arguments)
         command += QLatin1Char(' ') + quoted(argument);
-    command += QStringLiteral(" >&2; echo $? >%1.part && mv %1.part %1").arg(status);
-    if (!QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}))
+    command += QStringLiteral("; echo $? >%1.part && mv %1.part %1").arg(status);
+    if (!QProcess::startDetached(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), command}))
         return -1;
     QDeadlineTimer deadline(timeoutMs);
     QFile result(status);

@@ -5,7 +5,7 @@
 
 // Programs of the machine the tests' servers run on (pg_ctlcluster, kill):
 // started as they are on Linux; under Wine, whose host runs the servers,
-// through the host's shell (Wine starts a Linux program, but cannot wait for
+// through the host's bash (Wine starts a Linux program, but cannot wait for
 // it or learn its status).
 namespace HostProcess {
 // The program's exit status; -1 where it did not end within timeoutMs.

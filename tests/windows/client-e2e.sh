@@ -95,7 +95,10 @@ REGEDIT4
 "title"="Garden"
 "id"="g"
 REG
+# regedit reads a REGEDIT4 file in the system's code page: the station's
+# name, which it has no room for, is written with reg.
 wine regedit /S "$(winepath -w "$work/settings.reg")"
+wine reg add 'HKCU\Software\velmora\tarnwick\Stations\1' /v title /d 'Gärten Ω 天気' /f >/dev/null
 (cd "$work/cwd" && WINEPATH=$build_path wine "$helper" store-password "$password") ||
     fail "the password was not stored"
 registry() { wine reg query 'HKCU\Software\velmora' /s 2>/dev/null | tr -d '\r'; }
@@ -119,8 +122,8 @@ printsIn() { # seconds expected arguments...
 }
 printsIn 30 '12.4°C' --print '{temperature}' --station WIN1 ||
     fail "no reading of the database station: $(print --print '{temperature}' --station WIN1)"
-printsIn 30 '25.5°C' --print '{temperature}' --station Garden ||
-    fail "no reading of the web station: $(print --print '{temperature}' --station Garden)"
+printsIn 30 '25.5°C' --print '{temperature}' --station 'Gärten Ω 天気' ||
+    fail "no reading of the web station: $(print --print '{temperature}' --station 'Gärten Ω 天気')"
 sleep 1
 mkdir -p "$artifacts"
 import -window root "$artifacts/windows-client.png"
@@ -128,7 +131,7 @@ import -window root "$artifacts/windows-client.png"
 # The running client answers, through its pipe: with the web station's
 # server gone, a command reading the source itself would find nothing.
 kill "$web"
-[ "$(print --print '{station}: {temperature}' --station Garden)" = "Garden: 25.5°C" ] ||
+[ "$(print --print '{station} ☂ {temperature}' --station 'Gärten Ω 天気')" = "Gärten Ω 天気 ☂ 25.5°C" ] ||
     fail "--print was not answered by the running client"
 [ "$(print --json --station WIN1 | python3 -c 'import json,sys; print(json.load(sys.stdin)["humidity"])')" = 80 ] ||
     fail "--json was not answered"
