@@ -18,10 +18,11 @@ namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");
 const QByteArray activatedReply = QByteArrayLiteral("activated\n");
 constexpr int answerTimeoutMs = 15000;
+} // namespace
 
 // A socket path in the user's own runtime folder (mode 0700); on Windows a
 // pipe name with the user's name in it.
-QString nameFor(const QString &storeKey)
+QString SingleInstance::serverNameFor(const QString &storeKey)
 {
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(storeKey.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
@@ -32,15 +33,9 @@ QString nameFor(const QString &storeKey)
     return QDir(folder).filePath(QStringLiteral("tarnwick-desktop-%1").arg(hash));
 #endif
 }
-} // namespace
-
-QString SingleInstance::serverNameFor(const QString &storeKey)
-{
-    return nameFor(storeKey);
-}
 
 SingleInstance::SingleInstance(const QString &storeKey)
-    : serverName(nameFor(storeKey))
+    : serverName(serverNameFor(storeKey))
 {
     server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server, &QLocalServer::newConnection, this, &SingleInstance::answer);

@@ -58,22 +58,36 @@ int HostProcess::run(const QString &program, const QStringList &arguments, int t
 #endif
 }
 
+namespace {
+#ifdef _WIN32
+// The host's kill takes the signal by its name alone.
+constexpr int stopSignal = 0;
+constexpr int continueSignal = 0;
+#else
+constexpr int stopSignal = SIGSTOP;
+constexpr int continueSignal = SIGCONT;
+#endif
+
+bool sendSignal(qint64 pid, const char *name, [[maybe_unused]] int number)
+{
+    if (pid <= 0)
+        return false;
+#ifdef _WIN32
+    return HostProcess::run(QStringLiteral("kill"),
+                            {QStringLiteral("-%1").arg(QLatin1String(name)), QString::number(pid)})
+           == 0;
+#else
+    return ::kill(pid_t(pid), number) == 0;
+#endif
+}
+} // namespace
+
 bool HostProcess::stop(qint64 pid)
 {
-#ifdef _WIN32
-    return pid > 0
-           && run(QStringLiteral("kill"), {QStringLiteral("-STOP"), QString::number(pid)}) == 0;
-#else
-    return pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
-#endif
+    return sendSignal(pid, "STOP", stopSignal);
 }
 
 bool HostProcess::resume(qint64 pid)
 {
-#ifdef _WIN32
-    return pid > 0
-           && run(QStringLiteral("kill"), {QStringLiteral("-CONT"), QString::number(pid)}) == 0;
-#else
-    return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
-#endif
+    return sendSignal(pid, "CONT", continueSignal);
 }
