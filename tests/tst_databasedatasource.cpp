@@ -343,7 +343,7 @@ void DatabaseDataSourceTest::failedReadsAreNoReadings()
     MainWindowTester tester(window);
     QTRY_VERIFY(tester.dataSource());
     QSignalSpy refreshed(tester.dataSource(), &AbstractDataSource::liveDataRefreshed);
-    QTRY_VERIFY(tester.dataSource()->isConnected());
+    QTRY_VERIFY(tester.dataSource() && tester.dataSource()->isConnected());
     if (!after.isEmpty()) {
         if (station == QLatin1String("TEST1"))
             QTRY_COMPARE(refreshed.count(), 1);
@@ -410,7 +410,7 @@ void DatabaseDataSourceTest::connectFailures()
     QCOMPARE(tester.toolTip(), QStringLiteral("Database connect failed\n")
                                    + window.statusBar()->currentMessage().mid(7));
     QVERIFY(!tester.lateDataTimer()->isActive());
-    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("tarnwick - TEST1"));
 
     // The second attempt, two seconds on, fails without a second notice.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -591,7 +591,7 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
         for (const QString &pid : db.clientBackends())
             QVERIFY(!before.contains(pid));
         QVERIFY(qobject_cast<DatabaseDataSource *>(tester.dataSource()));
-        QTRY_VERIFY(tester.dataSource()->isConnected());
+        QTRY_VERIFY(tester.dataSource() && tester.dataSource()->isConnected());
     } else if (change == QLatin1String("database")) {
         QTRY_VERIFY(db.clientBackends().isEmpty());
         QTRY_COMPARE(label(window, "lblTemperature"), QStringLiteral("30.0°C (21.5°C inside)"));
@@ -600,7 +600,7 @@ void DatabaseDataSourceTest::rebuildThroughSettingsDialog()
         QTRY_VERIFY(db.clientBackends().isEmpty());
         QVERIFY(qobject_cast<JsonDataSource *>(tester.dataSource()));
         // The title no longer names the database's station.
-        QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
+        QTRY_COMPARE(window.windowTitle(), QStringLiteral("tarnwick"));
     }
 }
 
@@ -755,6 +755,10 @@ void DatabaseDataSourceTest::updateRightAfterListenerEnds()
     QFETCH(int, delayMs);
     QFETCH(QString, ended);
     QFETCH(int, count);
+    // Under Wine the worker's thread then stops in WSAAsyncSelect, called by
+    // Qt for the listening socket, and never returns (README).
+    if (underWine() && (delayMs < 0 || count > 1 || ended.contains(QLatin1String("NOT"))))
+        QSKIP("Under Wine, a query connection made anew stops the worker in WSAAsyncSelect");
     TestDatabase db(QStringLiteral("tarnwick_listener_ends"));
     REQUIRE_DB(db);
     QVERIFY(loadV2Station(db));
@@ -863,7 +867,7 @@ void DatabaseDataSourceTest::reconnectWithoutReading()
     QVERIFY(!tester.lateDataTimer()->isActive());
 
     QVERIFY(server.relay());
-    QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource()->isConnected(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(tester.dataSource() && tester.dataSource()->isConnected(), 15000);
     QTRY_VERIFY(tester.lateDataTimer()->isActive());
     QCOMPARE(tester.toolTip(), QStringLiteral("No data"));
 
@@ -908,7 +912,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     });
     window.findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
     QTRY_COMPARE(accepter.count("SettingsDialog"), 1);
-    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - ") + station);
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("tarnwick - ") + station);
 
     const auto trayPicture = [&tester] {
         return tester.trayIcon()->icon().pixmap(16, 16).toImage();
@@ -931,7 +935,7 @@ void DatabaseDataSourceTest::startStateAfterOtherSource()
     if (QTest::currentTestFailed())
         return;
     // And once the new source is connected (and has found no reading, or the same).
-    QTRY_VERIFY(tester.dataSource()->isConnected());
+    QTRY_VERIFY(tester.dataSource() && tester.dataSource()->isConnected());
     QTRY_VERIFY(quiet.startingWith(QStringLiteral("V2 data load")).size() >= 2);
     check();
 }
@@ -1129,7 +1133,7 @@ void DatabaseDataSourceTest::textInAnotherEncoding()
     RunningClient running;
     MainWindow &window = running.window;
     QSignalSpy shown(&window, &MainWindow::noticeShown);
-    QCOMPARE(window.windowTitle(), QStringLiteral("tarnwick - MÜNCHEN"));
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("tarnwick - MÜNCHEN"));
     if (version1) {
         QTRY_COMPARE(label(window, "lblWindDirection"), QStringLiteral("Süd"));
     } else {

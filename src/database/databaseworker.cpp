@@ -7,12 +7,6 @@
 
 #include <algorithm>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 #include "common/logging.h"
 #include "database/dbsignaladapter.h"
 
@@ -96,12 +90,9 @@ void DatabaseWorker::abort()
     // An idle worker needs nothing more: it handles stop() next.
     if (!busy)
         return;
-#ifndef _WIN32
     QMutexLocker lock(&abortLock);
-    for (int socket : abortSockets)
-        if (socket >= 0)
-            ::shutdown(socket, SHUT_RDWR);
-#endif
+    for (AbortSocket &socket : abortSockets)
+        socket.shutDown();
 }
 
 void DatabaseWorker::start()
@@ -140,7 +131,21 @@ template<typename Operation> bool DatabaseWorker::moduleCall(Operation operation
         busy = false;
         return false;
     }
+    // The call may close the notification socket (a reset), and its handle
+    // then name another socket or file: the notifier lets go of the socket
+    // first (on Windows it is tied to the socket, not to the number), and is
+    // made anew for the socket that replaced it.
+    const bool watching = notificationNotifier && notificationNotifier->isEnabled();
+    if (watching)
+        notificationNotifier->setEnabled(false);
+    notificationSocketReplaced = false;
     operation();
+    if (watching && notificationNotifier) {
+        if (notificationSocketReplaced)
+            retireNotificationNotifier();
+        else
+            notificationNotifier->setEnabled(true);
+    }
     busy = false;
     return !stopping;
 }
@@ -152,18 +157,17 @@ void DatabaseWorker::socketChanged(void *worker, db_socket_role role, int socket
 
 void DatabaseWorker::keepAbortSocket(db_socket_role role, int socket)
 {
-    if (role == DB_NOTIFICATION_SOCKET && socket >= 0)
-        listeningAnew = true;
-#ifndef _WIN32
+    if (role == DB_NOTIFICATION_SOCKET) {
+        notificationSocketReplaced = true;
+        if (socket >= 0)
+            listeningAnew = true;
+    }
     QMutexLocker lock(&abortLock);
-    int &kept = abortSockets[role];
-    if (kept >= 0)
-        ::close(kept);
-    kept = socket >= 0 ? ::fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
+    AbortSocket &kept = abortSockets[role];
+    kept.follow(socket);
     // abort() came while this socket was being opened: it has missed it.
-    if (stopping && kept >= 0)
-        ::shutdown(kept, SHUT_RDWR);
-#endif
+    if (stopping)
+        kept.shutDown();
 }
 
 void DatabaseWorker::connectToDB()
@@ -330,12 +334,7 @@ void DatabaseWorker::watchNotificationSocket()
     const int socket = connected ? db_notification_socket() : -1;
     if (notificationNotifier && notificationNotifier->socket() == socket)
         return;
-    if (notificationNotifier) {
-        // This may run inside the notifier's own signal: retire it, do not delete it here.
-        notificationNotifier->setEnabled(false);
-        notificationNotifier->deleteLater();
-        notificationNotifier = nullptr;
-    }
+    retireNotificationNotifier();
     if (socket < 0)
         return;
     // A notification is read the moment it arrives, and the socket's end (a
@@ -346,14 +345,19 @@ void DatabaseWorker::watchNotificationSocket()
             &DatabaseWorker::notification_pump);
 }
 
+void DatabaseWorker::retireNotificationNotifier()
+{
+    if (!notificationNotifier)
+        return;
+    // This may run inside the notifier's own signal: retire it, do not delete it here.
+    notificationNotifier->setEnabled(false);
+    notificationNotifier->deleteLater();
+    notificationNotifier = nullptr;
+}
+
 void DatabaseWorker::closeAbortSockets()
 {
-#ifndef _WIN32
     QMutexLocker lock(&abortLock);
-    for (int &socket : abortSockets) {
-        if (socket >= 0)
-            ::close(socket);
-        socket = -1;
-    }
-#endif
+    for (AbortSocket &socket : abortSockets)
+        socket.release();
 }

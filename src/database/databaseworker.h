@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "database/abortsocket.h"
 #include "database/dbmodule.h"
 #include "datasource/abstractdatabasesource.h"
 
@@ -91,6 +92,7 @@ private:
     void checkConnections();
     void loseConnection();
     void watchNotificationSocket();
+    void retireNotificationNotifier();
     // Reads at intervals while the server refuses to listen, and says why.
     void followListening();
     void closeAbortSockets();
@@ -111,6 +113,9 @@ private:
     // The reason LISTEN was refused that the window was told of; empty: none.
     QString reportedListenRefusal;
     QSocketNotifier *notificationNotifier = nullptr;
+    // The module announced another notification socket (or none) during the
+    // current call.
+    bool notificationSocketReplaced = false;
     bool holdsModule = false;
     bool connected = false;
     // The reason the window was last told of in this outage; empty: none yet.
@@ -126,8 +131,6 @@ private:
     std::atomic<bool> stopping{false};
     std::atomic<bool> busy{false};
     QMutex abortLock;
-    // Duplicates of the module's sockets, by db_socket_role: shutting one down
-    // ends a call that waits on it, and, being ours, the descriptor cannot be
-    // reused for another file while abort() holds it.
-    int abortSockets[3] = {-1, -1, -1};
+    // Duplicates of the module's sockets, by db_socket_role.
+    AbortSocket abortSockets[3];
 };
