@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "settings/inifileencoding.h"
 #include "settings/settings.h"
 #include "testsupport.h"
 
@@ -464,14 +465,106 @@ void BrokenStoreTest::readsAsDefaultsWithoutClobbering()
     }
 }
 
+// TARNWICK_TEST_STORE=encodings: settings files as editors save them. UTF-16
+// becomes UTF-8 with every line kept; UTF-8, with or without its mark, stays
+// as it is; and the client reads what the user wrote.
+class EncodedStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void convertedOnce_data();
+    void convertedOnce();
+    void clientReadsUtf16();
+
+private:
+    static QByteArray encoded(const QString &text, const QByteArray &encoding)
+    {
+        if (encoding == "UTF-8")
+            return text.toUtf8();
+        if (encoding == "UTF-8 with its mark")
+            return QByteArrayLiteral("\xef\xbb\xbf") + text.toUtf8();
+        QStringEncoder encode(encoding == "UTF-16LE" ? QStringEncoder::Utf16LE
+                                                     : QStringEncoder::Utf16BE,
+                              QStringEncoder::Flag::WriteBom);
+        return encode(text);
+    }
+    static const QString &userFile()
+    {
+        static const QString text = QStringLiteral(
+            "; my station, by hand\r\n[DataSource]\r\ntype=1\r\n"
+            "url=https://wetter.example/z\u00fcrich/live.json\r\n");
+        return text;
+    }
+};
+
+void EncodedStoreTest::convertedOnce_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("UTF-16, little-endian") << QByteArray("UTF-16LE") << true;
+    QTest::newRow("UTF-16, big-endian") << QByteArray("UTF-16BE") << true;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("UTF-8 with its mark") << false;
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << false;
+}
+
+void EncodedStoreTest::convertedOnce()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, rewritten);
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("encoded.ini"));
+    const QByteArray original = encoded(userFile(), encoding);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(original);
+    }
+    QString problem;
+    QVERIFY(convertUtf16IniToUtf8(path, &problem));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), rewritten ? userFile().toUtf8() : original);
+
+    QSettings read(path, QSettings::IniFormat);
+    QCOMPARE(read.value(QStringLiteral("DataSource/type")).toInt(), 1);
+    QCOMPARE(read.value(QStringLiteral("DataSource/url")).toString(),
+             QStringLiteral("https://wetter.example/z\u00fcrich/live.json"));
+}
+
+void EncodedStoreTest::clientReadsUtf16()
+{
+    initClientApplication();
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("tarnwick-desktop.ini"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(encoded(userFile(), "UTF-16LE"));
+    }
+    Settings &settings = Settings::getInstance();
+    QCOMPARE(settings.dataSourceType(), Settings::DS_TYPE_WEB_INTERFACE);
+    QCOMPARE(settings.url(), QStringLiteral("https://wetter.example/z\u00fcrich/live.json"));
+    settings.setMinimiseToSysTray(false);
+    QCOMPARE(settings.save(), QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    QVERIFY2(saved.contains(QStringLiteral("url=https://wetter.example/z\u00fcrich/live.json")),
+             qPrintable(saved));
+}
+
 // TARNWICK_TEST_STORE: "ini" or "native" for the store tests, "garbage" or
-// "unreadable" for a store file that cannot be used.
+// "unreadable" for a store file that cannot be used, "encodings" for files as
+// editors save them.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QByteArray mode = qgetenv("TARNWICK_TEST_STORE");
     if (mode == "garbage" || mode == "unreadable") {
         BrokenStoreTest test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    if (mode == "encodings") {
+        EncodedStoreTest test;
         return QTest::qExec(&test, argc, argv);
     }
     SettingsTest test;

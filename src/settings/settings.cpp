@@ -16,6 +16,7 @@
 
 #include "common/logging.h"
 #include "common/webaddress.h"
+#include "settings/inifileencoding.h"
 
 namespace {
 const QString keyMinimiseToSysTray = QStringLiteral("General/minimise_to_systray");
@@ -98,8 +99,15 @@ Settings::Settings()
     : credentials(credentialService)
 {
     const QString iniFile = QCoreApplication::applicationName() + QStringLiteral(".ini");
-    if (QFile::exists(iniFile))
+    if (QFile::exists(iniFile)) {
+        QString problem;
+        if (!convertUtf16IniToUtf8(iniFile, &problem))
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The settings file %1 is UTF-16, which cannot be read, and "
+                                  "could not be saved as UTF-8: %2")
+                       .arg(QFileInfo(iniFile).absoluteFilePath(), problem);
         settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+    }
     else
         settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                nativeOrganisation, nativeApplication);
