@@ -1,5 +1,6 @@
 #include "historyexportcommand.h"
 
+#include <QDir>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDateTime>
@@ -104,7 +105,8 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
     Settings &settings = Settings::getInstance();
     const QString path = HistoryStore::fileIn(settings.historyFolder());
     if (!QFileInfo(path).isFile())
-        return fail(tr("There is no history at %1: tarnwick records it while it runs.").arg(path));
+        return fail(tr("There is no history at %1: tarnwick records it while it runs.")
+                        .arg(QDir::toNativeSeparators(path)));
     HistoryDatabase file(QStringLiteral("history-export"));
     const std::optional<qint64> total
         = file.open(path, false, &problem) == HistoryDatabase::Opened::Ok
@@ -112,7 +114,8 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
               : std::nullopt;
     if (!total)
         return fail(tr("The history at %1 cannot be read: %2")
-                        .arg(path, problem.isEmpty() ? tr("another program holds it") : problem));
+                        .arg(QDir::toNativeSeparators(path),
+                             problem.isEmpty() ? tr("another program holds it") : problem));
     const HistoryExport::Rows rows = HistoryExport::of(file, station->readingsSource(), from, to);
 
     // How far it has come, where someone watches the terminal (and the

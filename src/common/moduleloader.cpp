@@ -146,7 +146,8 @@ QObject *ModuleLoader::instance(const QString &name, QString *problem)
     if (path.isEmpty()) {
         if (problem)
             *problem = QCoreApplication::translate("ModuleLoader", "%1 is missing")
-                           .arg(QDir(candidates.value(0)).filePath(fileName(name)));
+                           .arg(QDir::toNativeSeparators(
+                               QDir(candidates.value(0)).filePath(fileName(name))));
         return nullptr;
     }
     // A loader that goes leaves the library and its instance loaded; Qt deletes

@@ -53,7 +53,8 @@ void HistoryStore::open()
         return;
     }
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
-        writerFailed(tr("%1 cannot be made").arg(QFileInfo(filePath).absolutePath()));
+        writerFailed(tr("%1 cannot be made")
+                         .arg(QDir::toNativeSeparators(QFileInfo(filePath).absolutePath())));
         return;
     }
     writerThread = new QThread;
@@ -95,19 +96,19 @@ void HistoryStore::writerProblem(HistoryWriter::Problem kind, const QString &det
     case HistoryWriter::Problem::SetAside:
         emit problem(tr("The history file was damaged: it was set aside as %1, and a new one "
                         "was started")
-                         .arg(detail));
+                         .arg(QDir::toNativeSeparators(detail)));
         break;
     case HistoryWriter::Problem::Removed:
         reader.reset();
         emit problem(tr("The history file %1 was removed while tarnwick ran: a new one was "
                         "started")
-                         .arg(detail));
+                         .arg(QDir::toNativeSeparators(detail)));
         break;
     case HistoryWriter::Problem::Replaced:
         reader.reset();
         emit problem(tr("The history file %1 was replaced while tarnwick ran: the history "
                         "goes on in the new one")
-                         .arg(detail));
+                         .arg(QDir::toNativeSeparators(detail)));
         break;
     case HistoryWriter::Problem::Locked:
         emit problem(tr("Another program has held the history file for over a minute: "
@@ -116,7 +117,7 @@ void HistoryStore::writerProblem(HistoryWriter::Problem kind, const QString &det
     case HistoryWriter::Problem::Unwritable:
         emit problem(tr("The history cannot be written just now (%1): readings wait and are "
                         "written once it can")
-                         .arg(detail));
+                         .arg(QDir::toNativeSeparators(detail)));
         break;
     }
 }

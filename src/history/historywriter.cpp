@@ -219,7 +219,7 @@ bool HistoryWriter::setAside(const QString &why)
     const QString aside = path + QStringLiteral(".corrupt-")
                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(path, aside)) {
-        fail(tr("%1 is damaged (%2) and cannot be set aside").arg(path, why));
+        fail(tr("%1 is damaged (%2) and cannot be set aside").arg(QDir::toNativeSeparators(path), why));
         return false;
     }
     for (const char *companion : companions)

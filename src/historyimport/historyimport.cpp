@@ -357,7 +357,7 @@ HistoryImport::Outcome HistoryImport::fromFile(const QString &path, const QStrin
     QDir().mkpath(QFileInfo(historyPath).absolutePath());
     QString problem;
     if (history.open(historyPath, true, &problem) != HistoryDatabase::Opened::Ok) {
-        outcome.problem = tr("the history at %1 cannot be opened: %2").arg(historyPath, problem);
+        outcome.problem = tr("the history at %1 cannot be opened: %2").arg(QDir::toNativeSeparators(historyPath), problem);
         return outcome;
     }
     return run(file, history, source, now, stop, progress);

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <QDir>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -105,7 +106,7 @@ Settings::Settings()
             qCWarning(lcSettings).noquote()
                 << QStringLiteral("The settings file %1 is UTF-16, which cannot be read, and "
                                   "could not be saved as UTF-8: %2")
-                       .arg(QFileInfo(iniFile).absoluteFilePath(), problem);
+                       .arg(QDir::toNativeSeparators(QFileInfo(iniFile).absoluteFilePath()), problem);
         settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
     }
     else
