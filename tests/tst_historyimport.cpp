@@ -161,6 +161,31 @@ void HistoryImportTest::files_data()
                        "9: a quoted field is not closed"}
         << QStringList{held, "2026-12-11T08:00:00+01:00,1,50,,,,,,,,,,",
                        "2026-12-11T08:04:00+01:00,2,60,,,,,,,,,,"};
+    // What no station measures is refused as the live sources refuse it, and
+    // so is a time more than a day ahead of now.
+    QTest::newRow("values no station measures")
+        << QByteArray("time,temperature (°C),pressure (hPa),gust (m/s),wind direction (°)\n"
+                      "2026-12-11T08:00:00+01:00,1e300,,,\n"
+                      "2026-12-11T08:01:00+01:00,-250,,,\n"
+                      "2026-12-11T08:02:00+01:00,,5000,,\n"
+                      "2026-12-11T08:03:00+01:00,,200,,\n"
+                      "2026-12-11T08:04:00+01:00,,,-3,\n"
+                      "2026-12-11T08:05:00+01:00,,,,361\n"
+                      "2099-01-01T08:00:00+01:00,1,,,\n"
+                      "9999-12-31T23:59:59Z,1,,,\n"
+                      "2026-12-18T11:00:00+01:00,2,,,\n"
+                      "2026-12-18T13:00:00+01:00,3,,,\n")
+        << QString() << QList<qint64>{1, 0, 0}
+        << QStringList{"2: temperature (°C) is 1e300, which it cannot be",
+                       "3: temperature (°C) is -250, which it cannot be",
+                       "4: pressure (hPa) is 5000, which it cannot be",
+                       "5: pressure (hPa) is 200, which it cannot be",
+                       "6: gust (m/s) is -3, which it cannot be",
+                       "7: wind direction (°) is 361, which it cannot be",
+                       "8: the time \"2099-01-01T08:00:00+01:00\" cannot be a reading's",
+                       "9: the time \"9999-12-31T23:59:59Z\" cannot be a reading's",
+                       "11: the time \"2026-12-18T13:00:00+01:00\" cannot be a reading's"}
+        << QStringList{held, "2026-12-18T11:00:00+01:00,2,,,,,,,,,,,"};
     // Offsets as far from UTC as places are, and beyond.
     QTest::newRow("offsets")
         << QByteArray("time,temperature (°C)\n"

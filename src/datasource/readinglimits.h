@@ -20,4 +20,14 @@ int humidity(double percent, const char *name);
 float pressure(double hectopascals, const char *name);
 // m/s, not below 0.
 float windSpeed(double metresPerSecond, const char *name);
+
+// Whether a station can measure the value, in the units above: the one rule
+// for every way readings come in (the live sources above, the history's
+// import). Missing values (NaN) are not possible ones.
+bool possibleTemperature(double celsius);
+bool possibleHumidity(double percent);
+bool possiblePressure(double hectopascals);
+bool possibleWindSpeed(double metresPerSecond);
+// Degrees the wind comes from, 0 to 360.
+bool possibleWindDirection(double degrees);
 } // namespace ReadingLimits

@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "common/readingformat.h"
+#include "datasource/readinglimits.h"
+#include "history/historyreading.h"
 #include "history/historysql.h"
 #include "historyimport/csvreader.h"
 
@@ -219,9 +221,30 @@ std::optional<qint64> timeOf(const QString &text, QString *reason)
     return local.toSecsSinceEpoch();
 }
 
-// A line's values as a row, or none with the reason.
+// Whether a station can measure value (in the station's units), by the rule
+// the live sources keep.
+bool possible(Kind kind, double value)
+{
+    switch (kind) {
+    case Kind::Temperature:
+        return ReadingLimits::possibleTemperature(value);
+    case Kind::Percent:
+        return ReadingLimits::possibleHumidity(value);
+    case Kind::Pressure:
+        return ReadingLimits::possiblePressure(value);
+    case Kind::Speed:
+        return ReadingLimits::possibleWindSpeed(value);
+    case Kind::Degrees:
+        return ReadingLimits::possibleWindDirection(value);
+    case Kind::Count:
+        break;
+    }
+    return true;
+}
+
+// A line's values as a row, or none with the reason; now is the clock's time.
 std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringList &fields,
-                                          QString *reason)
+                                          qint64 now, QString *reason)
 {
     if (fields.size() != header.size) {
         *reason = HistoryImport::tr("it has %1 fields where the header has %2")
@@ -233,6 +256,14 @@ std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringLis
     const std::optional<qint64> time = timeOf(fields[header.time], reason);
     if (!time)
         return std::nullopt;
+    // As for a live reading: a station clock that runs fast is kept, no more.
+    if (!HistoryReading::timeCanBeTrue(QDateTime::fromSecsSinceEpoch(*time),
+                                       QDateTime::fromSecsSinceEpoch(now))) {
+        *reason = HistoryImport::tr("the time \"%1\" cannot be a reading's: it is more than a "
+                                    "day ahead of now, or not after 1900")
+                      .arg(shown(fields[header.time]));
+        return std::nullopt;
+    }
     row.values.time = *time;
     for (const Column &column : header.columns) {
         const QString text = fields[column.index].trimmed();
@@ -255,11 +286,7 @@ std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringLis
             return std::nullopt;
         }
         const double value = column.unit.toMetric(quantityOf(column.kind), given);
-        const bool inRange = column.kind == Kind::Percent   ? value >= 0 && value <= 100
-                             : column.kind == Kind::Degrees ? value >= 0 && value <= 360
-                             : column.kind == Kind::Speed   ? value >= 0
-                                                            : std::isfinite(value);
-        if (!inRange) {
+        if (!possible(column.kind, value)) {
             *reason = HistoryImport::tr("%1 is %2, which it cannot be")
                           .arg(column.header, shown(text));
             return std::nullopt;
@@ -318,7 +345,7 @@ HistoryImport::Outcome HistoryImport::run(QIODevice &device, HistoryDatabase &hi
             if (blank(record.fields))
                 continue;
             QString reason;
-            if (std::optional<HistoryDatabase::Row> row = rowOf(*header, record.fields, &reason))
+            if (std::optional<HistoryDatabase::Row> row = rowOf(*header, record.fields, now, &reason))
                 return row;
             bad(record.line, reason);
         }
