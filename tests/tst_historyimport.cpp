@@ -76,6 +76,7 @@ private slots:
     void files();
     void roundTrip();
     void importedTwice();
+    void liveReadingsKeptOverAnImport();
     void overlongFirstLine();
     void manyLines();
     void stoppedHalfway_data();
@@ -432,6 +433,52 @@ void HistoryImportTest::importedTwice()
     QCOMPARE(again.count.stored, 0);
     QCOMPARE(again.count.held, 4);
     QCOMPARE(exported(*history), after);
+}
+
+// The running client records readings while an import holds the file, and
+// the file has rows of their times: the client's writer waits for the file,
+// drops nothing, and its readings take the imported rows' places, each once.
+void HistoryImportTest::liveReadingsKeptOverAnImport()
+{
+    // Its writer prunes by today's clock: readings of the last hour.
+    const qint64 clock = QDateTime::currentSecsSinceEpoch();
+    const qint64 first = clock - 3600;
+    HistoryStore store(historyPath());
+    QSignalSpy opened(&store, &HistoryStore::opened);
+    QSignalSpy stored(&store, &HistoryStore::stored);
+    store.open();
+    QVERIFY(opened.wait(10000));
+
+    const QList<int> liveAt{3, 6};
+    int given = 0;
+    const auto next = [&]() -> std::optional<HistoryDatabase::Row> {
+        if (given == 10)
+            return std::nullopt;
+        if (liveAt.contains(given)) {
+            HistoryReading live;
+            live.time = first + given * 60;
+            live.temperature = 30 + given;
+            store.record(station, live);
+            // The writer tries meanwhile, and finds the file held.
+            QTest::qWait(300);
+        }
+        HistoryDatabase::Row row;
+        row.values.time = first + given * 60;
+        row.values.temperature = given;
+        ++given;
+        return row;
+    };
+    HistoryDatabase::ImportCount count;
+    QString problem;
+    QVERIFY2(history->import(station, clock, next, &count, &problem), qPrintable(problem));
+    QTRY_COMPARE_WITH_TIMEOUT(stored.count(), liveAt.size(), 20000);
+
+    bool ok = false;
+    QStringList temperatures;
+    for (const HistoryDatabase::Row &row : history->rows(station, first, first + 600, &ok))
+        temperatures << QString::number(row.values.temperature);
+    QVERIFY(ok);
+    QCOMPARE(temperatures, (QStringList{"0", "1", "2", "33", "4", "5", "36", "7", "8", "9"}));
 }
 
 // One import is one transaction: stopped halfway, nothing of it stays, the

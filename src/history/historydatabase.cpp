@@ -146,6 +146,12 @@ bool HistoryDatabase::setUp(QSqlDatabase &db, int version, QString *problem)
     for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"})
         if (!query.exec(QLatin1String(pragma)))
             return failed(query.lastError(), problem);
+    // Not part of the schema's version: older clients leave it alone.
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (source INTEGER NOT NULL, "
+                                   "time INTEGER NOT NULL, PRIMARY KEY (source, time)) "
+                                   "WITHOUT ROWID")
+                        .arg(importedRecently)))
+        return failed(query.lastError(), problem);
     if (version == schemaVersion)
         return true;
     QStringList statements;

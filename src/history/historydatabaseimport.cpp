@@ -69,6 +69,7 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
     QSqlQuery insertReading(db);
     QSqlQuery insertOld(db);
     QSqlQuery insertHour(db);
+    QSqlQuery mark(db);
     const bool prepared
         = insertReading.prepare(QStringLiteral("INSERT OR IGNORE INTO readings (%1) VALUES (%2)")
                                     .arg(readingColumns, placeholders(values + 3)))
@@ -81,7 +82,9 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
                              "wind_direction_mean) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM "
                              "raw_hours WHERE source = ? AND hour = ?) AND NOT EXISTS (SELECT 1 "
                              "FROM readings WHERE source = ? AND time >= ? AND time < ?)")
-                  .arg(summaryColumns(), placeholders(3 * values + 4)));
+                  .arg(summaryColumns(), placeholders(3 * values + 4)))
+          && mark.prepare(
+              QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(importedRecently));
     if (!prepared) {
         failed(insertHour.lastError().isValid() ? insertHour.lastError()
                                                 : insertReading.lastError(),
@@ -152,6 +155,15 @@ bool HistoryDatabase::import(const QString &source, qint64 now,
         } else if (&insert == &insertReading) {
             ++count->stored;
             touched.insert(hourStart(values.time));
+            // The running client may have a reading of this time waiting.
+            if (values.time >= now - importedMarkedSecs) {
+                mark.addBindValue(id);
+                mark.addBindValue(values.time);
+                if (!mark.exec()) {
+                    failed(mark.lastError(), problem);
+                    return rollBack();
+                }
+            }
         }
     }
     if (stopped()) {

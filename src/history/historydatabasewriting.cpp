@@ -33,11 +33,21 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem, qint6
     if (!transaction.begin())
         return failed(transaction.lastError(), problem);
     QSqlQuery insert(QSqlDatabase::database(name, false));
-    insert.prepare(QStringLiteral("INSERT OR IGNORE INTO readings (source, time, %1, "
-                                  "wind_direction) VALUES (?, ?, %2, ?)")
+    // A reading seen again keeps the first of its time, but takes the place
+    // of a row of its time that an import brought in meanwhile: what the
+    // station said is kept.
+    insert.prepare(QStringLiteral("INSERT INTO readings (source, time, %1, wind_direction) "
+                                  "VALUES (?, ?, %2, ?) ON CONFLICT (source, time) DO UPDATE "
+                                  "SET %3, wind_direction = excluded.wind_direction WHERE EXISTS "
+                                  "(SELECT 1 FROM %4 WHERE source = excluded.source AND time = "
+                                  "excluded.time)")
                        .arg(columnList(QStringLiteral("%1")),
                             QStringList(std::size(valueColumns), QStringLiteral("?"))
-                                .join(QStringLiteral(", "))));
+                                .join(QStringLiteral(", ")),
+                            columnList(QStringLiteral("%1 = excluded.%1")), importedRecently));
+    QSqlQuery unmark(QSqlDatabase::database(name, false));
+    unmark.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE source = ? AND time = ?").arg(importedRecently));
     QSet<QPair<qint64, qint64>> touched; // the hours (of a source) to sum up again
     for (const Entry &entry : entries) {
         const qint64 id = sourceId(entry.first, true, problem);
@@ -56,6 +66,12 @@ bool HistoryDatabase::store(const QList<Entry> &entries, QString *problem, qint6
         insert.addBindValue(bound(values.windDirection));
         if (!insert.exec()) {
             failed(insert.lastError(), problem);
+            return rollBack();
+        }
+        unmark.addBindValue(id);
+        unmark.addBindValue(entry.second.time);
+        if (!unmark.exec()) {
+            failed(unmark.lastError(), problem);
             return rollBack();
         }
         touched.insert({id, hourStart(entry.second.time)});
@@ -117,6 +133,9 @@ bool HistoryDatabase::prune(qint64 now, QString *problem)
             .arg(summaryColumns(), summarised(QStringLiteral("WHERE time < %1").arg(rawCutoff)),
                  mergedSummaryColumns(), hourStartOf(QStringLiteral("time"))),
         QStringLiteral("DELETE FROM readings WHERE time < %1").arg(rawCutoff),
+        QStringLiteral("DELETE FROM %1 WHERE time < %2")
+            .arg(importedRecently)
+            .arg(now - 2 * importedMarkedSecs),
         QStringLiteral("DELETE FROM raw_hours WHERE hour < %1").arg(rawCutoff),
         QStringLiteral("DELETE FROM hourly WHERE hour < %1").arg(hourlyCutoff)};
     SqlTransaction transaction(db);

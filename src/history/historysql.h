@@ -18,6 +18,11 @@ inline const char *const valueColumns[]
     = {"temperature", "humidity",   "dew_point", "apparent_temperature", "wind_chill",
        "pressure",    "wind_speed", "gust",      "indoor_temperature",   "indoor_humidity"};
 
+// The times of rows an import stored lately (up to importedMarkedSecs before
+// its now): a reading of the station's of such a time takes the row's place.
+inline const QString importedRecently = QStringLiteral("imported_recently");
+constexpr qint64 importedMarkedSecs = 86400;
+
 HistoryDatabase::Fault faultOf(const QSqlError &error);
 double *field(HistoryReading &reading, int index);
 // A missing value is stored as NULL, never as a number.
