@@ -77,7 +77,8 @@ private slots:
     void roundTrip();
     void importedTwice();
     void liveReadingsKeptOverAnImport();
-    void overlongFirstLine();
+    void overlongLines_data();
+    void overlongLines();
     void manyLines();
     void stoppedHalfway_data();
     void stoppedHalfway();
@@ -338,19 +339,41 @@ void HistoryImportTest::stoppedHalfway_data()
     QTest::newRow("bad lines") << QByteArray("warm");
 }
 
-// A file whose first line never ends (such as /dev/zero) is given up on
-// after that line's first bytes, not read to its end.
-void HistoryImportTest::overlongFirstLine()
+void HistoryImportTest::overlongLines_data()
 {
+    const QByteArray endless(8 * CsvReader::longestLine, '\0');
+    const QString tooLong = QStringLiteral("longer than %1 bytes, and the file is not read past it")
+                                .arg(CsvReader::longestLine);
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("the first line") << endless << "its first line cannot be read: the line is "
+                                                      + tooLong;
+    // As `cat /dev/zero` after a header and a good line.
+    QTest::newRow("after a header")
+        << QByteArray("time,temperature (°C)\n2026-12-11T08:00:00+01:00,1\n") + endless
+        << "line 3 cannot be read: the line is " + tooLong;
+    // A quote never closed, and line after line of the file behind it.
+    QByteArray lines("time,temperature (°C)\n2026-12-11T08:00:00+01:00,\"1\n");
+    while (lines.size() < 4 * CsvReader::longestLine)
+        lines += "2026-12-11T08:01:00+01:00,2\n";
+    QTest::newRow("a quote never closed")
+        << lines << "line 2 cannot be read: a quoted field is " + tooLong;
+}
+
+// A line that never ends (such as /dev/zero's), or a quoted field, is given up
+// on after its first bytes, not read to its end, and the import takes nothing.
+void HistoryImportTest::overlongLines()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, problem);
     QBuffer buffer;
-    buffer.setData(QByteArray(8 * CsvReader::longestLine, '\0'));
+    buffer.setData(csv);
     buffer.open(QIODevice::ReadOnly);
     const HistoryImport::Outcome outcome = HistoryImport::run(buffer, *history, station, now);
     QVERIFY(!outcome.imported);
-    QCOMPARE(outcome.problem, QStringLiteral("its first line cannot be read: the line is longer "
-                                             "than %1 bytes")
-                                  .arg(CsvReader::longestLine));
-    QVERIFY2(buffer.pos() <= 2 * CsvReader::longestLine, qPrintable(QString::number(buffer.pos())));
+    QCOMPARE(outcome.problem, problem);
+    QVERIFY2(buffer.pos() <= 3 * CsvReader::longestLine, qPrintable(QString::number(buffer.pos())));
+    QCOMPARE(exported(*history), QStringList{held});
 }
 
 namespace {

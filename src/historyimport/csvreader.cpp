@@ -12,19 +12,18 @@ qint64 CsvReader::position() const
     return device.pos();
 }
 
+bool CsvReader::stoppedShort() const
+{
+    return overlong;
+}
+
 bool CsvReader::readLine(QString *line, QString *problem)
 {
     char *const data = buffer.data();
-    if (overlong) {
-        // The rest of an overlong line goes, so that the next starts afresh:
-        // only when the next is asked for, as a device such as /dev/zero
-        // never ends it.
-        overlong = false;
-        qint64 rest;
-        do
-            rest = device.readLine(data, buffer.size());
-        while (rest > 0 && data[rest - 1] != '\n');
-    }
+    // Past an overlong line nothing more is read: its rest may never end
+    // (a device such as /dev/zero), and whatever follows is no line of it.
+    if (overlong)
+        return false;
     const qint64 read = device.readLine(data, buffer.size());
     if (read <= 0)
         return false;
@@ -32,7 +31,8 @@ bool CsvReader::readLine(QString *line, QString *problem)
     QByteArrayView bytes(data, read);
     if (!bytes.endsWith('\n') && !device.atEnd()) {
         overlong = true;
-        *problem = tr("the line is longer than %1 bytes").arg(longestLine);
+        *problem = tr("the line is longer than %1 bytes, and the file is not read past it")
+                       .arg(longestLine);
         line->clear();
         return true;
     }
@@ -67,6 +67,15 @@ bool CsvReader::next(Record *record)
                 break;
             // A quoted field goes on in the next line, its line end part of it.
             field += QLatin1Char('\n');
+            // A quote that is never closed would take the rest of the file
+            // into one field.
+            if (field.size() > longestLine) {
+                overlong = true;
+                record->problem = tr("a quoted field is longer than %1 bytes, and the file is "
+                                     "not read past it")
+                                      .arg(longestLine);
+                break;
+            }
             if (!readLine(&line, &record->problem)) {
                 record->problem = tr("a quoted field is not closed");
                 break;

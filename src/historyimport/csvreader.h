@@ -33,6 +33,9 @@ public:
     bool next(Record *record);
     // How far into the device it has read, in bytes.
     qint64 position() const;
+    // Whether it stopped at a line (or a quoted field) longer than longestLine:
+    // the device's rest is not read.
+    bool stoppedShort() const;
 
 private:
     // The next physical line without its line end; false at the end.
@@ -44,5 +47,5 @@ private:
     // unmapping that cost more than all the rest of an import.
     QByteArray buffer;
     qint64 lines = 0;
-    bool overlong = false; // the last line read was cut off
+    bool overlong = false; // a line was cut off: nothing more is read
 };

@@ -333,9 +333,18 @@ HistoryImport::Outcome HistoryImport::run(QIODevice &device, HistoryDatabase &hi
         ++outcome.badCount;
     };
     qint64 records = 0;
+    // Set when the user stops it, or at a line the reader cannot get past:
+    // the import then takes nothing of the file.
+    std::atomic<bool> halted{false};
     const auto next = [&]() -> std::optional<HistoryDatabase::Row> {
         // Asked between bad lines too: a file of them is stopped as soon.
         while (!(stop && *stop) && reader.next(&record)) {
+            if (reader.stoppedShort()) {
+                outcome.problem
+                    = tr("line %1 cannot be read: %2").arg(record.line).arg(record.problem);
+                halted = true;
+                return std::nullopt;
+            }
             if (progress && ++records % 1024 == 0)
                 progress(reader.position());
             if (!record.problem.isEmpty()) {
@@ -349,12 +358,15 @@ HistoryImport::Outcome HistoryImport::run(QIODevice &device, HistoryDatabase &hi
                 return row;
             bad(record.line, reason);
         }
+        if (stop && *stop)
+            halted = true;
         return std::nullopt;
     };
     QString problem;
-    if (!history.import(source, now, next, &outcome.count, &problem, stop)) {
-        outcome.problem = stop && *stop ? tr("it was cancelled")
-                                        : tr("the history cannot be written: %1").arg(problem);
+    if (!history.import(source, now, next, &outcome.count, &problem, &halted)) {
+        if (outcome.problem.isEmpty())
+            outcome.problem = stop && *stop ? tr("it was cancelled")
+                                            : tr("the history cannot be written: %1").arg(problem);
         return outcome;
     }
     if (progress)
