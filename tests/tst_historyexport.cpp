@@ -312,6 +312,11 @@ void HistoryExportTest::commandLine()
     if (arguments.value(1) != QLatin1String("-")) {
         QVERIFY(out.isEmpty());
         QFile file(dir.filePath(QStringLiteral("cwd/out.csv")));
+#ifdef Q_OS_UNIX
+        // The user's alone, as every file the client makes.
+        QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+#endif
         QVERIFY(file.open(QIODevice::ReadOnly));
         written = file.readAll();
     }

@@ -26,6 +26,7 @@
 #include "app/statuscommand.h"
 #include "app/translations.h"
 #include "datasource/databasesources.h"
+#include "privacy/processprivacy.h"
 #include "settings/settings.h"
 #include "status/statusservice.h"
 
@@ -303,6 +304,7 @@ void writeUtf8Output()
 
 int main(int argc, char *argv[])
 {
+    keepProcessPrivate();
 #ifdef _WIN32
     attachToStartingConsole(argc, argv);
     writeUtf8Output();
