@@ -241,15 +241,15 @@ void HistoryExportTest::commandLine_data()
         << QStringList{"2026-08-10T15:00:00+02:00"};
     QTest::newRow("nothing in the range") << QStringList{"--export-history", "-", "--from", "2026-09-01", "--to", "2026-09-30"} << 0 << ""
         << QStringList{};
-    QTest::newRow("a month that is not") << QStringList{"--export-history", "-", "--from", "2026-13-01"} << 1
+    QTest::newRow("a month that is not") << QStringList{"--export-history", "-", "--from", "2026-13-01"} << 2
         << "--from takes a date as YYYY-MM-DD, not \"2026-13-01\"." << QStringList{};
-    QTest::newRow("a day that is not") << QStringList{"--export-history", "-", "--to", "2026-02-30"} << 1
+    QTest::newRow("a day that is not") << QStringList{"--export-history", "-", "--to", "2026-02-30"} << 2
         << "--to takes a date as YYYY-MM-DD, not \"2026-02-30\"." << QStringList{};
-    QTest::newRow("a date as Germans write it") << QStringList{"--export-history", "-", "--to", "24.10.2026"} << 1
+    QTest::newRow("a date as Germans write it") << QStringList{"--export-history", "-", "--to", "24.10.2026"} << 2
         << "--to takes a date as YYYY-MM-DD, not \"24.10.2026\"." << QStringList{};
-    QTest::newRow("from after to") << QStringList{"--export-history", "-", "--from", "2026-10-25", "--to", "2026-10-24"} << 1
+    QTest::newRow("from after to") << QStringList{"--export-history", "-", "--from", "2026-10-25", "--to", "2026-10-24"} << 2
         << "--from is later than --to." << QStringList{};
-    QTest::newRow("a range without an export") << QStringList{"--from", "2026-10-24"} << 1
+    QTest::newRow("a range without an export") << QStringList{"--from", "2026-10-24"} << 2
         << "--from, --to and --station go with --export-history." << QStringList{};
     QTest::newRow("another station, all of it") << QStringList{"--export-history", "-", "--station", "Garden"} << 0 << ""
         << QStringList{"1969-07-20T22:17:00+01:00", "2030-01-01T12:00:00+01:00"};
@@ -259,7 +259,7 @@ void HistoryExportTest::commandLine_data()
         << QStringList{"2030-01-01T12:00:00+01:00"};
     QTest::newRow("the first station by name") << QStringList{"--export-history", "-", "--station", "TEST1", "--from", "2026-10-25"} << 0 << ""
         << QStringList{"2026-11-01T12:30:00+01:00"};
-    QTest::newRow("a station that is not") << QStringList{"--export-history", "-", "--station", "Shed"} << 1
+    QTest::newRow("a station that is not") << QStringList{"--export-history", "-", "--station", "Shed"} << 2
         << "No station is named \"Shed\"; the stations are: TEST1, Garden." << QStringList{};
     QTest::newRow("no file named") << QStringList{"--export-history"} << 1
         << "Missing value after '--export-history'." << QStringList{};

@@ -62,6 +62,19 @@ HistoryImport::Outcome imported(HistoryDatabase &history, const QByteArray &csv,
     buffer.open(QIODevice::ReadOnly);
     return HistoryImport::run(buffer, history, station, now, stop, progress);
 }
+// The settings of a client with two stations, TEST1 (a database's) and
+// Garden (a web interface's), in folder.
+bool writeStations(const QString &folder)
+{
+    QFile ini(folder + QStringLiteral("/tarnwick-desktop.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write("[SingleShot]\nfirst_run=false\n\n[DataSource]\ntype=0\n"
+              "Database\\name=weather\nDatabase\\hostname=localhost\nDatabase\\port=5432\n"
+              "Database\\station=TEST1\n\n[Stations]\n1\\type=1\n"
+              "1\\url=http://127.0.0.1:9/data/garden/\n1\\title=Garden\n1\\id=g\nsize=1\n");
+    return true;
+}
 } // namespace
 
 class HistoryImportTest : public QObject
@@ -76,6 +89,7 @@ private slots:
     void files();
     void roundTrip();
     void importedTwice();
+    void ambiguousLocalTime();
     void liveReadingsKeptOverAnImport();
     void overlongLines_data();
     void overlongLines();
@@ -84,6 +98,7 @@ private slots:
     void stoppedHalfway();
     void commandLine_data();
     void commandLine();
+    void fromStandardInput();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -246,6 +261,23 @@ void HistoryImportTest::files_data()
                     "2026-06-01T10:00:00+02:00,12.5,,,,,,,,,,,2\r\n"
         << QString() << QList<qint64>{1, 2, 0} << QStringList()
         << QStringList{"2026-06-01T10:00:00+02:00,12.5,,,,,,,,,,,2", held};
+    // Line ends as old Macs write them; offsets of whole hours; UTC as z.
+    QTest::newRow("CR alone, +HH, z")
+        << QByteArray("time,temperature (°C)\r2026-12-11T08:00:00+01,1\r"
+                      "2026-12-11T08:01:00z,2\r2026-12-11T08:02:00-0130,3")
+        << QString() << QList<qint64>{3, 0, 0} << QStringList()
+        << QStringList{held, "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,",
+                       "2026-12-11T09:01:00+01:00,2,,,,,,,,,,,",
+                       "2026-12-11T10:32:00+01:00,3,,,,,,,,,,,"};
+    QTest::newRow("semicolons")
+        << QByteArray("time;temperature (°C)\n2026-12-11T08:00:00+01:00;1,5\n")
+        << "its fields are separated by semicolons: the history takes commas between them and "
+           "points in numbers, as its export writes them"
+        << QList<qint64>{0, 0, 0} << QStringList() << QStringList{held};
+    QTest::newRow("UTF-16")
+        << QByteArray("\xff\xfet\0i\0m\0e\0\n\0", 12)
+        << "it is saved as UTF-16: the history takes UTF-8 (save it as UTF-8)"
+        << QList<qint64>{0, 0, 0} << QStringList() << QStringList{held};
     QTest::newRow("byte order mark, quoted header, CRLF")
         << QByteArray("\xEF\xBB\xBFtime,\"temperature (°C)\"\r\n2026-12-11T08:00:00+01:00,-0.5\r\n")
         << QString() << QList<qint64>{1, 0, 0} << QStringList()
@@ -458,6 +490,21 @@ void HistoryImportTest::importedTwice()
     QCOMPARE(exported(*history), after);
 }
 
+// 2:30 on 25 October 2026 came twice in Berlin: a time without an offset is
+// taken as the first (summer time), and the summary says how many were.
+void HistoryImportTest::ambiguousLocalTime()
+{
+    const HistoryImport::Outcome outcome
+        = imported(*history, QByteArray("time,temperature (°C)\n2026-10-25T02:30:00,1\n"));
+    QVERIFY(outcome.imported);
+    QCOMPARE(outcome.ambiguousTimes, 1);
+    QVERIFY(HistoryImport::summary(outcome).join(u'\n').contains(
+        QLatin1String("the clocks showed twice, as they went back")));
+    // Older than the history keeps readings: its hour's summary.
+    QCOMPARE(exported(*history),
+             (QStringList{"2026-10-25T02:00:00+02:00,1,,,,,,,,,,,1", held}));
+}
+
 // The running client records readings while an import holds the file, and
 // the file has rows of their times: the client's writer waits for the file,
 // drops nothing, and its readings take the imported rows' places, each once.
@@ -551,10 +598,10 @@ void HistoryImportTest::commandLine_data()
         << header + "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n"
         << 0 << "1 row imported.\n" << QString() << QStringList{held};
     QTest::newRow("no such station") << QStringList{"--station", "Roof"} << header
-        << 1 << QString() << "No station is named \"Roof\"; the stations are: TEST1, Garden.\n"
+        << 2 << QString() << "No station is named \"Roof\"; the stations are: TEST1, Garden.\n"
         << QStringList{held};
     QTest::newRow("with --from") << QStringList{"--from", "2026-01-01"} << header
-        << 1 << QString() << "--import-history goes without --from.\n" << QStringList{held};
+        << 2 << QString() << "--import-history goes without --from.\n" << QStringList{held};
     QTest::newRow("no CSV") << QStringList() << QByteArray("hello\n")
         << 1 << QString() << "%1 could not be imported: the column \"hello\" is not one the history keeps.\n"
         << QStringList{held};
@@ -571,13 +618,7 @@ void HistoryImportTest::commandLine()
     QFETCH(QStringList, after);
 
     const QString folder = dir->filePath(QStringLiteral("cwd"));
-    QFile ini(folder + QStringLiteral("/tarnwick-desktop.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[SingleShot]\nfirst_run=false\n\n[DataSource]\ntype=0\n"
-              "Database\\name=weather\nDatabase\\hostname=localhost\nDatabase\\port=5432\n"
-              "Database\\station=TEST1\n\n[Stations]\n1\\type=1\n"
-              "1\\url=http://127.0.0.1:9/data/garden/\n1\\title=Garden\n1\\id=g\nsize=1\n");
-    ini.close();
+    QVERIFY(writeStations(folder));
     const QString file = dir->filePath(QStringLiteral("in.csv"));
     QFile in(file);
     QVERIFY(in.open(QIODevice::WriteOnly));
@@ -595,6 +636,29 @@ void HistoryImportTest::commandLine()
     QCOMPARE(ended, status);
     // The client's own history file, which this test's connection holds open.
     QCOMPARE(exported(*history), after);
+}
+
+// `--import-history -` takes the file from standard input, as the export
+// writes to standard output.
+void HistoryImportTest::fromStandardInput()
+{
+    const QString folder = dir->filePath(QStringLiteral("cwd"));
+    QVERIFY(writeStations(folder));
+    const QString file = dir->filePath(QStringLiteral("piped.csv"));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(header + "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,\r\n");
+    in.close();
+
+    QByteArray said;
+    QByteArray failed;
+    QCOMPARE(runClientCommand(QStringLiteral(CLIENT_BINARY), folder,
+                              {QStringLiteral("--import-history"), QStringLiteral("-")}, &said,
+                              &failed, file),
+             0);
+    QCOMPARE(QString::fromUtf8(failed), QString());
+    QCOMPARE(QString::fromUtf8(said), QStringLiteral("1 row imported.\n"));
+    QCOMPARE(exported(*history), (QStringList{held, "2026-12-11T08:00:00+01:00,1,,,,,,,,,,,"}));
 }
 
 QTEST_GUILESS_MAIN(HistoryImportTest)

@@ -36,6 +36,13 @@ int fail(const QString &message)
     return 1;
 }
 
+// Arguments the export cannot take: 2, as every command of the client says it.
+int refuse(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return 2;
+}
+
 // A date as the options take it, YYYY-MM-DD and nothing else.
 std::optional<QDate> dateOf(const QString &text)
 {
@@ -72,10 +79,10 @@ bool HistoryExportCommand::asked(const QCommandLineParser &parser)
 int HistoryExportCommand::run(const QCommandLineParser &parser)
 {
     if (!parser.isSet(exportOption))
-        return fail(tr("--from, --to and --station go with --export-history."));
+        return refuse(tr("--from, --to and --station go with --export-history."));
     const QString target = parser.value(exportOption);
     if (target.isEmpty())
-        return fail(tr("--export-history needs a file name, or \"-\" for standard output."));
+        return refuse(tr("--export-history needs a file name, or \"-\" for standard output."));
 
     // The days in local time, both whole: from the start of the first to the
     // end of the last. Without a bound, everything on that side: readings
@@ -87,7 +94,7 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
             continue;
         const std::optional<QDate> date = dateOf(parser.value(option));
         if (!date)
-            return fail(tr("--%1 takes a date as YYYY-MM-DD, not \"%2\".")
+            return refuse(tr("--%1 takes a date as YYYY-MM-DD, not \"%2\".")
                             .arg(option, parser.value(option)));
         if (option == fromOption)
             from = date->startOfDay().toSecsSinceEpoch();
@@ -95,13 +102,13 @@ int HistoryExportCommand::run(const QCommandLineParser &parser)
             to = date->addDays(1).startOfDay().toSecsSinceEpoch() - 1;
     }
     if (from > to)
-        return fail(tr("--from is later than --to."));
+        return refuse(tr("--from is later than --to."));
 
     QString problem;
     const std::optional<StationSettings> station
         = StationByName::find(parser.value(stationOption), &problem);
     if (!station)
-        return fail(problem);
+        return refuse(problem);
     Settings &settings = Settings::getInstance();
     const QString path = HistoryStore::fileIn(settings.historyFolder());
     if (!QFileInfo(path).isFile())

@@ -30,6 +30,13 @@ int fail(const QString &message)
     say(stderr, message);
     return 1;
 }
+
+// Arguments the import cannot take: 2, as every command of the client says it.
+int refuse(const QString &message)
+{
+    say(stderr, message);
+    return 2;
+}
 } // namespace
 
 void HistoryImportCommand::describe(QCommandLineParser &parser)
@@ -49,15 +56,15 @@ int HistoryImportCommand::run(const QCommandLineParser &parser)
 {
     for (const char *exportOnly : {"export-history", "from", "to"})
         if (parser.isSet(QLatin1String(exportOnly)))
-            return fail(tr("--import-history goes without --%1.").arg(QLatin1String(exportOnly)));
+            return refuse(tr("--import-history goes without --%1.").arg(QLatin1String(exportOnly)));
     const QString file = parser.value(importOption);
     if (file.isEmpty())
-        return fail(tr("--import-history needs the name of a CSV file."));
+        return refuse(tr("--import-history needs the name of a CSV file."));
     QString problem;
     const std::optional<StationSettings> station
         = StationByName::find(parser.value(QStringLiteral("station")), &problem);
     if (!station)
-        return fail(problem);
+        return refuse(problem);
 
     // How far it has come, where someone watches the terminal.
     std::function<void(qint64)> progress;
@@ -78,7 +85,9 @@ int HistoryImportCommand::run(const QCommandLineParser &parser)
     for (const QString &line : HistoryImport::badLineTexts(outcome))
         say(stderr, line);
     if (!outcome.imported)
-        return fail(tr("%1 could not be imported: %2.").arg(file, outcome.problem));
+        return fail(tr("%1 could not be imported: %2.")
+                        .arg(file == QLatin1String("-") ? tr("Standard input") : file,
+                             outcome.problem));
     for (const QString &line : HistoryImport::summary(outcome))
         say(stdout, line);
     return outcome.badCount > 0 ? 1 : 0;

@@ -2,14 +2,22 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
+namespace {
+// Bytes taken from the device at a time.
+constexpr qint64 chunkSize = 64 * 1024;
+} // namespace
+
 CsvReader::CsvReader(QIODevice &device)
     : device(device)
-    , buffer(longestLine + 1, Qt::Uninitialized)
-{}
+{
+    buffer.reserve(longestLine + chunkSize);
+}
 
 qint64 CsvReader::position() const
 {
-    return device.pos();
+    return consumed;
 }
 
 bool CsvReader::stoppedShort() const
@@ -17,30 +25,72 @@ bool CsvReader::stoppedShort() const
     return overlong;
 }
 
+bool CsvReader::fill()
+{
+    // What was taken goes first, so that the buffer never grows past a line
+    // and a chunk.
+    if (start > 0) {
+        buffer.remove(0, start);
+        start = 0;
+    }
+    const qsizetype had = buffer.size();
+    buffer.resize(had + chunkSize);
+    const qint64 read = device.read(buffer.data() + had, chunkSize);
+    buffer.resize(had + std::max<qint64>(read, 0));
+    return read > 0;
+}
+
 bool CsvReader::readLine(QString *line, QString *problem)
 {
-    char *const data = buffer.data();
     // Past an overlong line nothing more is read: its rest may never end
     // (a device such as /dev/zero), and whatever follows is no line of it.
     if (overlong)
         return false;
-    const qint64 read = device.readLine(data, buffer.size());
-    if (read <= 0)
-        return false;
-    ++lines;
-    QByteArrayView bytes(data, read);
-    if (!bytes.endsWith('\n') && !device.atEnd()) {
+    // A line ends at LF, CRLF or a CR alone (as old Macs and some loggers
+    // write it); the LF after a CR may come with the next chunk.
+    qsizetype scanned = 0; // from start on
+    qsizetype end = -1;
+    bool exhausted = false;
+    for (;;) {
+        const char *data = buffer.constData() + start;
+        const qsizetype available = buffer.size() - start;
+        end = -1;
+        for (; scanned < available; ++scanned)
+            if (data[scanned] == '\n' || data[scanned] == '\r') {
+                end = scanned;
+                break;
+            }
+        const bool mayGoOn = end == available - 1 && data[end] == '\r' && !exhausted;
+        if (end >= 0 && !mayGoOn)
+            break;
+        if (end < 0 && (available > longestLine || exhausted))
+            break;
+        if (!fill())
+            exhausted = true;
+    }
+    const char *data = buffer.constData() + start;
+    const qsizetype available = buffer.size() - start;
+    if (end < 0 && !exhausted) {
         overlong = true;
+        ++lines;
         *problem = tr("the line is longer than %1 bytes, and the file is not read past it")
                        .arg(longestLine);
         line->clear();
         return true;
     }
-    if (bytes.endsWith('\n'))
-        bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
+    if (end < 0 && available == 0)
+        return false;
+    ++lines;
+    const qsizetype length = end >= 0 ? end : available;
+    QByteArrayView bytes(data, length);
     if (lines == 1 && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     *line = QString::fromUtf8(bytes);
+    qsizetype taken = length;
+    if (end >= 0)
+        taken += data[end] == '\r' && end + 1 < available && data[end + 1] == '\n' ? 2 : 1;
+    start += taken;
+    consumed += taken;
     return true;
 }
 

@@ -10,7 +10,7 @@ class QIODevice;
 // Records of CSV (RFC 4180) as a device gives them, one at a time, so that a
 // file of any size takes no more memory than its longest record: fields
 // split at commas, quoted fields with commas, doubled quotes and line ends
-// in them, lines ended by CRLF or LF, the text UTF-8 (a byte order mark
+// in them, lines ended by CRLF, LF or CR, the text UTF-8 (a byte order mark
 // before the first record left out).
 class CsvReader
 {
@@ -40,12 +40,17 @@ public:
 private:
     // The next physical line without its line end; false at the end.
     bool readLine(QString *line, QString *problem);
+    // Takes the next chunk from the device; false where it has no more.
+    bool fill();
 
     QIODevice &device;
-    // Every line is read into this one: QIODevice::readLine(qint64) allocates
-    // its whole maximum afresh for each line, a mapping of 1 MiB and its
-    // unmapping that cost more than all the rest of an import.
+    // Chunks of the device, from start on not yet taken as lines: read in
+    // chunks rather than a line at a time, for QIODevice::readLine(qint64)
+    // allocates its whole maximum afresh for each line, and a CR alone ends
+    // a line too.
     QByteArray buffer;
+    qsizetype start = 0;
+    qint64 consumed = 0; // bytes taken as lines
     qint64 lines = 0;
     bool overlong = false; // a line was cut off: nothing more is read
 };

@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "common/readingformat.h"
@@ -135,6 +136,16 @@ QString shown(const QString &text)
 std::optional<Header> headerOf(const QStringList &fields, QString *problem)
 {
     static const QRegularExpression withUnit(QStringLiteral("^(.*?)\\s*\\((.*)\\)$"));
+    // A spreadsheet set to a comma for decimals writes semicolons between fields.
+    if (fields.size() == 1 && fields.front().contains(QLatin1Char(';'))
+        && fields.front().section(QLatin1Char(';'), 0, 0).trimmed().compare(
+               QLatin1String("time"), Qt::CaseInsensitive)
+               == 0) {
+        *problem = HistoryImport::tr("its fields are separated by semicolons: the history takes "
+                                     "commas between them and points in numbers, as its export "
+                                     "writes them");
+        return std::nullopt;
+    }
     Header header;
     header.size = fields.size();
     QStringList seen;
@@ -180,12 +191,14 @@ std::optional<Header> headerOf(const QStringList &fields, QString *problem)
 }
 
 // A time as ISO 8601 writes it, with its offset from UTC or, without one,
-// in local time; seconds since the epoch, or none with the reason.
-std::optional<qint64> timeOf(const QString &text, QString *reason)
+// in local time; seconds since the epoch, or none with the reason. A local
+// time the clocks showed twice (as they went back) is the earlier of the
+// two, and ambiguous is then set.
+std::optional<qint64> timeOf(const QString &text, QString *reason, bool *ambiguous)
 {
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?"
-                       "(?:(Z)|([+-])(\\d{2}):?(\\d{2}))?$"));
+                       "(?:([Zz])|([+-])(\\d{2})(?::?(\\d{2}))?)?$"));
     const QRegularExpressionMatch match = shape.match(text.trimmed());
     const auto number = [&match](int group) { return match.capturedView(group).toInt(); };
     const QDate date = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
@@ -218,6 +231,13 @@ std::optional<qint64> timeOf(const QString &text, QString *reason)
                       .arg(shown(text));
         return std::nullopt;
     }
+    for (const qint64 hour : {-3600, 3600}) {
+        const QDateTime other = local.addSecs(hour);
+        if (other.date() == date && other.time() == time) {
+            *ambiguous = true;
+            return std::min(local, other).toSecsSinceEpoch();
+        }
+    }
     return local.toSecsSinceEpoch();
 }
 
@@ -244,7 +264,7 @@ bool possible(Kind kind, double value)
 
 // A line's values as a row, or none with the reason; now is the clock's time.
 std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringList &fields,
-                                          qint64 now, QString *reason)
+                                          qint64 now, QString *reason, bool *ambiguous)
 {
     if (fields.size() != header.size) {
         *reason = HistoryImport::tr("it has %1 fields where the header has %2")
@@ -253,7 +273,7 @@ std::optional<HistoryDatabase::Row> rowOf(const Header &header, const QStringLis
         return std::nullopt;
     }
     HistoryDatabase::Row row;
-    const std::optional<qint64> time = timeOf(fields[header.time], reason);
+    const std::optional<qint64> time = timeOf(fields[header.time], reason, ambiguous);
     if (!time)
         return std::nullopt;
     // As for a live reading: a station clock that runs fast is kept, no more.
@@ -311,6 +331,12 @@ HistoryImport::Outcome HistoryImport::run(QIODevice &device, HistoryDatabase &hi
                                           const std::function<void(qint64)> &progress)
 {
     Outcome outcome;
+    // UTF-16 (Windows' Notepad calls it "Unicode") starts with its mark.
+    const QByteArray mark = device.peek(2);
+    if (mark == QByteArrayLiteral("\xff\xfe") || mark == QByteArrayLiteral("\xfe\xff")) {
+        outcome.problem = tr("it is saved as UTF-16: the history takes UTF-8 (save it as UTF-8)");
+        return outcome;
+    }
     CsvReader reader(device);
     CsvReader::Record record;
     do {
@@ -354,8 +380,12 @@ HistoryImport::Outcome HistoryImport::run(QIODevice &device, HistoryDatabase &hi
             if (blank(record.fields))
                 continue;
             QString reason;
-            if (std::optional<HistoryDatabase::Row> row = rowOf(*header, record.fields, now, &reason))
+            bool ambiguous = false;
+            if (std::optional<HistoryDatabase::Row> row
+                = rowOf(*header, record.fields, now, &reason, &ambiguous)) {
+                outcome.ambiguousTimes += ambiguous;
                 return row;
+            }
             bad(record.line, reason);
         }
         if (stop && *stop)
@@ -382,11 +412,12 @@ HistoryImport::Outcome HistoryImport::fromFile(const QString &path, const QStrin
 {
     Outcome outcome;
     QFile file(path);
-    if (QFileInfo(path).isDir()) {
+    const bool standardInput = path == QLatin1String("-");
+    if (!standardInput && QFileInfo(path).isDir()) {
         outcome.problem = tr("it is a folder");
         return outcome;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (standardInput ? !file.open(stdin, QIODevice::ReadOnly) : !file.open(QIODevice::ReadOnly)) {
         outcome.problem = file.errorString();
         return outcome;
     }
@@ -413,6 +444,10 @@ QStringList HistoryImport::summary(const Outcome &outcome)
     if (outcome.count.tooOld > 0)
         lines << tr("%n row(s) are older than the ten years the history keeps and were left out.",
                     nullptr, int(outcome.count.tooOld));
+    if (outcome.ambiguousTimes > 0)
+        lines << tr("%n row(s) have a local time that the clocks showed twice, as they went "
+                    "back, and were taken at the earlier of the two.",
+                    nullptr, int(outcome.ambiguousTimes));
     if (outcome.badCount > 0)
         lines << tr("%n line(s) could not be read and were left out.", nullptr,
                     int(outcome.badCount));

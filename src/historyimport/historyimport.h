@@ -41,6 +41,8 @@ public:
         HistoryDatabase::ImportCount count;
         QList<BadLine> badLines;
         qint64 badCount = 0;
+        // Rows whose local time the clocks showed twice: taken at the earlier.
+        qint64 ambiguousTimes = 0;
     };
 
     // Reads the CSV from device into source's readings in history, as of
@@ -50,8 +52,9 @@ public:
     static Outcome run(QIODevice &device, HistoryDatabase &history, const QString &source,
                        qint64 now, const std::atomic<bool> *stop = nullptr,
                        const std::function<void(qint64)> &progress = {});
-    // The same from the file at path into the history file at historyPath
-    // (made where there is none yet), with a connection of its own.
+    // The same from the file at path ("-": standard input) into the history
+    // file at historyPath (made where there is none yet), with a connection
+    // of its own.
     static Outcome fromFile(const QString &path, const QString &historyPath, const QString &source,
                             qint64 now, const std::atomic<bool> *stop = nullptr,
                             const std::function<void(qint64)> &progress = {});

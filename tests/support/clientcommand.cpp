@@ -4,9 +4,11 @@
 #include <QProcessEnvironment>
 
 int runClientCommand(const QString &binary, const QString &folder, const QStringList &arguments,
-                     QByteArray *out, QByteArray *err)
+                     QByteArray *out, QByteArray *err, const QString &input)
 {
     QProcess client;
+    if (!input.isEmpty())
+        client.setStandardInputFile(input);
     client.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display is needed, nor any session.
