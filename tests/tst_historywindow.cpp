@@ -104,6 +104,7 @@ private slots:
     void eachRange_data();
     void eachRange();
     void recordsAndClimatePages();
+    void impossibleStoredValues();
     void tablesFitAfterLanguageChange_data();
     void tablesFitAfterLanguageChange();
     void anotherStationsReadingsKeptApart();
@@ -676,6 +677,42 @@ void HistoryWindowTest::eachRange()
 // The records and the month's climate as their pages show them: today's
 // highest temperature with its time, and today's row marked as recorded in
 // part, with the hours it has.
+// Values no station measures, in the file by another program's hand (or a
+// damaged disk's): every text of every page stays short, none a number of
+// hundreds of digits that would stretch the window.
+void HistoryWindowTest::impossibleStoredValues()
+{
+    QList<HistoryReading> readings = readingsWithAGap(now);
+    readings.last().temperature = 1e300;
+    readings.last().pressure = 5000;
+    readings.first().temperature = -1e300;
+    readings.first().windSpeed = 1e300;
+    QVERIFY(add(readings));
+    showWindow();
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pages"));
+    QSignalSpy records(window.get(), &HistoryWindow::recordsShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("recordsPage")));
+    QVERIFY(records.count() > 0 || records.wait(10000));
+    QSignalSpy climate(window.get(), &HistoryWindow::climateShown);
+    pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("climatePage")));
+    QVERIFY(climate.count() > 0 || climate.wait(10000));
+
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        texts << label->text();
+    for (const QTableWidget *table : window->findChildren<QTableWidget *>())
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const QTableWidgetItem *item = table->item(row, column))
+                    texts << item->text();
+    static const QRegularExpression manyDigits(QStringLiteral("\\d{8}"));
+    for (const QString &text : std::as_const(texts))
+        QVERIFY2(!manyDigits.match(text).hasMatch(), qPrintable(text.left(200)));
+    for (const ChartWidget *each : window->findChildren<ChartWidget *>())
+        QVERIFY2(each->valueLabelWidth() < 100, qPrintable(each->chartTitle()));
+    QVERIFY(window->sizeHint().width() < 1200);
+}
+
 void HistoryWindowTest::recordsAndClimatePages()
 {
     const QList<HistoryReading> readings = readingsWithAGap(now);

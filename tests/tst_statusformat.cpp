@@ -73,6 +73,7 @@ private slots:
     void notAPlaceholder();
     void json_data();
     void json();
+    void impossibleHistoryValues();
     void waybarClass_data();
     void waybarClass();
     void waybarTextsAreEscaped();
@@ -219,6 +220,25 @@ void StatusFormatTest::json()
     QVERIFY(!line.contains(u'\n'));
     QCOMPARE(QJsonDocument::fromJson(line.toUtf8()).object(),
              QJsonDocument::fromJson(expected.toUtf8()).object());
+}
+
+// A history file may hold what no station measures (written by hand, or
+// damaged): such a day's high and low, and a reading's pressure of 5000 hPa,
+// are missing in the text and null in the JSON, never 300 digits.
+void StatusFormatTest::impossibleHistoryValues()
+{
+    Reading reading = fullReading();
+    reading.absolutePressure = 5000.0f;
+    StationStatus status = statusOf(reading);
+    status.summary.high = HistoryDatabase::Point{0, 1e300};
+    status.summary.low = HistoryDatabase::Point{0, -250.0};
+    status.summary.pressureChange = 1e300;
+    QCOMPARE(render(QStringLiteral("{high} {low} {tendency} {pressure} [{high:value}]"), status),
+             QStringLiteral("— — — — []"));
+    const QJsonObject json = QJsonDocument::fromJson(
+        StatusRequest::render(StatusRequest::Mode::Json, std::nullopt, status).toUtf8()).object();
+    for (const char *key : {"high", "low", "tendency", "pressure"})
+        QVERIFY2(json.value(QLatin1String(key)).isNull(), key);
 }
 
 void StatusFormatTest::waybarClass_data()

@@ -30,8 +30,8 @@ QString unitForm(const char *form)
 // A value with the given decimals in its unit's form, or the missing mark for NaN.
 QString measured(double value, int decimals, const char *form)
 {
-    return std::isnan(value) ? ReadingFormat::missing
-                             : unitForm(form).arg(ReadingFormat::number(value, decimals));
+    const QString number = ReadingFormat::number(value, decimals);
+    return number == ReadingFormat::missing ? number : unitForm(form).arg(number);
 }
 } // namespace
 
@@ -47,6 +47,11 @@ ReadingFormat::ReadingFormat(TemperatureUnit temperatureUnit, WindSpeedUnit wind
 
 QString ReadingFormat::number(double value, int decimals)
 {
+    // No reading comes near a million in any unit: a value beyond (from a
+    // damaged or hand-made file) is shown as missing, never as hundreds of
+    // digits that would stretch a window.
+    if (!std::isfinite(value) || std::fabs(value) >= largestShown)
+        return missing;
     // Fixed point, no grouping; the separator is the language's.
     QString text = QString::number(value, 'f', decimals);
     static const char *const decimalPoint[2]

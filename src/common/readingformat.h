@@ -34,8 +34,10 @@ public:
     // A temperature in the chosen unit as a bare number with the given
     // decimals, in the language's form, never "-0"; the missing mark for NaN.
     QString temperatureNumber(double celsius, int decimals) const;
-    // A number with the given decimals, in the language's form.
+    // A number with the given decimals, in the language's form; the missing
+    // mark for NaN and for a value of largestShown or more either way.
     static QString number(double value, int decimals);
+    static constexpr double largestShown = 1e6;
     // A locale that writes and reads decimals as number() does, for fields
     // where the user enters one.
     static QLocale numberLocale();

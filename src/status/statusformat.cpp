@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "datasource/readinglimits.h"
 #include "history/pressuretendency.h"
 #include "history/winddirection.h"
 
@@ -59,17 +60,46 @@ QString plainNumber(double value, int decimals)
     return text;
 }
 
-Value measured(std::optional<double> metric, Quantity quantity, const ReadingFormat &format)
+// Whether a station can measure the value: what a history file holds may
+// be anything (written by hand, or damaged), and what cannot be is missing.
+bool possible(Quantity quantity, double metric)
 {
-    if (!metric || !std::isfinite(*metric))
-        return {};
+    switch (quantity) {
+    case Quantity::Temperature:
+        return ReadingLimits::possibleTemperature(metric);
+    case Quantity::WindSpeed:
+        return ReadingLimits::possibleWindSpeed(metric);
+    case Quantity::Pressure:
+        return ReadingLimits::possiblePressure(metric);
+    }
+    return false;
+}
+
+Value measuredValue(double metric, Quantity quantity, const ReadingFormat &format)
+{
     Value value;
     value.present = true;
-    const double inUnit = format.inUnit(quantity, *metric);
+    const double inUnit = format.inUnit(quantity, metric);
     value.plain = plainNumber(inUnit, format.decimals(quantity));
     value.number = value.plain.toDouble();
     value.shown = format.withUnit(quantity, inUnit);
     return value;
+}
+
+Value measured(std::optional<double> metric, Quantity quantity, const ReadingFormat &format)
+{
+    if (!metric || !possible(quantity, *metric))
+        return {};
+    return measuredValue(*metric, quantity, format);
+}
+
+// A change of a quantity (the pressure's in three hours), bounded as every
+// number the window shows.
+Value change(std::optional<double> metric, Quantity quantity, const ReadingFormat &format)
+{
+    if (!metric || !std::isfinite(*metric) || std::fabs(*metric) >= ReadingFormat::largestShown)
+        return {};
+    return measuredValue(*metric, quantity, format);
 }
 
 template<typename T>
@@ -80,7 +110,7 @@ std::optional<double> metric(const std::optional<T> &value)
 
 Value percent(std::optional<int> humidity)
 {
-    if (!humidity)
+    if (!humidity || !ReadingLimits::possibleHumidity(*humidity))
         return {};
     Value value;
     value.present = true;
@@ -128,7 +158,7 @@ Value valueOf(int placeholder, const StationStatus &status)
     case Tendency: {
         if (!summary.pressureChange)
             return {};
-        Value value = measured(summary.pressureChange, Quantity::Pressure, format);
+        Value value = change(summary.pressureChange, Quantity::Pressure, format);
         value.shown = PressureTendency(*summary.pressureChange).describe(format);
         return value;
     }
