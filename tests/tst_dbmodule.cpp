@@ -644,6 +644,10 @@ void DbModuleTest::hostileValues_data()
     // Three characters, whatever their bytes in UTF-8.
     QTest::newRow("long wind direction, not ASCII") << "v1" << "wind_direction = 'SÜDSÜDWEST'"
         << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=SÜD " << "" << "";
+    // Only what the client shows comes over the network, however long.
+    QTest::newRow("ten million characters of wind direction") << "v1"
+        << "wind_direction = repeat('W', 10000000)"
+        << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir=WWW " << "" << "";
     // A NULL is a value the station did not give: missing, not an error.
     QTest::newRow("NULL wind direction") << "v1" << "wind_direction = NULL"
         << "t=12.5 rh=80 dp=9.25 wc=12 at=11.5 p=1003.25 avg=2.5 gust=7.5 dir= " << "" << "";
