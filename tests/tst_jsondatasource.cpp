@@ -612,6 +612,15 @@ void JsonDataSourceTest::hostileReplies_data()
     QTest::newRow("10 MB body") << response << "The reply from the server is too large"
                                 << "";
 
+    // Chunk after chunk, and no last one: as large as a body of no length.
+    response = {};
+    response.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    while (response.raw.size() < 4 * 1024 * 1024)
+        response.raw += "1000\r\n" + QByteArray(4096, ' ') + "\r\n";
+    QTest::newRow("chunks without end") << response << "The reply from the server is too large"
+                                        << "";
+
+    response = {};
     response.body = QByteArray(100000, '[');
     QTest::newRow("deeply nested") << response << "JSON parsing failed"
                                    << "";
