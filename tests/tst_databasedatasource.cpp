@@ -168,6 +168,7 @@ private slots:
     void updateRightAfterListenerEnds();
     void outages_data();
     void outages();
+    void serverBackWithinAPause();
     void reconnectWithoutReading();
     void startStateAfterOtherSource_data();
     void startStateAfterOtherSource();
@@ -842,6 +843,31 @@ void DatabaseDataSourceTest::outages()
         refreshed.count() >= 2 && describeRecord(source.getLiveData()).startsWith("t=4.5 "), 15000);
     QCOMPARE(failed.count(), notice.isEmpty() ? 0 : 1);
     QCOMPARE(errors.count(), 0);
+}
+
+// The server is back while the client waits out a longer pause between its
+// tries: it is read again within seconds, not at the pause's end.
+void DatabaseDataSourceTest::serverBackWithinAPause()
+{
+    TestDatabase db(QStringLiteral("tarnwick_back"));
+    REQUIRE_DB(db);
+    QVERIFY(loadV2Station(db));
+    TcpRelay server(quint16(db.port));
+    QVERIFY(server.relay());
+    DatabaseDataSource source(db.name, QStringLiteral("127.0.0.1"), server.port(), db.user,
+                              db.password, QStringLiteral("TEST1"), nullptr);
+    QSignalSpy refreshed(&source, &AbstractDataSource::liveDataRefreshed);
+    QVERIFY(refreshed.wait(10000));
+
+    DebugCapture debug;
+    StderrCapture dumps;
+    server.close();
+    QTRY_VERIFY_WITH_TIMEOUT(debug.lines().contains(QStringLiteral("Connecting again in 8 s")),
+                             20000);
+    QVERIFY(server.relay());
+    QVERIFY(db.exec(QStringLiteral("UPDATE live_data SET temperature = 4.5 WHERE station_id = 1")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        refreshed.count() >= 2 && describeRecord(source.getLiveData()).startsWith("t=4.5 "), 5000);
 }
 
 // The server is away at the start, and when the client gets through, the

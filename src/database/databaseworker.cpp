@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QSocketNotifier>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -74,6 +75,29 @@ DatabaseWorker::DatabaseWorker(const QString &databaseName, const QString &hostN
     retryTimer->setSingleShot(true);
     connect(retryTimer, &QTimer::timeout, this, &DatabaseWorker::connectToDB);
 
+    returnProbeTimer = new QTimer(this);
+    returnProbeTimer->setInterval(returnProbeMs);
+    connect(returnProbeTimer, &QTimer::timeout, this, &DatabaseWorker::probeForReturn);
+    returnProbe = new QTcpSocket(this);
+    connect(returnProbe, &QTcpSocket::connected, this, [this] {
+        returnProbe->abort();
+        if (returnProbes == 1) {
+            stopReturnProbe();
+            return;
+        }
+        if (!awayAtFirstProbe)
+            return;
+        qCDebug(lcDatabase) << "The database server takes connections again";
+        stopReturnProbe();
+        retryTimer->stop();
+        connectToDB();
+    });
+    connect(returnProbe, &QTcpSocket::errorOccurred, this, [this] {
+        if (returnProbes == 1)
+            awayAtFirstProbe = true;
+        returnProbe->abort();
+    });
+
     unannouncedReadTimer = new QTimer(this);
     unannouncedReadTimer->setInterval(unannouncedReadMs);
     connect(unannouncedReadTimer, &QTimer::timeout, this, &DatabaseWorker::readUnannounced);
@@ -109,6 +133,7 @@ void DatabaseWorker::stop()
 {
     stopping = true;
     retryTimer->stop();
+    stopReturnProbe();
     unannouncedReadTimer->stop();
     delete notificationNotifier;
     notificationNotifier = nullptr;
@@ -172,6 +197,7 @@ void DatabaseWorker::keepAbortSocket(db_socket_role role, int socket)
 
 void DatabaseWorker::connectToDB()
 {
+    stopReturnProbe();
     // The texts verbatim between the quotes; never the password.
     qCDebug(lcDatabase).noquote() << "Connecting to target" << quoted(target) << "as user"
                                   << quoted(QString::fromUtf8(username));
@@ -263,6 +289,12 @@ void DatabaseWorker::connectLater(bool connectFailed)
     }
     qCDebug(lcDatabase) << "Connecting again in" << retryDelayMs / 1000 << "s";
     retryTimer->start(retryDelayMs);
+    if (!hostName.isEmpty() && retryDelayMs > returnProbeMs) {
+        awayAtFirstProbe = false;
+        returnProbes = 0;
+        probeForReturn();
+        returnProbeTimer->start();
+    }
     retryDelayMs = std::min(retryDelayMs * 2, longestRetryMs);
 }
 
@@ -343,6 +375,25 @@ void DatabaseWorker::watchNotificationSocket()
     notificationNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
     connect(notificationNotifier, &QSocketNotifier::activated, this,
             &DatabaseWorker::notification_pump);
+}
+
+void DatabaseWorker::probeForReturn()
+{
+    if (returnProbe->state() != QAbstractSocket::UnconnectedState) {
+        // No answer at all in time (a host that drops what it is sent) is
+        // a server away, too.
+        if (returnProbes == 1)
+            awayAtFirstProbe = true;
+        returnProbe->abort();
+    }
+    ++returnProbes;
+    returnProbe->connectToHost(hostName, quint16(port));
+}
+
+void DatabaseWorker::stopReturnProbe()
+{
+    returnProbeTimer->stop();
+    returnProbe->abort();
 }
 
 void DatabaseWorker::retireNotificationNotifier()

@@ -13,6 +13,7 @@
 
 class DBSignalAdapter;
 class QSocketNotifier;
+class QTcpSocket;
 class QTimer;
 
 // Everything that talks to the weather database, on a thread of its own, so
@@ -34,6 +35,10 @@ public:
     // Pauses between attempts to connect: the first, and the longest.
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 60000;
+    // While a server that could not be reached is waited for, how often a
+    // connection to its port is tried: once it takes one, the client connects
+    // at once rather than at the end of its pause.
+    static constexpr int returnProbeMs = 2000;
     // How often the row is read where the server refuses to announce new
     // readings (LISTEN): as often as the web interface is asked.
     static constexpr int unannouncedReadMs = AbstractDatabaseSource::unannouncedReadSeconds * 1000;
@@ -96,6 +101,9 @@ private:
     // Reads at intervals while the server refuses to listen, and says why.
     void followListening();
     void closeAbortSockets();
+    // Tries the server's port between the pauses' ends (a host's only).
+    void probeForReturn();
+    void stopReturnProbe();
 
     // What connectToDB uses, fixed at construction.
     const QString target; // as the debug line shows it
@@ -109,6 +117,13 @@ private:
 
     DBSignalAdapter *signalAdapter = nullptr;
     QTimer *retryTimer = nullptr;
+    QTimer *returnProbeTimer = nullptr;
+    QTcpSocket *returnProbe = nullptr;
+    // The first try of this pause found the server's port closed: taking a
+    // connection later means it is back. (One that answers at once refused
+    // for a reason of its own, and the pause runs its course.)
+    bool awayAtFirstProbe = false;
+    int returnProbes = 0;
     QTimer *unannouncedReadTimer = nullptr;
     // The reason LISTEN was refused that the window was told of; empty: none.
     QString reportedListenRefusal;
