@@ -6,9 +6,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+#include "status/statusrequest.h"
+#ifndef Q_OS_WIN
+#include "anotheruser.h"
+#endif
 #include "clientprocess.h"
 #include "commandprocess.h"
 #include "rawconnection.h"
@@ -52,6 +61,10 @@ private slots:
     void readingItselfWritesNothing();
     void followerOfTheDatabase();
     void manyFollowersAndOneThatNeverReads();
+    void anotherUserGetsNothing_data();
+    void anotherUserGetsNothing();
+    void anotherUsersServerIsNotAsked_data();
+    void anotherUsersServerIsNotAsked();
 
 private:
     void useSource(Source source, int port = 0);
@@ -406,6 +419,122 @@ void StatusCommandTest::manyFollowersAndOneThatNeverReads()
     }
     for (const auto &follower : followers)
         QCOMPARE(follower->lines().size(), 6);
+}
+
+void StatusCommandTest::anotherUserGetsNothing_data()
+{
+    QTest::addColumn<bool>("opened"); // the folder and the socket opened to all by the test
+    QTest::addColumn<QByteArray>("request");
+    StatusRequest reading;
+    reading.mode = StatusRequest::Mode::Json;
+    for (const bool opened : {false, true}) {
+        const char *way = opened ? "past the folder" : "through the folder";
+        QTest::addRow("a reading, %s", way) << opened << reading.line().chopped(1);
+        QTest::addRow("the window, %s", way) << opened << QByteArray("activate");
+    }
+}
+
+// Another user cannot enter the socket's folder; one who gets past it is let
+// go before anything is read from it or sent to it.
+void StatusCommandTest::anotherUserGetsNothing()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Unix users and folders: a pipe on Windows is its user's by its own rules");
+#else
+    QFETCH(bool, opened);
+    QFETCH(QByteArray, request);
+    const AnotherUser user;
+    QVERIFY2(user.problem().isEmpty(), qPrintable(user.problem()));
+    useSource(Source::Web);
+    QVERIFY(startClient());
+    const QString socket = ClientProcess::socketIn(*dir);
+    if (opened) {
+        QCOMPARE(::chmod(QFile::encodeName(dir->path()).constData(), 0711), 0);
+        QCOMPARE(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+    }
+    const QString learnt = user.ask(socket, request);
+    if (opened) {
+        QVERIFY2(learnt.startsWith(QLatin1String("got b'' ")), qPrintable(learnt));
+        QVERIFY(client->waitForLine(
+            QStringLiteral("A connection of another user (uid %1), closed unanswered")
+                .arg(user.uid())));
+    } else {
+        QCOMPARE(learnt, QStringLiteral("refused EACCES"));
+    }
+    // The window stays as it was, and the client's own user is answered as ever.
+    CommandProcess own(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+    QCOMPARE(own.finish(), 0);
+    QCOMPARE(QString::fromUtf8(own.out), QStringLiteral("25.5°C\n"));
+    QVERIFY(!client->lines().contains(QStringLiteral("Shown for another start")));
+#endif
+}
+
+void StatusCommandTest::anotherUsersServerIsNotAsked_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // none: a second start
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply"); // what the server would have its callers take
+    const QByteArray reading
+        = StatusReply{StatusReply::Kind::Print, QStringLiteral("FOREIGN")}.line().chopped(1);
+    // clang-format off
+    QTest::newRow("--print") << QStringList{QStringLiteral("--print"), QStringLiteral("{temperature}")} << 1 << reading;
+    QTest::newRow("--json") << QStringList{QStringLiteral("--json")} << 1 << reading;
+    QTest::newRow("--waybar --follow") << QStringList{QStringLiteral("--waybar"), QStringLiteral("--follow")} << 1 << reading;
+    QTest::newRow("second start") << QStringList() << 0 << QByteArray("activated");
+    // clang-format on
+}
+
+// A server of another user's in the place of the client's socket (only root
+// could put it there): a command ends as where the running client does not
+// answer, a second start as where it cannot ask; both say why, show nothing
+// of its answer and send it nothing.
+void StatusCommandTest::anotherUsersServerIsNotAsked()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Unix users and folders: a pipe on Windows is its user's by its own rules");
+#else
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    const AnotherUser user;
+    QVERIFY2(user.problem().isEmpty(), qPrintable(user.problem()));
+    useSource(Source::Web);
+    QVERIFY(startClient());
+    const QString socket = ClientProcess::socketIn(*dir);
+    QTemporaryDir shared;
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QString foreign = shared.filePath(QStringLiteral("foreign/socket"));
+    const AnotherUser::Process server = user.serve(reply, {foreign});
+    QVERIFY(server);
+    QCOMPARE(
+        std::rename(QFile::encodeName(foreign).constData(), QFile::encodeName(socket).constData()),
+        0);
+
+    QString said;
+    QByteArray shown;
+    if (arguments.isEmpty()) {
+        ClientProcess second(*dir);
+        second.start();
+        QCOMPARE(second.finish(), status);
+        said = second.lines().join(u'\n');
+        QVERIFY(!said.contains(QStringLiteral("MainWindow::MainWindow...")));
+    } else {
+        CommandProcess command(*dir, arguments);
+        QCOMPARE(command.finish(), status);
+        said = QString::fromUtf8(command.err);
+        shown = command.out;
+    }
+    QVERIFY2(said.contains(QStringLiteral("%1 is served by a program of another user (uid %2), "
+                                          "not by this user's tarnwick-desktop: it was not asked.")
+                               .arg(socket)
+                               .arg(user.uid())),
+             qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("FOREIGN")));
+    QVERIFY2(shown.isEmpty(), shown.constData());
+    // It saw a caller come and go, without a byte.
+    QVERIFY(QTest::qWaitFor([&] { return server->canReadLine(); }, 5000));
+    QCOMPARE(server->readLine(), QByteArray("got b''\n"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(StatusCommandTest)

@@ -1293,6 +1293,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Whose program serves %1 cannot be told: it was not asked.</source>
+        <translation>Wessen Programm %1 bedient, lässt sich nicht feststellen: es wurde nicht gefragt.</translation>
+    </message>
+    <message>
+        <source>%1 is served by a program of another user (uid %2), not by this user&apos;s tarnwick-desktop: it was not asked.</source>
+        <translation>%1 wird von einem Programm eines anderen Benutzers (UID %2) bedient, nicht vom tarnwick-desktop dieses Benutzers: es wurde nicht gefragt.</translation>
+    </message>
+</context>
+<context>
     <name>SourceEditor</name>
     <message>
         <source>Retrieve data directly from the database.</source>

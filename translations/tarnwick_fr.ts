@@ -1293,6 +1293,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Whose program serves %1 cannot be told: it was not asked.</source>
+        <translation>Impossible de savoir à qui est le programme qui sert %1 : il n’a pas été interrogé.</translation>
+    </message>
+    <message>
+        <source>%1 is served by a program of another user (uid %2), not by this user&apos;s tarnwick-desktop: it was not asked.</source>
+        <translation>%1 est servi par un programme d’un autre utilisateur (uid %2), pas par le tarnwick-desktop de cet utilisateur : il n’a pas été interrogé.</translation>
+    </message>
+</context>
+<context>
     <name>SourceEditor</name>
     <message>
         <source>Retrieve data directly from the database.</source>

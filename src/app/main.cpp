@@ -219,10 +219,14 @@ int runClient(int &argc, char **argv)
     // One client per settings store: its file tells one store from another.
     SingleInstance instance(Settings::getInstance().fileName());
     if (!instance.claim()) {
-        if (!instance.activateRunning())
+        QString refused;
+        if (!instance.activateRunning(&refused))
             std::fprintf(stderr, "%s\n",
-                         qUtf8Printable(QCoreApplication::translate(
-                             "main", "tarnwick-desktop is already running, but does not answer.")));
+                         qUtf8Printable(!refused.isEmpty()
+                                            ? refused
+                                            : QCoreApplication::translate(
+                                                "main", "tarnwick-desktop is already "
+                                                        "running, but does not answer.")));
         return 0;
     }
 

@@ -10,7 +10,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 #include "common/logging.h"
 
@@ -18,6 +25,28 @@ namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");
 const QByteArray activatedReply = QByteArrayLiteral("activated\n");
 constexpr int answerTimeoutMs = 15000;
+
+#ifndef Q_OS_WIN
+// The user of the process at the other end of a connected local socket, as
+// the system saw it connect; none where the system does not say.
+std::optional<uid_t> peerUser(const QLocalSocket &socket)
+{
+    const int fd = int(socket.socketDescriptor());
+#ifdef SO_PEERCRED
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+        && size == sizeof credentials)
+        return credentials.uid;
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(fd, &uid, &gid) == 0)
+        return uid;
+#endif
+    return std::nullopt;
+}
+#endif
 } // namespace
 
 // A socket path in the user's own runtime folder (mode 0700); on Windows a
@@ -60,7 +89,7 @@ bool SingleInstance::claim()
     return true;
 }
 
-bool SingleInstance::activateRunning()
+bool SingleInstance::activateRunning(QString *refused)
 {
     // The running client may still be starting: give it a moment to listen.
     QDeadlineTimer deadline(3000);
@@ -68,6 +97,12 @@ bool SingleInstance::activateRunning()
         QLocalSocket socket;
         socket.connectToServer(serverName);
         if (socket.waitForConnected(500)) {
+            if (const QString foreign = foreignServer(socket); !foreign.isEmpty()) {
+                socket.abort();
+                if (refused)
+                    *refused = foreign;
+                return false;
+            }
             socket.write(activateRequest);
             socket.waitForBytesWritten(1000);
             // It answers once its window is up, which may take a keyring's
@@ -83,7 +118,7 @@ bool SingleInstance::activateRunning()
     return false;
 }
 
-std::unique_ptr<QLocalSocket> SingleInstance::connectToRunning() const
+std::unique_ptr<QLocalSocket> SingleInstance::connectToRunning(QString *refused) const
 {
     // No socket, or one that refuses: no client (a stale socket of a killed
     // one refuses too). A client that is starting listens within moments of
@@ -92,7 +127,32 @@ std::unique_ptr<QLocalSocket> SingleInstance::connectToRunning() const
     socket->connectToServer(serverName);
     if (!socket->waitForConnected(1000))
         return nullptr;
+    // Nothing is sent to another user's server, and nothing taken from it.
+    if (const QString foreign = foreignServer(*socket); !foreign.isEmpty()) {
+        socket->abort();
+        if (refused)
+            *refused = foreign;
+        return nullptr;
+    }
     return socket;
+}
+
+QString SingleInstance::foreignServer(const QLocalSocket &socket) const
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(socket)
+    return QString();
+#else
+    const std::optional<uid_t> user = peerUser(socket);
+    if (user == ::geteuid())
+        return QString();
+    if (!user)
+        return tr("Whose program serves %1 cannot be told: it was not asked.").arg(serverName);
+    return tr("%1 is served by a program of another user (uid %2), not by this user's "
+              "tarnwick-desktop: it was not asked.")
+        .arg(serverName)
+        .arg(*user);
+#endif
 }
 
 void SingleInstance::acceptRequests()
@@ -119,6 +179,16 @@ void SingleInstance::activate(QLocalSocket *socket)
 void SingleInstance::answer()
 {
     while (QLocalSocket *socket = server.nextPendingConnection()) {
+#ifndef Q_OS_WIN
+        // Another user's process learns nothing: closed before anything is read or sent.
+        if (const std::optional<uid_t> user = peerUser(*socket); user != ::geteuid()) {
+            qCDebug(lcWindow).nospace() << "A connection of another user (uid "
+                                        << (user ? qlonglong(*user) : -1) << "), closed unanswered";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+#endif
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // What a caller sends beyond its request waits in the system's buffer, not here.
         socket->setReadBufferSize(requestLimit);

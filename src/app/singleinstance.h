@@ -20,6 +20,9 @@ class QLockFile;
 // acceptRequests(), and are answered only once they have been acted on.
 // Commands ask the running client the same way (statusAsked()). A caller
 // that sends no request in time, or an overlong one, is dropped.
+// On Linux and Unix each side asks the system whose process is at the
+// other end: the client answers only its own user, and a start or a
+// command asks only a client of its own user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -33,10 +36,13 @@ public:
     // later starts.
     bool claim();
     // Asks the running client to show its window; true when it confirmed.
-    bool activateRunning();
+    // refused: why it was not asked although something answered there (a
+    // server of another user).
+    bool activateRunning(QString *refused = nullptr);
     // A connection to the running client, for a command's question; none
-    // where no client runs (or it does not take connections).
-    std::unique_ptr<QLocalSocket> connectToRunning() const;
+    // where no client runs (or it does not take connections), or where the
+    // server is another user's (refused then says so).
+    std::unique_ptr<QLocalSocket> connectToRunning(QString *refused = nullptr) const;
     // From now on activationRequested() has a receiver: requests that came
     // before are acted on now, later ones at once.
     void acceptRequests();
@@ -54,6 +60,9 @@ signals:
     void statusAsked(QLocalSocket *socket, const QByteArray &request);
 
 private:
+    // Why socket, just connected, is not to be asked: its server is another
+    // user's; empty where it is this user's (always on Windows).
+    QString foreignServer(const QLocalSocket &socket) const;
     void answer();
     void take(QLocalSocket *socket, const QByteArray &request);
     void activate(QLocalSocket *socket);

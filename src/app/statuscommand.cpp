@@ -223,9 +223,13 @@ int StatusCommand::run(const QCommandLineParser &parser)
         // A question longer than the running client takes is answered here.
         const SingleInstance instance(Settings::getInstance().fileName());
         std::unique_ptr<QLocalSocket> socket;
+        QString refused;
         if (request.line().size() <= SingleInstance::requestLimit)
-            socket = instance.connectToRunning();
-        status = socket ? askRunning(*socket, request) : readItself(*station, request, format);
+            socket = instance.connectToRunning(&refused);
+        if (!refused.isEmpty())
+            status = say(refused, NoReading);
+        else
+            status = socket ? askRunning(*socket, request) : readItself(*station, request, format);
     }
     // A database worker stuck in a call to a server that does not answer
     // must not hold the command up.
