@@ -12,8 +12,10 @@
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include "app/singleinstance.h"
 #include "status/statusrequest.h"
 #ifndef Q_OS_WIN
 #include "anotheruser.h"
@@ -33,9 +35,22 @@ const char liveJson[]
          "gust_wind_speed": 2.0, "wind_direction": "NNE", "time_stamp": "12:00:00", "age": 5})";
 
 enum class Source { Web, Database, NoAddress };
+
+// The folder a client makes for its socket where there is no usable runtime
+// folder: missing, or already there as someone made it.
+enum class OwnFolder { Missing, Link, GroupAccess, WorldAccess, AnotherUsers };
+
+#ifndef Q_OS_WIN
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+#endif
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(OwnFolder)
 
 // --print, --json, --waybar and --follow as bars and scripts run them: against
 // a running client and against none, on a web interface and on a database;
@@ -65,11 +80,15 @@ private slots:
     void anotherUserGetsNothing();
     void anotherUsersServerIsNotAsked_data();
     void anotherUsersServerIsNotAsked();
+    void ownFolderWithoutRuntimeFolder_data();
+    void ownFolderWithoutRuntimeFolder();
 
 private:
     void useSource(Source source, int port = 0);
     // A client of the folder, once it has its first reading.
     bool startClient();
+    // The name of the socket of the folder's client, without its folder.
+    QString socketName() const;
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TestDatabase> db;
@@ -131,6 +150,14 @@ bool StatusCommandTest::startClient()
                    return ask.finish() == 0;
                },
                15000);
+}
+
+QString StatusCommandTest::socketName() const
+{
+    return QFileInfo(SingleInstance::serverNameFor(
+                         QDir(dir->filePath(QStringLiteral("cwd")))
+                             .absoluteFilePath(QStringLiteral("tarnwick-desktop.ini"))))
+        .fileName();
 }
 
 void StatusCommandTest::everyPeer_data()
@@ -534,6 +561,140 @@ void StatusCommandTest::anotherUsersServerIsNotAsked()
     // It saw a caller come and go, without a byte.
     QVERIFY(QTest::qWaitFor([&] { return server->canReadLine(); }, 5000));
     QCOMPARE(server->readLine(), QByteArray("got b''\n"));
+#endif
+}
+
+void StatusCommandTest::ownFolderWithoutRuntimeFolder_data()
+{
+    QTest::addColumn<bool>("openRuntimeFolder"); // XDG_RUNTIME_DIR set to one open to others
+    QTest::addColumn<OwnFolder>("folder");
+    QTest::addColumn<QString>("reason"); // why the folder is refused; empty where it is taken
+    // clang-format off
+    QTest::newRow("no runtime folder") << false << OwnFolder::Missing << QString();
+    QTest::newRow("a runtime folder open to others") << true << OwnFolder::Missing << QString();
+    QTest::newRow("a link") << false << OwnFolder::Link << QStringLiteral("it is a symbolic link");
+    QTest::newRow("group access") << false << OwnFolder::GroupAccess << QStringLiteral("other users have access to it (mode 0750)");
+    QTest::newRow("world access") << false << OwnFolder::WorldAccess << QStringLiteral("other users have access to it (mode 0777)");
+    QTest::newRow("another user's") << false << OwnFolder::AnotherUsers << QStringLiteral("it belongs to another user (uid %1)");
+    // clang-format on
+}
+
+// Without a usable runtime folder the client keeps its socket and its lock
+// in a folder of its own in the temporary folder, made for the user alone.
+// One that another user could use, or made, is refused: the client runs
+// without a socket and a command reads the station itself, both say why,
+// and another user's server there (and at the name clients once took in
+// the temporary folder itself) has no caller.
+void StatusCommandTest::ownFolderWithoutRuntimeFolder()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Unix users and folders: a pipe on Windows is its user's by its own rules");
+#else
+    QFETCH(bool, openRuntimeFolder);
+    QFETCH(OwnFolder, folder);
+    QFETCH(QString, reason);
+    // The temporary folder of client and commands, which anyone may write as /tmp.
+    QTemporaryDir temporary;
+    QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 01777), 0);
+    const QString own = temporary.filePath(QStringLiteral("tarnwick-desktop-%1").arg(::geteuid()));
+    const QString runtime = temporary.filePath(QStringLiteral("runtime"));
+    const auto withoutRuntimeFolder = [&](QProcessEnvironment &environment) {
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        if (openRuntimeFolder)
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        else
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    };
+    QVERIFY(QDir(temporary.path()).mkdir(QStringLiteral("runtime")));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0755), 0);
+
+    // Where the folder's entries really are.
+    QString entries = own;
+    AnotherUser::Process server;
+    const auto makeOwn = [&](mode_t mode) {
+        return QDir(temporary.path()).mkdir(QFileInfo(own).fileName())
+               && ::chmod(QFile::encodeName(own).constData(), mode) == 0;
+    };
+    switch (folder) {
+    case OwnFolder::Missing:
+        break;
+    case OwnFolder::Link:
+        entries = temporary.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir(temporary.path()).mkdir(QStringLiteral("elsewhere")));
+        QCOMPARE(::chmod(QFile::encodeName(entries).constData(), 0700), 0);
+        QVERIFY(QFile::link(entries, own));
+        break;
+    case OwnFolder::GroupAccess:
+        QVERIFY(makeOwn(0750));
+        break;
+    case OwnFolder::WorldAccess:
+        QVERIFY(makeOwn(0777));
+        break;
+    case OwnFolder::AnotherUsers: {
+        const AnotherUser user;
+        QVERIFY2(user.problem().isEmpty(), qPrintable(user.problem()));
+        reason = reason.arg(user.uid());
+        server = user.serve(
+            StatusReply{StatusReply::Kind::Print, QStringLiteral("FOREIGN")}.line().chopped(1),
+            {own + u'/' + socketName(), temporary.filePath(socketName())});
+        QVERIFY(server);
+        break;
+    }
+    }
+    const auto listed = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                      | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listed(entries);
+
+    useSource(Source::Web);
+    client = std::make_unique<ClientProcess>(*dir);
+    withoutRuntimeFolder(client->environment);
+    client->start();
+    QVERIFY(client->waitForLine(QStringLiteral("Read settings and connect...")));
+    QProcessEnvironment environment = CommandProcess::environmentFor(*dir);
+    withoutRuntimeFolder(environment);
+    const QStringList print{QStringLiteral("--print"), QStringLiteral("{temperature}")};
+    if (reason.isEmpty()) {
+        const QString socket = own + u'/' + socketName();
+        QVERIFY(QTest::qWaitFor([&] { return S_ISSOCK(modeOf(socket)); }, 10000));
+        QCOMPARE(modeOf(own) & (S_IFMT | 07777), mode_t(S_IFDIR | 0700));
+        QCOMPARE(QFileInfo(own).ownerId(), uint(::geteuid()));
+        QVERIFY(QFileInfo::exists(socket + QStringLiteral(".lock")));
+        QCOMPARE(listed(runtime), QStringList());
+        // Answered by the client, once it has its reading: no fetch of the command's own.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const qsizetype fetched = web.requests.size();
+                CommandProcess ask(*dir, print, environment);
+                return ask.finish() == 0 && ask.err.isEmpty() && web.requests.size() == fetched
+                       && QString::fromUtf8(ask.out) == QStringLiteral("25.5°C\n");
+            },
+            15000));
+    } else {
+        const QString refused
+            = QStringLiteral("The folder %1 is not used for the client's socket: %2.")
+                  .arg(own, reason);
+        QVERIFY2(client->lines().contains(refused), qPrintable(client->lines().join(u'\n')));
+        QVERIFY(client->lines().contains(
+            QStringLiteral("tarnwick-desktop runs without it: later starts and commands do not "
+                           "reach this client.")));
+        CommandProcess ask(*dir, print, environment);
+        QCOMPARE(ask.finish(), 0);
+        QCOMPARE(QString::fromUtf8(ask.out), QStringLiteral("25.5°C\n"));
+        QCOMPARE(QString::fromUtf8(ask.err).split(u'\n').mid(0, 2),
+                 (QStringList{refused, QStringLiteral("The station is read here instead.")}));
+        QCOMPARE(listed(entries), before);
+    }
+    // Nothing beside the settings.
+    QCOMPARE(QDir(dir->filePath(QStringLiteral("cwd")))
+                 .entryList({QStringLiteral("*.lock"), QStringLiteral("tarnwick-desktop-*")},
+                            QDir::AllEntries | QDir::System),
+             QStringList());
+    if (server) {
+        server->waitForReadyRead(100);
+        QCOMPARE(server->readAllStandardOutput(), QByteArray());
+    }
 #endif
 }
 

@@ -1304,6 +1304,37 @@
     </message>
 </context>
 <context>
+    <name>SocketFolder</name>
+    <message>
+        <source>it cannot be looked at (%1)</source>
+        <translation>er kann nicht geprüft werden (%1)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>er ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>er ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>er gehört einem anderen Benutzer (UID %1)</translation>
+    </message>
+    <message>
+        <source>other users have access to it (mode %1)</source>
+        <translation>andere Benutzer haben Zugriff darauf (Modus %1)</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not used for the client&apos;s socket: %2.</source>
+        <translation>Der Ordner %1 wird nicht für den Socket des Clients verwendet: %2.</translation>
+    </message>
+    <message>
+        <source>it cannot be made (%1)</source>
+        <translation>er kann nicht angelegt werden (%1)</translation>
+    </message>
+</context>
+<context>
     <name>SourceEditor</name>
     <message>
         <source>Retrieve data directly from the database.</source>
@@ -1632,6 +1663,10 @@
         <source>--follow goes with --print FORMAT, --json or --waybar.</source>
         <translation>--follow geht mit --print FORMAT, --json oder --waybar.</translation>
     </message>
+    <message>
+        <source>The station is read here instead.</source>
+        <translation>Die Station wird stattdessen hier gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>StatusFormat</name>
@@ -1908,6 +1943,10 @@
     <message>
         <source>tarnwick-desktop is already running, but does not answer.</source>
         <translation>tarnwick-desktop läuft bereits, antwortet aber nicht.</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop runs without it: later starts and commands do not reach this client.</source>
+        <translation>tarnwick-desktop läuft ohne ihn: spätere Starts und Befehle erreichen diesen Client nicht.</translation>
     </message>
 </context>
 </TS>

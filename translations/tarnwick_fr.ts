@@ -1304,6 +1304,37 @@
     </message>
 </context>
 <context>
+    <name>SocketFolder</name>
+    <message>
+        <source>it cannot be looked at (%1)</source>
+        <translation>il ne peut pas être examiné (%1)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>c’est un lien symbolique</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>ce n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>il appartient à un autre utilisateur (uid %1)</translation>
+    </message>
+    <message>
+        <source>other users have access to it (mode %1)</source>
+        <translation>d’autres utilisateurs y ont accès (mode %1)</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not used for the client&apos;s socket: %2.</source>
+        <translation>Le dossier %1 n’est pas utilisé pour le socket du client : %2.</translation>
+    </message>
+    <message>
+        <source>it cannot be made (%1)</source>
+        <translation>il ne peut pas être créé (%1)</translation>
+    </message>
+</context>
+<context>
     <name>SourceEditor</name>
     <message>
         <source>Retrieve data directly from the database.</source>
@@ -1632,6 +1663,10 @@
         <source>--follow goes with --print FORMAT, --json or --waybar.</source>
         <translation>--follow va avec --print FORMAT, --json ou --waybar.</translation>
     </message>
+    <message>
+        <source>The station is read here instead.</source>
+        <translation>La station est lue ici à la place.</translation>
+    </message>
 </context>
 <context>
     <name>StatusFormat</name>
@@ -1908,6 +1943,10 @@
     <message>
         <source>tarnwick-desktop is already running, but does not answer.</source>
         <translation>tarnwick-desktop est déjà lancé, mais ne répond pas.</translation>
+    </message>
+    <message>
+        <source>tarnwick-desktop runs without it: later starts and commands do not reach this client.</source>
+        <translation>tarnwick-desktop fonctionne sans lui : les démarrages suivants et les commandes n’atteignent pas ce client.</translation>
     </message>
 </context>
 </TS>

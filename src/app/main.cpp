@@ -229,6 +229,11 @@ int runClient(int &argc, char **argv)
                                                         "running, but does not answer.")));
         return 0;
     }
+    if (const QString problem = instance.problem(); !problem.isEmpty())
+        std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(problem),
+                     qUtf8Printable(QCoreApplication::translate(
+                         "main", "tarnwick-desktop runs without it: later starts and commands do "
+                                 "not reach this client.")));
 
     int exitCode = 0;
     {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -19,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/socketfolder.h"
 #include "common/logging.h"
 
 namespace {
@@ -49,7 +49,7 @@ std::optional<uid_t> peerUser(const QLocalSocket &socket)
 #endif
 } // namespace
 
-// A socket path in the user's own runtime folder (mode 0700); on Windows a
+// A socket path in a folder of the user's alone (SocketFolder); on Windows a
 // pipe name with the user's name in it.
 QString SingleInstance::serverNameFor(const QString &storeKey)
 {
@@ -58,14 +58,16 @@ QString SingleInstance::serverNameFor(const QString &storeKey)
 #ifdef Q_OS_WIN
     return QStringLiteral("tarnwick-desktop-%1-%2").arg(qEnvironmentVariable("USERNAME"), hash);
 #else
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(folder).filePath(QStringLiteral("tarnwick-desktop-%1").arg(hash));
+    return QDir(SocketFolder().path()).filePath(QStringLiteral("tarnwick-desktop-%1").arg(hash));
 #endif
 }
 
 SingleInstance::SingleInstance(const QString &storeKey)
     : serverName(serverNameFor(storeKey))
 {
+#ifndef Q_OS_WIN
+    folderProblem = SocketFolder().check();
+#endif
     server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server, &QLocalServer::newConnection, this, &SingleInstance::answer);
 }
@@ -77,6 +79,12 @@ bool SingleInstance::claim()
 #ifdef Q_OS_WIN
     lock = std::make_unique<QLockFile>(QDir::temp().filePath(serverName + QStringLiteral(".lock")));
 #else
+    // In a folder that is not the user's alone another user could make the
+    // socket first or reach it: the client runs without one, and without
+    // the lock beside it, rather than there.
+    folderProblem = SocketFolder().make();
+    if (!folderProblem.isEmpty())
+        return true;
     lock = std::make_unique<QLockFile>(serverName + QStringLiteral(".lock"));
 #endif
     if (!lock->tryLock(0))
@@ -120,6 +128,8 @@ bool SingleInstance::activateRunning(QString *refused)
 
 std::unique_ptr<QLocalSocket> SingleInstance::connectToRunning(QString *refused) const
 {
+    if (!folderProblem.isEmpty())
+        return nullptr;
     // No socket, or one that refuses: no client (a stale socket of a killed
     // one refuses too). A client that is starting listens within moments of
     // taking its lock.

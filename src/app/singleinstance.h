@@ -20,7 +20,8 @@ class QLockFile;
 // acceptRequests(), and are answered only once they have been acted on.
 // Commands ask the running client the same way (statusAsked()). A caller
 // that sends no request in time, or an overlong one, is dropped.
-// On Linux and Unix each side asks the system whose process is at the
+// On Linux and Unix the socket lives in a folder of the user's alone
+// (SocketFolder), and each side asks the system whose process is at the
 // other end: the client answers only its own user, and a start or a
 // command asks only a client of its own user.
 class SingleInstance : public QObject
@@ -33,7 +34,8 @@ public:
     ~SingleInstance() override;
 
     // True when this is the first client (it holds the lock); it then answers
-    // later starts.
+    // later starts. True also where the socket's folder is not safe
+    // (problem()): the client then runs alone, without lock or socket.
     bool claim();
     // Asks the running client to show its window; true when it confirmed.
     // refused: why it was not asked although something answered there (a
@@ -43,6 +45,9 @@ public:
     // where no client runs (or it does not take connections), or where the
     // server is another user's (refused then says so).
     std::unique_ptr<QLocalSocket> connectToRunning(QString *refused = nullptr) const;
+    // Why the socket's folder is not used, naming it; empty where it is (and
+    // always on Windows).
+    QString problem() const { return folderProblem; }
     // From now on activationRequested() has a receiver: requests that came
     // before are acted on now, later ones at once.
     void acceptRequests();
@@ -68,6 +73,7 @@ private:
     void activate(QLocalSocket *socket);
 
     QString serverName;
+    QString folderProblem;
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
     bool accepting = false;

@@ -224,7 +224,11 @@ int StatusCommand::run(const QCommandLineParser &parser)
         const SingleInstance instance(Settings::getInstance().fileName());
         std::unique_ptr<QLocalSocket> socket;
         QString refused;
-        if (request.line().size() <= SingleInstance::requestLimit)
+        // A folder that is not the user's alone is never used: no running
+        // client can be asked there, as where none runs.
+        if (const QString problem = instance.problem(); !problem.isEmpty())
+            say(problem + u'\n' + tr("The station is read here instead."), NoReading);
+        else if (request.line().size() <= SingleInstance::requestLimit)
             socket = instance.connectToRunning(&refused);
         if (!refused.isEmpty())
             status = say(refused, NoReading);

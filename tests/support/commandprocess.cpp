@@ -12,15 +12,29 @@ CommandProcess::CommandProcess(const QTemporaryDir &dir, const QStringList &argu
     if (!output.isEmpty())
         process.setStandardOutputFile(output);
     process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
+    process.setProcessEnvironment(environmentFor(dir));
+    process.start(QStringLiteral(CLIENT_BINARY), arguments);
+    process.waitForStarted(5000);
+}
+
+CommandProcess::CommandProcess(const QTemporaryDir &dir, const QStringList &arguments,
+                               const QProcessEnvironment &environment)
+{
+    process.setWorkingDirectory(dir.filePath(QStringLiteral("cwd")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CLIENT_BINARY), arguments);
+    process.waitForStarted(5000);
+}
+
+QProcessEnvironment CommandProcess::environmentFor(const QTemporaryDir &dir)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(CLIENT_BINARY), arguments);
-    process.waitForStarted(5000);
+    return environment;
 }
 
 CommandProcess::~CommandProcess()

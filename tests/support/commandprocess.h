@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 class QTemporaryDir;
@@ -16,7 +17,13 @@ public:
     // output: a file for standard output instead of the test's pipe.
     CommandProcess(const QTemporaryDir &dir, const QStringList &arguments,
                    const QString &output = {});
+    // In environment rather than environmentFor(dir).
+    CommandProcess(const QTemporaryDir &dir, const QStringList &arguments,
+                   const QProcessEnvironment &environment);
     ~CommandProcess();
+
+    // What a command beside the client of dir runs with.
+    static QProcessEnvironment environmentFor(const QTemporaryDir &dir);
 
     // Its status once it ended within ms; -1 where it did not.
     int finish(int ms = 30000);
