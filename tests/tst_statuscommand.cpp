@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #ifndef Q_OS_WIN
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -82,11 +84,13 @@ private slots:
     void anotherUsersServerIsNotAsked();
     void ownFolderWithoutRuntimeFolder_data();
     void ownFolderWithoutRuntimeFolder();
+    void answersAgainAfterAcceptFailed();
 
 private:
     void useSource(Source source, int port = 0);
-    // A client of the folder, once it has its first reading.
-    bool startClient();
+    // A client of the folder, once it has its first reading; prepare: what
+    // to change of it before it starts.
+    bool startClient(const std::function<void(ClientProcess &)> &prepare = {});
     // The name of the socket of the folder's client, without its folder.
     QString socketName() const;
 
@@ -137,9 +141,11 @@ void StatusCommandTest::useSource(Source source, int port)
     }
 }
 
-bool StatusCommandTest::startClient()
+bool StatusCommandTest::startClient(const std::function<void(ClientProcess &)> &prepare)
 {
     client = std::make_unique<ClientProcess>(*dir);
+    if (prepare)
+        prepare(*client);
     client->start();
     // Asked once it listens, not read by the command itself.
     return QTest::qWaitFor([this] { return !ClientProcess::socketIn(*dir).isEmpty(); }, 10000)
@@ -695,6 +701,46 @@ void StatusCommandTest::ownFolderWithoutRuntimeFolder()
         server->waitForReadyRead(100);
         QCOMPARE(server->readAllStandardOutput(), QByteArray());
     }
+#endif
+}
+
+// Qt's server closes itself, removing its socket, when accept() fails: here
+// the client's descriptors run out under callers that ask nothing. It
+// listens again, and once they are gone a command is answered by it.
+void StatusCommandTest::answersAgainAfterAcceptFailed()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Unix descriptor limits");
+#else
+    useSource(Source::Web);
+    QVERIFY(startClient([](ClientProcess &starting) {
+        starting.process.setChildProcessModifier([] {
+            const rlimit few{64, 64};
+            ::setrlimit(RLIMIT_NOFILE, &few);
+        });
+    }));
+    const QString socket = ClientProcess::socketIn(*dir);
+    {
+        std::vector<std::unique_ptr<RawConnection>> callers;
+        for (int i = 0; i < 300; ++i)
+            callers.push_back(std::make_unique<RawConnection>(socket));
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                const QStringList lines = client->lines();
+                return std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+                    return line.startsWith(QLatin1String("Listening again for later starts"));
+                });
+            },
+            10000));
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const qsizetype fetched = web.requests.size();
+            CommandProcess ask(*dir, {QStringLiteral("--print"), QStringLiteral("{temperature}")});
+            return ask.finish() == 0 && web.requests.size() == fetched
+                   && QString::fromUtf8(ask.out) == QStringLiteral("25.5°C\n");
+        },
+        15000));
 #endif
 }
 

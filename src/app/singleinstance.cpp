@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
@@ -67,12 +68,22 @@ SingleInstance::SingleInstance(const QString &storeKey)
 {
 #ifndef Q_OS_WIN
     folderProblem = SocketFolder().check();
+    // Qt's server closes itself, and removes its socket, when accept() fails
+    // (no descriptor left: EMFILE). A child of the server goes then (its
+    // listening notifier), and whenever a connection ends and gives back
+    // its descriptor: each time is one to listen again.
+    server.installEventFilter(this);
 #endif
     server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server, &QLocalServer::newConnection, this, &SingleInstance::answer);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The server's own end closes its connections: nothing to listen again for.
+    listens = false;
+    server.removeEventFilter(this);
+}
 
 bool SingleInstance::claim()
 {
@@ -89,12 +100,42 @@ bool SingleInstance::claim()
 #endif
     if (!lock->tryLock(0))
         return false;
-    // Whatever socket is there was left by a client that is gone. Without a
-    // socket of its own the client still runs; later starts cannot reach it.
-    QLocalServer::removeServer(serverName);
-    if (!server.listen(serverName))
+    listens = true;
+    // Without a socket of its own the client still runs; later starts cannot reach it.
+    if (!listen())
         qCDebug(lcWindow) << "Cannot listen for later starts:" << server.errorString();
     return true;
+}
+
+bool SingleInstance::listen()
+{
+    // Whatever socket is there was left by a client that is gone, or by this
+    // one's server as it closed: the folder is the user's alone.
+    QLocalServer::removeServer(serverName);
+    return server.listen(serverName);
+}
+
+void SingleInstance::listenAgain()
+{
+    listenAgainQueued = false;
+    if (!listens || server.isListening())
+        return;
+    const QString why = server.errorString();
+    if (listen())
+        qCDebug(lcWindow) << "Listening again for later starts, after:" << why;
+    else
+        qCDebug(lcWindow) << "Cannot listen again yet:" << server.errorString();
+}
+
+bool SingleInstance::eventFilter(QObject *watched, QEvent *event)
+{
+    // Queued: the child is still being destroyed.
+    if (watched == &server && event->type() == QEvent::ChildRemoved && listens && !listenAgainQueued
+        && !server.isListening()) {
+        listenAgainQueued = true;
+        QMetaObject::invokeMethod(this, &SingleInstance::listenAgain, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool SingleInstance::activateRunning(QString *refused)

@@ -64,7 +64,12 @@ signals:
     // A command's question (request, its first line) to be answered on socket.
     void statusAsked(QLocalSocket *socket, const QByteArray &request);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool listen();
+    void listenAgain();
     // Why socket, just connected, is not to be asked: its server is another
     // user's; empty where it is this user's (always on Windows).
     QString foreignServer(const QLocalSocket &socket) const;
@@ -77,6 +82,9 @@ private:
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
     bool accepting = false;
+    // Listening is this client's to keep up (it holds the lock).
+    bool listens = false;
+    bool listenAgainQueued = false;
     // Requests waiting for acceptRequests(); a socket may be gone meanwhile
     // (its client gave up), an activation still counts.
     QList<QPair<QPointer<QLocalSocket>, QByteArray>> waiting;
