@@ -352,7 +352,8 @@ void HistoryExportTest::historyThatCannotBeRead()
         file.write(content);
     }
     QCOMPARE(run(other.path(), {QStringLiteral("--export-history"), QStringLiteral("out.csv")}), 1);
-    QVERIFY2(QString::fromLocal8Bit(err).startsWith(message + HistoryStore::fileIn(other.path())),
+    QVERIFY2(QString::fromLocal8Bit(err).startsWith(
+                 message + QDir::toNativeSeparators(HistoryStore::fileIn(other.path()))),
              err.constData());
     QVERIFY(!QFile::exists(other.filePath(QStringLiteral("out.csv"))));
 }
