@@ -154,12 +154,16 @@
 <context>
     <name>CsvReader</name>
     <message>
-        <source>the line is longer than %1 bytes</source>
-        <translation>die Zeile ist länger als %1 Bytes</translation>
-    </message>
-    <message>
         <source>a quoted field is not closed</source>
         <translation>ein Feld in Anführungszeichen wird nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 bytes, and the file is not read past it</source>
+        <translation>die Zeile ist länger als %1 Bytes, und die Datei wird nicht darüber hinaus gelesen</translation>
+    </message>
+    <message>
+        <source>a quoted field is longer than %1 bytes, and the file is not read past it</source>
+        <translation>ein Feld in Anführungszeichen ist länger als %1 Bytes, und die Datei wird nicht darüber hinaus gelesen</translation>
     </message>
 </context>
 <context>
@@ -387,6 +391,29 @@
         <source>the offset from UTC in &quot;%1&quot; is not one a place has</source>
         <translation>die Abweichung von UTC in „%1“ gibt es an keinem Ort</translation>
     </message>
+    <message>
+        <source>its fields are separated by semicolons: the history takes commas between them and points in numbers, as its export writes them</source>
+        <translation>ihre Felder sind durch Semikolons getrennt: der Verlauf nimmt Kommas zwischen ihnen und Punkte in Zahlen, wie sein Export sie schreibt</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; cannot be a reading&apos;s: it is more than a day ahead of now, or not after 1900</source>
+        <translation>die Zeit „%1“ kann keine Messung sein: sie liegt mehr als einen Tag in der Zukunft oder nicht nach 1900</translation>
+    </message>
+    <message>
+        <source>it is saved as UTF-16: the history takes UTF-8 (save it as UTF-8)</source>
+        <translation>sie ist als UTF-16 gespeichert: der Verlauf nimmt UTF-8 (als UTF-8 speichern)</translation>
+    </message>
+    <message>
+        <source>line %1 cannot be read: %2</source>
+        <translation>Zeile %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) have a local time that the clocks showed twice, as they went back, and were taken at the earlier of the two.</source>
+        <translation>
+            <numerusform>%n Zeile hat eine Ortszeit, die die Uhren beim Zurückstellen zweimal zeigten, und wurde zur früheren der beiden genommen.</numerusform>
+            <numerusform>%n Zeilen haben eine Ortszeit, die die Uhren beim Zurückstellen zweimal zeigten, und wurden zur früheren der beiden genommen.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HistoryImportCommand</name>
@@ -413,6 +440,10 @@
     <message>
         <source>%1 could not be imported: %2.</source>
         <translation>%1 konnte nicht importiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Standard input</source>
+        <translation>Die Standardeingabe</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,13 @@
             <numerusform>… and %n more bad lines.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n row(s) have a local time that the clocks showed twice, as they went back, and were taken at the earlier of the two.</source>
+        <translation>
+            <numerusform>%n row has a local time that the clocks showed twice, as they went back, and was taken at the earlier of the two.</numerusform>
+            <numerusform>%n rows have a local time that the clocks showed twice, as they went back, and were taken at the earlier of the two.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Station</name>

@@ -154,12 +154,16 @@
 <context>
     <name>CsvReader</name>
     <message>
-        <source>the line is longer than %1 bytes</source>
-        <translation>la ligne dépasse %1 octets</translation>
-    </message>
-    <message>
         <source>a quoted field is not closed</source>
         <translation>un champ entre guillemets n’est pas fermé</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 bytes, and the file is not read past it</source>
+        <translation>la ligne dépasse %1 octets, et le fichier n’est pas lu au-delà</translation>
+    </message>
+    <message>
+        <source>a quoted field is longer than %1 bytes, and the file is not read past it</source>
+        <translation>un champ entre guillemets dépasse %1 octets, et le fichier n’est pas lu au-delà</translation>
     </message>
 </context>
 <context>
@@ -387,6 +391,29 @@
         <source>the offset from UTC in &quot;%1&quot; is not one a place has</source>
         <translation>le décalage par rapport à UTC dans «&#xa0;%1&#xa0;» n’existe en aucun lieu</translation>
     </message>
+    <message>
+        <source>its fields are separated by semicolons: the history takes commas between them and points in numbers, as its export writes them</source>
+        <translation>ses champs sont séparés par des points-virgules&#xa0;: l’historique prend des virgules entre eux et des points dans les nombres, comme son export les écrit</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; cannot be a reading&apos;s: it is more than a day ahead of now, or not after 1900</source>
+        <translation>l’heure «&#xa0;%1&#xa0;» ne peut être celle d’une mesure&#xa0;: elle est plus d’un jour dans le futur, ou pas après 1900</translation>
+    </message>
+    <message>
+        <source>it is saved as UTF-16: the history takes UTF-8 (save it as UTF-8)</source>
+        <translation>il est enregistré en UTF-16&#xa0;: l’historique prend de l’UTF-8 (enregistrez-le en UTF-8)</translation>
+    </message>
+    <message>
+        <source>line %1 cannot be read: %2</source>
+        <translation>la ligne %1 ne peut pas être lue&#xa0;: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) have a local time that the clocks showed twice, as they went back, and were taken at the earlier of the two.</source>
+        <translation>
+            <numerusform>%n ligne a une heure locale que les horloges ont montrée deux fois, en reculant, et a été prise à la première des deux.</numerusform>
+            <numerusform>%n lignes ont une heure locale que les horloges ont montrée deux fois, en reculant, et ont été prises à la première des deux.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HistoryImportCommand</name>
@@ -413,6 +440,10 @@
     <message>
         <source>%1 could not be imported: %2.</source>
         <translation>%1 n’a pas pu être importé&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Standard input</source>
+        <translation>L’entrée standard</translation>
     </message>
 </context>
 <context>
