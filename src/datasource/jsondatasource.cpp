@@ -124,9 +124,11 @@ void JsonDataSource::get(const QUrl &url, bool withAuthorization, int redirects)
     // request per poll; each ends, as an error, when the next one is due.
     request.setTransferTimeout(pollTimer->interval());
     QNetworkReply *reply = networkManager->get(request);
-    // Memory stays bounded: the reply buffers one byte past the limit at most,
-    // and is given up as soon as it holds that byte.
-    reply->setReadBufferSize(maxReplyBytes + 1);
+    // Memory stays bounded: the reply buffers twice the limit at most, and is
+    // given up as soon as it holds more than the limit. (Qt may stop filling
+    // a full buffer a little short of its size, and wait there for ever: the
+    // limit lies well inside it.)
+    reply->setReadBufferSize(2 * maxReplyBytes);
     connect(reply, &QNetworkReply::readyRead, this, [reply] {
         if (reply->bytesAvailable() > maxReplyBytes) {
             reply->setProperty(tooLargeProperty, true);
