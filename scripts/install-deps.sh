@@ -56,7 +56,26 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
 
+# Another apt (unattended upgrades on a fresh machine) may hold the package
+# manager's locks: apt waits for dpkg's, and a run that finds the lists'
+# lock taken is tried again, for up to ten minutes in all.
+apt() {
+    local output tries=0
+    while :; do
+        if output=$("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1); then
+            printf '%s\n' "$output"
+            return 0
+        fi
+        if ! grep -q "Could not get lock" <<<"$output" || [ $((tries += 1)) -gt 120 ]; then
+            printf '%s\n' "$output" >&2
+            return 1
+        fi
+        echo "install-deps: another package manager runs; waiting for it" >&2
+        sleep 5
+    done
+}
+
 echo "install-deps: installing ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt update -q
+apt install -y -q --no-install-recommends "${missing[@]}"
