@@ -268,7 +268,11 @@ void JsonDataSource::dataReady(QNetworkReply *reply)
         return;
     }
 
-    QByteArray body = reply->readAll();
+    takeDocument(reply->readAll());
+}
+
+void JsonDataSource::takeDocument(QByteArray body)
+{
     const int zero = body.indexOf('\0');
     if (zero >= 0)
         body.truncate(zero);

@@ -55,6 +55,9 @@ private:
     // A server that refused, closed or was not found, named.
     QString unreachable(const QNetworkReply *reply) const;
     bool isDataFresh();
+    // A reply's body: the new document where it parses (announced while
+    // fresh), an error where not.
+    void takeDocument(QByteArray body);
     // When the readings of a document that arrived then were taken.
     void takeReadingTime(const QVariantMap &document, const QDateTime &arrival);
     // The stored document as a map; reports a document that does not parse.
