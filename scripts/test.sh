@@ -7,15 +7,19 @@
 # (with-test-session.sh). The sanitizer build runs every test but the desktop
 # end-to-end and install checks, and fails on any report, leaks included. The
 # Windows build's tests run last, under Wine (scripts/windows/test.sh), against
-# the same PostgreSQL server. Extra arguments go to every ctest run.
+# the same PostgreSQL server. Between the two, each fuzz target runs for a
+# while under libFuzzer (tools/fuzz.sh, TARNWICK_FUZZ_SECONDS each, 20 by
+# default), and a crash fails the run. Extra arguments go to every ctest run.
 # TARNWICK_SKIP_SANITIZERS=1 leaves the sanitizer build out,
-# TARNWICK_SKIP_WINDOWS=1 the Windows build.
+# TARNWICK_SKIP_FUZZ=1 the fuzzing, TARNWICK_SKIP_WINDOWS=1 the Windows build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
 asan_build=${TARNWICK_ASAN_BUILD_DIR:-$root/build-asan}
 
-"$root/scripts/install-deps.sh"
+fuzz_packages=()
+[ "${TARNWICK_SKIP_FUZZ:-}" = 1 ] || fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+"$root/scripts/install-deps.sh" "${fuzz_packages[@]}"
 cmake -S "$root" -B "$build"
 cmake --build "$build" --parallel "$(nproc)"
 sanitize=-fsanitize=address,undefined
@@ -48,6 +52,10 @@ TMPDIR=$pgtmp pg_virtualenv -t "$root/scripts/with-test-session.sh" bash -c '
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --test-dir "$TARNWICK_TEST_ASAN_BUILD" --output-on-failure --no-tests=error \
                 -E "^(desktop_e2e|install_validates|package)$" "$@"
+    fi
+    if [ "${TARNWICK_SKIP_FUZZ:-}" != 1 ]; then
+        echo "=== the fuzz targets, ${TARNWICK_FUZZ_SECONDS:-20} s each ==="
+        "$TARNWICK_ROOT/tools/fuzz.sh" "${TARNWICK_FUZZ_SECONDS:-20}"
     fi
     if [ "${TARNWICK_SKIP_WINDOWS:-}" != 1 ]; then
         echo "=== the Windows build under Wine ==="
