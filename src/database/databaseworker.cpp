@@ -156,21 +156,7 @@ template<typename Operation> bool DatabaseWorker::moduleCall(Operation operation
         busy = false;
         return false;
     }
-    // The call may close the notification socket (a reset), and its handle
-    // then name another socket or file: the notifier lets go of the socket
-    // first (on Windows it is tied to the socket, not to the number), and is
-    // made anew for the socket that replaced it.
-    const bool watching = notificationNotifier && notificationNotifier->isEnabled();
-    if (watching)
-        notificationNotifier->setEnabled(false);
-    notificationSocketReplaced = false;
     operation();
-    if (watching && notificationNotifier) {
-        if (notificationSocketReplaced)
-            retireNotificationNotifier();
-        else
-            notificationNotifier->setEnabled(true);
-    }
     busy = false;
     return !stopping;
 }
@@ -364,8 +350,12 @@ void DatabaseWorker::loseConnection()
 void DatabaseWorker::watchNotificationSocket()
 {
     const int socket = connected ? db_notification_socket() : -1;
-    if (notificationNotifier && notificationNotifier->socket() == socket)
+    // A socket made anew may have the old one's number; on Windows a notifier
+    // is tied to the socket itself, and would hear nothing of the new one.
+    if (notificationNotifier && notificationNotifier->socket() == socket
+        && !notificationSocketReplaced)
         return;
+    notificationSocketReplaced = false;
     retireNotificationNotifier();
     if (socket < 0)
         return;

@@ -128,8 +128,8 @@ private:
     // The reason LISTEN was refused that the window was told of; empty: none.
     QString reportedListenRefusal;
     QSocketNotifier *notificationNotifier = nullptr;
-    // The module announced another notification socket (or none) during the
-    // current call.
+    // The module announced another notification socket (or none) since the
+    // notifier was made.
     bool notificationSocketReplaced = false;
     bool holdsModule = false;
     bool connected = false;
